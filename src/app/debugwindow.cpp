@@ -1,0 +1,194 @@
+#include "app/debugwindow.h"
+
+#include "app/layout/controls.h"
+#include "app/layout/formbuilder.h"
+#include "app/toolstate.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const char pauseCaption[] = "Pause display";
+const char continueCaption[] = "Continue display";
+
+constexpr ControlSpec debugWindowRows[] = {
+    {ControlKind::Tabs, "选择夹1", "", 4, 4, 1016, 440, ""},
+    {ControlKind::Page, "调试信息页", "选择夹1", 0, 0, 0, 0, "Debug message"},
+    {ControlKind::Label, "接收标签", "调试信息页", 4, 6, 30, 18, "RX:"},
+    {ControlKind::Button, "清除接收显示区按钮", "调试信息页", 4, 28, 56, 24, "Clear>"},
+    {ControlKind::LogArea, "接收数据编辑框", "调试信息页", 64, 2, 404, 408, "*"},
+    {ControlKind::Button, "清除接收和发送显示区按钮", "调试信息页", 474, 28, 120, 24, "< Clear >"},
+    {ControlKind::Button, "通信协议暂停显示按钮", "调试信息页", 474, 60, 120, 28, pauseCaption},
+    {ControlKind::Button, "窗口最高按钮", "调试信息页", 474, 96, 120, 28, ""},
+    {ControlKind::Label, "标签52", "调试信息页", 474, 132, 120, 270,
+     "本页显示软件运行过程中，出现的部分提示信息，方便排查使用中的问题；同时显示与BMS系统通信的数据包，"
+     "对于需要二次开发的客户，可以帮助对通信协议的理解。"},
+    {ControlKind::Label, "发送标签", "调试信息页", 600, 6, 30, 18, "TX:"},
+    {ControlKind::Button, "清除发送显示区按钮", "调试信息页", 600, 28, 56, 24, "Clear>"},
+    {ControlKind::LogArea, "发送数据编辑框", "调试信息页", 660, 2, 346, 408, "*"},
+};
+
+QIcon chevronsIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawPolyline(QPolygon({QPoint(3, 6), QPoint(8, 2), QPoint(13, 6)}));
+    p.drawPolyline(QPolygon({QPoint(3, 10), QPoint(8, 14), QPoint(13, 10)}));
+    return QIcon(pixmap);
+}
+
+void styleLogArea(QWidget *w)
+{
+    auto *area = qobject_cast<QPlainTextEdit *>(w);
+    if (!area)
+        return;
+    QPalette p = area->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, Qt::white);
+    area->setPalette(p);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+} // namespace
+
+DebugWindow::DebugWindow(Controls &controls, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_controls(controls)
+{
+    setObjectName(QStringLiteral("调试信息窗口"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Debug message"));
+    resize(1024, 500);
+    buildControls(this, debugWindowRows);
+
+    if (auto *note = findChild<QLabel *>(QStringLiteral("标签52")))
+        note->setWordWrap(true);
+    styleLogArea(findChild<QWidget *>(QStringLiteral("接收数据编辑框")));
+    styleLogArea(findChild<QWidget *>(QStringLiteral("发送数据编辑框")));
+    if (auto *stretch = findChild<QPushButton *>(QStringLiteral("窗口最高按钮")))
+        stretch->setIcon(chevronsIcon());
+
+    const auto button = [this](const char *name) {
+        return findChild<QPushButton *>(QString::fromUtf8(name));
+    };
+    connect(button("清除接收显示区按钮"), &QPushButton::clicked, this,
+            [this] { m_controls.setText(QStringLiteral("接收数据编辑框"), QString()); });
+    connect(button("清除发送显示区按钮"), &QPushButton::clicked, this,
+            [this] { m_controls.setText(QStringLiteral("发送数据编辑框"), QString()); });
+    connect(button("清除接收和发送显示区按钮"), &QPushButton::clicked, this, [this] {
+        m_controls.setText(QStringLiteral("发送数据编辑框"), QString());
+        m_controls.setText(QStringLiteral("接收数据编辑框"), QString());
+    });
+    connect(button("通信协议暂停显示按钮"), &QPushButton::clicked, this, &DebugWindow::togglePause);
+    connect(button("窗口最高按钮"), &QPushButton::clicked, this, &DebugWindow::stretchToScreenHeight);
+
+    m_controls.addWindow(this);
+}
+
+DebugWindow::~DebugWindow()
+{
+    m_controls.removeWindow(this);
+}
+
+QString DebugWindow::appendEntry(const QString &area, quint64 counter, const QString &text)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString entry = QString::number(counter) + QStringLiteral(": ") + text;
+    if (!entry.endsWith(crlf))
+        entry += crlf;
+    QString all = area + entry;
+
+    QStringList pieces = all.split(crlf);
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    if (pieces.size() < logLineLimit)
+        return all;
+    pieces = pieces.mid(pieces.size() - logLineLimit);
+    return pieces.join(crlf) + crlf;
+}
+
+void DebugWindow::togglePause()
+{
+    const QString name = QStringLiteral("通信协议暂停显示按钮");
+    const bool running = m_controls.caption(name) == QLatin1String(pauseCaption);
+    m_controls.setCaption(name, QLatin1String(running ? continueCaption : pauseCaption));
+}
+
+void DebugWindow::stretchToScreenHeight()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = s ? s->geometry().height() : height() + 100;
+    setGeometry(geometry().x(), 0, width(), qMax(200, screenHeight - 100));
+    applyInnerLayout();
+}
+
+void DebugWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyInnerLayout();
+}
+
+void DebugWindow::applyInnerLayout()
+{
+    QWidget *tabs = findChild<QWidget *>(QStringLiteral("选择夹1"));
+    if (!tabs)
+        return;
+    const int tabsHeight = height() - 60;
+    tabs->resize(tabs->width(), tabsHeight);
+    for (const char *name : {"接收数据编辑框", "发送数据编辑框"}) {
+        if (QWidget *area = findChild<QWidget *>(QString::fromUtf8(name)))
+            area->resize(area->width(), tabsHeight - 32);
+    }
+}
+
+DebugLog::DebugLog(Controls &controls, const ToolState &state, QWidget *mainWindow)
+    : m_controls(controls), m_state(state), m_mainWindow(mainWindow)
+{
+}
+
+void DebugLog::showDebugWindow()
+{
+    const QRect main = m_mainWindow->geometry();
+    if (!m_window) {
+        m_mainWindow->move(m_mainWindow->frameGeometry().x(), 0);
+        const QRect moved = m_mainWindow->geometry();
+        m_window = new DebugWindow(m_controls, m_mainWindow);
+        m_window->move(moved.x(), moved.y() + moved.height());
+        m_window->show();
+        return;
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    const int below = main.y() + main.height();
+    if (m_window->geometry().y() != below)
+        m_window->move(m_window->geometry().x(), below);
+}
+
+void DebugLog::logSent(const QString &text)
+{
+    logLine("发送数据编辑框", m_state.txCount, text);
+}
+
+void DebugLog::logReceived(const QString &text)
+{
+    logLine("接收数据编辑框", m_state.rxCount, text);
+}
+
+void DebugLog::logLine(const char *area, quint64 counter, const QString &text)
+{
+    if (!m_window)
+        return;
+    if (m_controls.caption(QStringLiteral("通信协议暂停显示按钮")) != QLatin1String(pauseCaption))
+        return;
+    const QString name = QString::fromUtf8(area);
+    m_controls.setText(name, DebugWindow::appendEntry(m_controls.text(name), counter, text));
+}

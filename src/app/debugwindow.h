@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class Controls;
+struct ToolState;
+
+// The debug message window: RX and TX areas with the raw traffic and the tool's notes.
+// Logging happens only while the window is open and not paused; nothing is kept
+// while it is closed.
+class DebugWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int logLineLimit = 70;
+
+    DebugWindow(Controls &controls, QWidget *parent = nullptr);
+    ~DebugWindow() override;
+
+    // The area's text after appending one entry, cut to its newest 70 lines.
+    static QString appendEntry(const QString &area, quint64 counter, const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void togglePause();
+    void stretchToScreenHeight();
+    void applyInnerLayout();
+
+    Controls &m_controls;
+};
+
+// logSent / logReceived and the Debug button.
+class DebugLog
+{
+public:
+    DebugLog(Controls &controls, const ToolState &state, QWidget *mainWindow);
+
+    bool isOpen() const { return !m_window.isNull(); }
+    void showDebugWindow();
+
+    void logSent(const QString &text);
+    void logReceived(const QString &text);
+
+    DebugWindow *window() const { return m_window; }
+
+private:
+    void logLine(const char *area, quint64 counter, const QString &text);
+
+    Controls &m_controls;
+    const ToolState &m_state;
+    QWidget *m_mainWindow;
+    QPointer<DebugWindow> m_window;
+};

@@ -1,0 +1,310 @@
+#include "app/layout/controls.h"
+
+#include "app/layout/lamp.h"
+#include "app/layout/logarea.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+
+void Controls::addWindow(QWidget *window)
+{
+    registerObject(window);
+    const auto children = window->findChildren<QObject *>();
+    for (QObject *child : children)
+        registerObject(child);
+}
+
+void Controls::removeWindow(QWidget *window)
+{
+    for (auto it = m_objects.begin(); it != m_objects.end();) {
+        QObject *o = it.value();
+        bool inside = o == nullptr || o == window;
+        for (QObject *p = o; p && !inside; p = p->parent())
+            inside = p == window;
+        it = inside ? m_objects.erase(it) : std::next(it);
+    }
+}
+
+void Controls::registerObject(QObject *object)
+{
+    const QString name = object->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        return;
+    m_objects.insert(name, object);
+}
+
+bool Controls::exists(const QString &name) const
+{
+    return object(name) != nullptr;
+}
+
+QObject *Controls::object(const QString &name) const
+{
+    return m_objects.value(name).data();
+}
+
+QWidget *Controls::widget(const QString &name) const
+{
+    return qobject_cast<QWidget *>(object(name));
+}
+
+QString Controls::caption(const QString &name) const
+{
+    QWidget *w = widget(name);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return group->title();
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (qobject_cast<QPlainTextEdit *>(w))
+        return text(name);
+    if (w && w->isWindow())
+        return w->windowTitle();
+    return {};
+}
+
+void Controls::setCaption(const QString &name, const QString &caption)
+{
+    QWidget *w = widget(name);
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->text() != caption)
+            label->setText(caption);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        if (button->text() != caption)
+            button->setText(caption);
+    } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+        if (group->title() != caption)
+            group->setTitle(caption);
+    } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
+        setText(name, caption);
+    } else if (w && w->isWindow()) {
+        if (w->windowTitle() != caption)
+            w->setWindowTitle(caption);
+    }
+}
+
+QString Controls::text(const QString &name) const
+{
+    QWidget *w = widget(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *log = qobject_cast<LogArea *>(w))
+        return log->exactText();
+    if (auto *area = qobject_cast<QPlainTextEdit *>(w))
+        return area->toPlainText();
+    return caption(name);
+}
+
+void Controls::setText(const QString &name, const QString &text)
+{
+    QWidget *w = widget(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        if (edit->text() != text)
+            edit->setText(text);
+    } else if (auto *log = qobject_cast<LogArea *>(w)) {
+        log->setExactText(text);
+    } else if (auto *area = qobject_cast<QPlainTextEdit *>(w)) {
+        if (area->toPlainText() != text) {
+            area->setPlainText(text);
+            area->moveCursor(QTextCursor::End);
+        }
+    } else {
+        setCaption(name, text);
+    }
+}
+
+QColor Controls::background(const QString &name) const
+{
+    QWidget *w = widget(name);
+    if (!w)
+        return {};
+    if (auto *lamp = qobject_cast<Lamp *>(w))
+        return lamp->fill();
+    return w->palette().color(w->backgroundRole());
+}
+
+void Controls::setBackground(const QString &name, const QColor &colour)
+{
+    QWidget *w = widget(name);
+    if (!w)
+        return;
+    if (auto *lamp = qobject_cast<Lamp *>(w)) {
+        lamp->setFill(colour);
+        return;
+    }
+    if (w->autoFillBackground() && w->palette().color(w->backgroundRole()) == colour)
+        return;
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QColor Controls::textColour(const QString &name) const
+{
+    QWidget *w = widget(name);
+    return w ? w->palette().color(w->foregroundRole()) : QColor();
+}
+
+void Controls::setTextColour(const QString &name, const QColor &colour)
+{
+    QWidget *w = widget(name);
+    if (!w || w->palette().color(w->foregroundRole()) == colour)
+        return;
+    QPalette p = w->palette();
+    p.setColor(w->foregroundRole(), colour);
+    w->setPalette(p);
+}
+
+QColor Controls::fill(const QString &name) const
+{
+    if (auto *lamp = qobject_cast<Lamp *>(widget(name)))
+        return lamp->fill();
+    return background(name);
+}
+
+void Controls::setFill(const QString &name, const QColor &colour)
+{
+    if (auto *lamp = qobject_cast<Lamp *>(widget(name)))
+        lamp->setFill(colour);
+    else
+        setBackground(name, colour);
+}
+
+bool Controls::isEnabled(const QString &name) const
+{
+    QWidget *w = widget(name);
+    return w && w->isEnabled();
+}
+
+void Controls::setEnabled(const QString &name, bool enabled)
+{
+    QWidget *w = widget(name);
+    if (w && w->isEnabled() != enabled)
+        w->setEnabled(enabled);
+}
+
+bool Controls::isVisible(const QString &name) const
+{
+    // The control's own state, whether or not its window is on screen.
+    QWidget *w = widget(name);
+    return w && !w->isHidden();
+}
+
+void Controls::setVisible(const QString &name, bool visible)
+{
+    QWidget *w = widget(name);
+    if (w && w->isHidden() == visible)
+        w->setVisible(visible);
+}
+
+bool Controls::isChecked(const QString &name) const
+{
+    auto *button = qobject_cast<QAbstractButton *>(widget(name));
+    return button && button->isChecked();
+}
+
+void Controls::setChecked(const QString &name, bool checked)
+{
+    auto *button = qobject_cast<QAbstractButton *>(widget(name));
+    if (button && button->isChecked() != checked)
+        button->setChecked(checked);
+}
+
+int Controls::selectedIndex(const QString &name) const
+{
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    return combo ? combo->currentIndex() : -1;
+}
+
+void Controls::setSelectedIndex(const QString &name, int index)
+{
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    if (!combo)
+        return;
+    if (index < 0 || index >= combo->count())
+        index = -1;
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+}
+
+int Controls::itemCount(const QString &name) const
+{
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    return combo ? combo->count() : 0;
+}
+
+int Controls::currentPage(const QString &name) const
+{
+    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
+    return tabs ? tabs->currentIndex() : -1;
+}
+
+void Controls::setCurrentPage(const QString &name, int page)
+{
+    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
+    if (tabs && tabs->currentIndex() != page)
+        tabs->setCurrentIndex(page);
+}
+
+QString Controls::pageTitle(const QString &name, int pageNumber) const
+{
+    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
+    return tabs ? tabs->tabText(pageNumber - 1) : QString();
+}
+
+void Controls::setPageTitle(const QString &name, int pageNumber, const QString &title)
+{
+    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
+    if (tabs && pageNumber >= 1 && pageNumber <= tabs->count()
+        && tabs->tabText(pageNumber - 1) != title)
+        tabs->setTabText(pageNumber - 1, title);
+}
+
+int Controls::progress(const QString &name) const
+{
+    auto *bar = qobject_cast<QProgressBar *>(widget(name));
+    return bar ? bar->value() : 0;
+}
+
+void Controls::setProgress(const QString &name, int position)
+{
+    auto *bar = qobject_cast<QProgressBar *>(widget(name));
+    if (!bar)
+        return;
+    // The state of charge reaches 102.3 %: the bar shows it full.
+    position = std::clamp(position, bar->minimum(), bar->maximum());
+    if (bar->value() != position)
+        bar->setValue(position);
+}
+
+int Controls::timerPeriod(const QString &name) const
+{
+    auto *timer = qobject_cast<QTimer *>(object(name));
+    return timer && timer->isActive() ? timer->interval() : 0;
+}
+
+void Controls::setTimerPeriod(const QString &name, int milliseconds)
+{
+    auto *timer = qobject_cast<QTimer *>(object(name));
+    if (!timer)
+        return;
+    if (milliseconds <= 0) {
+        timer->stop();
+        return;
+    }
+    if (timer->isActive() && timer->interval() == milliseconds)
+        return;
+    timer->start(milliseconds);
+}

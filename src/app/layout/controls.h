@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+class QObject;
+
+// The one layer through which the logic reads and writes controls. Controls are
+// addressed by their object names; decoders and actions never include widget headers.
+//
+// A write that would change nothing (same text, same colour, same state) is skipped,
+// so the 100 ms status tick costs no repaint while the tool is idle.
+// A name that is not (or no longer) present reads as empty and ignores writes: a
+// secondary window that is closed simply has no controls.
+class Controls
+{
+public:
+    // Registers every named descendant of the window (and the window itself).
+    void addWindow(QWidget *window);
+    void removeWindow(QWidget *window);
+
+    bool exists(const QString &name) const;
+    QWidget *widget(const QString &name) const;
+    QObject *object(const QString &name) const;
+
+    // Caption of labels, buttons, group boxes, check and radio buttons, windows (title);
+    // for edit boxes the caption is their text.
+    QString caption(const QString &name) const;
+    void setCaption(const QString &name, const QString &caption);
+
+    // Text of edit boxes (single or multi-line).
+    QString text(const QString &name) const;
+    void setText(const QString &name, const QString &text);
+
+    QColor background(const QString &name) const;
+    void setBackground(const QString &name, const QColor &colour);
+    QColor textColour(const QString &name) const;
+    void setTextColour(const QString &name, const QColor &colour);
+
+    // Fill of a lamp shape.
+    QColor fill(const QString &name) const;
+    void setFill(const QString &name, const QColor &colour);
+
+    bool isEnabled(const QString &name) const;
+    void setEnabled(const QString &name, bool enabled);
+    bool isVisible(const QString &name) const;
+    void setVisible(const QString &name, bool visible);
+    bool isChecked(const QString &name) const;
+    void setChecked(const QString &name, bool checked);
+
+    // Combo boxes: -1 when nothing is selected.
+    int selectedIndex(const QString &name) const;
+    void setSelectedIndex(const QString &name, int index);
+    int itemCount(const QString &name) const;
+
+    // Tab controls: pages counted from 0 for the current page, titles by page number from 1.
+    int currentPage(const QString &name) const;
+    void setCurrentPage(const QString &name, int page);
+    QString pageTitle(const QString &name, int pageNumber) const;
+    void setPageTitle(const QString &name, int pageNumber, const QString &title);
+
+    int progress(const QString &name) const;
+    void setProgress(const QString &name, int position);
+
+    // Timers: period 0 stops; setting the period it already has does not restart it.
+    int timerPeriod(const QString &name) const;
+    void setTimerPeriod(const QString &name, int milliseconds);
+
+private:
+    void registerObject(QObject *object);
+
+    QHash<QString, QPointer<QObject>> m_objects;
+};

@@ -1,0 +1,189 @@
+#include "app/layout/formbuilder.h"
+
+#include "app/layout/lamp.h"
+#include "app/layout/logarea.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QGroupBox>
+#include <QHash>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+QString fromUtf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QLineEdit *makeEdit(QWidget *parent, bool centred)
+{
+    auto *edit = new QLineEdit(parent);
+    if (centred)
+        edit->setAlignment(Qt::AlignCenter);
+    return edit;
+}
+
+// Whole numbers: an optional sign and digits, as the integer checks expect.
+QValidator *integerValidator(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), parent);
+}
+
+QValidator *decimalValidator(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")),
+                                           parent);
+}
+
+QObject *createControl(const ControlSpec &row, QWidget *parent, QWidget *window)
+{
+    const QString caption = fromUtf8(row.caption);
+    switch (row.kind) {
+    case ControlKind::Label:
+        return new QLabel(caption, parent);
+    case ControlKind::Display: {
+        auto *label = new QLabel(caption.isEmpty() ? QStringLiteral("*") : caption, parent);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::Edit: {
+        auto *edit = makeEdit(parent, true);
+        edit->setText(caption);
+        return edit;
+    }
+    case ControlKind::IntegerEdit: {
+        auto *edit = makeEdit(parent, true);
+        edit->setValidator(integerValidator(edit));
+        edit->setText(caption);
+        return edit;
+    }
+    case ControlKind::DecimalEdit: {
+        auto *edit = makeEdit(parent, true);
+        edit->setValidator(decimalValidator(edit));
+        edit->setText(caption);
+        return edit;
+    }
+    case ControlKind::PasswordEdit: {
+        auto *edit = makeEdit(parent, true);
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setText(caption);
+        return edit;
+    }
+    case ControlKind::ReadOnlyEdit: {
+        auto *edit = makeEdit(parent, false);
+        edit->setReadOnly(true);
+        edit->setText(caption);
+        return edit;
+    }
+    case ControlKind::MultiLine: {
+        auto *area = new QPlainTextEdit(parent);
+        area->setReadOnly(true);
+        area->setPlainText(caption);
+        return area;
+    }
+    case ControlKind::LogArea: {
+        auto *area = new LogArea(parent);
+        area->setExactText(caption);
+        return area;
+    }
+    case ControlKind::Combo: {
+        auto *combo = new QComboBox(parent);
+        if (!caption.isEmpty())
+            combo->addItems(caption.split(QLatin1Char('|')));
+        return combo;
+    }
+    case ControlKind::Check:
+        return new QCheckBox(caption, parent);
+    case ControlKind::Radio:
+        return new QRadioButton(caption, parent);
+    case ControlKind::Group:
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Tabs:
+        return new QTabWidget(parent);
+    case ControlKind::Page: {
+        auto *tabs = qobject_cast<QTabWidget *>(parent);
+        if (!tabs)
+            return nullptr;
+        auto *page = new QWidget;
+        tabs->addTab(page, caption);
+        return page;
+    }
+    case ControlKind::Lamp:
+        return new Lamp(parent);
+    case ControlKind::UnitCelsius:
+        return new UnitSign(QStringLiteral("°C"), parent);
+    case ControlKind::UnitKiloOhm:
+        return new UnitSign(QStringLiteral("kΩ"), parent);
+    case ControlKind::Progress: {
+        auto *bar = new QProgressBar(parent);
+        bar->setOrientation(Qt::Vertical);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    case ControlKind::Timer:
+        return new QTimer(window);
+    }
+    return nullptr;
+}
+
+void place(QWidget *w, const ControlSpec &row)
+{
+    QSize size(row.w, row.h);
+    const QSize natural = w->sizeHint();
+    if (size.width() <= 0)
+        size.setWidth(natural.width());
+    if (size.height() <= 0)
+        size.setHeight(natural.height());
+    w->setGeometry(row.x, row.y, size.width(), size.height());
+}
+
+} // namespace
+
+bool buildControls(QWidget *window, std::span<const ControlSpec> rows)
+{
+    QHash<QString, QWidget *> built;
+    const auto findParent = [&](const char *name) -> QWidget * {
+        if (!name || !*name)
+            return window;
+        const QString key = QString::fromUtf8(name);
+        if (QWidget *w = built.value(key))
+            return w;
+        return window->findChild<QWidget *>(key);
+    };
+
+    for (const ControlSpec &row : rows) {
+        QWidget *parent = findParent(row.parent);
+        if (!parent) {
+            qWarning("layout: parent %s of %s is missing", row.parent, row.name);
+            return false;
+        }
+        QObject *object = createControl(row, parent, window);
+        if (!object)
+            return false;
+        const QString name = fromUtf8(row.name);
+        object->setObjectName(name);
+        if (auto *w = qobject_cast<QWidget *>(object)) {
+            if (row.kind != ControlKind::Page)
+                place(w, row);
+            if (!name.isEmpty())
+                built.insert(name, w);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,17 @@
+#include "app/layout/mainwindow.h"
+#include "app/tool.h"
+#include "app/toolconfig.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("bms-tool"));
+    QApplication::setOrganizationName(QStringLiteral("ORVELT"));
+
+    Tool tool(ToolConfig::load(ToolConfig::defaultPath()));
+    tool.mainWindow().show();
+    tool.start();
+    return QApplication::exec();
+}

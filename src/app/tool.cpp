@@ -1,0 +1,123 @@
+#include "app/tool.h"
+
+#include "app/debugwindow.h"
+#include "app/layout/mainwindow.h"
+#include "link/gatewaylines.h"
+#include "link/link.h"
+#include "link/remotelogin.h"
+#include "monitor/replydispatcher.h"
+#include "monitor/runinfo.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+Tool::Tool(const ToolConfig &config, QObject *parent)
+    : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
+{
+    m_debugLog = std::make_unique<DebugLog>(m_controls, m_state, m_mainWindow.get());
+    m_link = new Link(*this, m_mainWindow.get());
+    m_dispatcher = std::make_unique<ReplyDispatcher>(*this);
+    m_runInfo = std::make_unique<RunInfo>(*this);
+    m_controls.addWindow(m_mainWindow.get());
+    wireControls();
+}
+
+Tool::~Tool()
+{
+    // Secondary windows are children of the main window and go with it.
+    m_controls.removeWindow(m_mainWindow.get());
+}
+
+void Tool::wireControls()
+{
+    const auto onClick = [this](const char *name, auto handler) {
+        auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(QString::fromUtf8(name)));
+        if (button)
+            connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    onClick("通信按钮", [this] { m_link->toggleLink(); });
+    onClick("Debug按钮", [this] { m_debugLog->showDebugWindow(); });
+    onClick("清零发送计数按钮", [this] { m_link->zeroTxCount(); });
+    onClick("清零接收计数按钮", [this] { m_link->zeroRxCount(); });
+}
+
+void Tool::start()
+{
+    m_controls.setChecked(QStringLiteral("简体中文单选框"), true);
+    m_controls.setChecked(QStringLiteral("串口通信单选框"), true);
+    m_controls.setSelectedIndex(QStringLiteral("串口号选择框"), 0);
+    m_controls.setSelectedIndex(QStringLiteral("网络模式选择框"), 0);
+}
+
+bool Tool::isChineseSelected() const
+{
+    return m_controls.isChecked(QStringLiteral("简体中文单选框"));
+}
+
+QString Tool::byLanguage(const char *english, const char *chinese) const
+{
+    return QString::fromUtf8(isChineseSelected() ? chinese : english);
+}
+
+QByteArray Tool::bmcHex() const
+{
+    return gateway::hex8(m_controls.text(QStringLiteral("BMC编号编辑框")));
+}
+
+void Tool::sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2)
+{
+    sendLine(gateway::canRequestLine(bmcHex(), requestId, word1, word2));
+}
+
+void Tool::sendLine(const QByteArray &line)
+{
+    m_link->sendLine(line);
+}
+
+void Tool::dispatchReplyLine(const QByteArray &line)
+{
+    m_dispatcher->dispatchReplyLine(line);
+}
+
+void Tool::sendLoginPassword()
+{
+    ::sendLoginPassword(*this);
+}
+
+void Tool::logSent(const QString &text)
+{
+    m_debugLog->logSent(text);
+}
+
+void Tool::logReceived(const QString &text)
+{
+    m_debugLog->logReceived(text);
+}
+
+void Tool::resetRunDisplay()
+{
+    m_runInfo->resetRunInfoDisplay();
+}
+
+void Tool::resetBicNavigation()
+{
+    m_controls.setEnabled(QStringLiteral("上一个BIC按钮"), false);
+    m_controls.setEnabled(QStringLiteral("下一个BIC按钮"), false);
+    m_state.selectedBicIndex = 1;
+    m_controls.setEnabled(QStringLiteral("读取单体信息选择框"), false);
+    m_controls.setChecked(QStringLiteral("读取单体信息选择框"), false);
+}
+
+void Tool::saveUserSettings()
+{
+}
+
+void Tool::showErrorMessageBox(const QString &text)
+{
+    // Window-modal but not a nested event loop: the timers keep their order.
+    auto *box = new QMessageBox(QMessageBox::Critical, byLanguage("Error message", "错误信息"), text,
+                                QMessageBox::Ok, m_mainWindow.get());
+    box->setObjectName(QStringLiteral("错误信息框"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

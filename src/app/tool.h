@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/toolconfig.h"
+#include "app/toolstate.h"
+#include "app/layout/controls.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class DebugLog;
+class Link;
+class MainWindow;
+class ReplyDispatcher;
+class RunInfo;
+
+// The running tool: the main window, the shared state and the parts that act on them.
+// Parts reach each other through here; controls are reached by name through controls().
+class Tool : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Tool(const ToolConfig &config, QObject *parent = nullptr);
+    ~Tool() override;
+
+    MainWindow &mainWindow() { return *m_mainWindow; }
+    Controls &controls() { return m_controls; }
+    ToolState &state() { return m_state; }
+    const ToolConfig &config() const { return m_config; }
+    DebugLog &debugLog() { return *m_debugLog; }
+    Link &link() { return *m_link; }
+    ReplyDispatcher &dispatcher() { return *m_dispatcher; }
+    RunInfo &runInfo() { return *m_runInfo; }
+
+    // Start-up: runs once, when the main window has been created.
+    void start();
+
+    bool isChineseSelected() const;
+    QString byLanguage(const char *english, const char *chinese) const;
+
+    // The operations every part calls.
+    void sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2);
+    void sendLine(const QByteArray &line);
+    void dispatchReplyLine(const QByteArray &line);
+    void logSent(const QString &text);
+    void logReceived(const QString &text);
+    void raiseError() { m_state.errorPromptPending = true; }
+    void sendLoginPassword();
+
+    // The BMC number box as eight hex digits, recomputed for every line.
+    QByteArray bmcHex() const;
+
+    // Reset steps of Start/Stop that belong to other parts.
+    void resetRunDisplay();
+    void resetBicNavigation();
+    void saveUserSettings();
+
+    // A modal error box that does not block the event loop.
+    void showErrorMessageBox(const QString &text);
+
+private:
+    void wireControls();
+
+    ToolConfig m_config;
+    ToolState m_state;
+    Controls m_controls;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<DebugLog> m_debugLog;
+    Link *m_link = nullptr;  // owned by the main window
+    std::unique_ptr<ReplyDispatcher> m_dispatcher;
+    std::unique_ptr<RunInfo> m_runInfo;
+};

@@ -1,0 +1,68 @@
+#include "app/toolconfig.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int serialItemCount = 32;
+
+QString defaultSerialDevice(int index)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(index + 1);
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("/dev/cu.usbserial-%1").arg(index);
+#else
+    return QStringLiteral("/dev/ttyUSB%1").arg(index);
+#endif
+}
+
+} // namespace
+
+QString ToolConfig::serialDevice(int index) const
+{
+    if (index >= 0 && index < serialDevices.size() && !serialDevices[index].isEmpty())
+        return serialDevices[index];
+    return defaultSerialDevice(index);
+}
+
+ToolConfig ToolConfig::defaults()
+{
+    ToolConfig config;
+    for (int i = 0; i < serialItemCount; ++i)
+        config.serialDevices << defaultSerialDevice(i);
+    return config;
+}
+
+QString ToolConfig::defaultPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("BMS_TOOL_CONFIG");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+           + QStringLiteral("/bms-tool.ini");
+}
+
+ToolConfig ToolConfig::load(const QString &path)
+{
+    ToolConfig config = defaults();
+    QSettings ini(path, QSettings::IniFormat);
+    config.supportWeb = ini.value("support/web", config.supportWeb).toString();
+    config.supportPhone = ini.value("support/phone", config.supportPhone).toString();
+    config.supportEmail = ini.value("support/email", config.supportEmail).toString();
+    config.updateHost = ini.value("update/host", config.updateHost).toString().trimmed();
+    bool ok = false;
+    const int port = ini.value("update/port", config.updatePort).toInt(&ok);
+    if (ok && port > 0 && port < 65536)
+        config.updatePort = port;
+    const int timeout = ini.value("link/connectTimeoutMs", config.connectTimeoutMs).toInt(&ok);
+    if (ok && timeout > 0)
+        config.connectTimeoutMs = qMin(timeout, 60000);
+    for (int i = 0; i < serialItemCount; ++i) {
+        const QString key = QStringLiteral("serial/COM%1").arg(i + 1);
+        if (ini.contains(key))
+            config.serialDevices[i] = ini.value(key).toString();
+    }
+    return config;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the tool leaves to configuration: contact texts, the update server, the relay
+// connect timeout and the serial device map. Read from an INI file; every key has a
+// default, so a missing file is a valid configuration.
+struct ToolConfig {
+    QString supportWeb = QStringLiteral("www.orvelt.com");
+    QString supportPhone = QStringLiteral("+86 400 000 0000");
+    QString supportEmail = QStringLiteral("support@orvelt.com");
+    QString updateHost;           // empty: no update check
+    int updatePort = 3050;
+    int connectTimeoutMs = 3000;  // bound of the blocking relay connect
+    QStringList serialDevices;    // device of items "COM1".."COM32", index 0 = COM1
+
+    // Device path or port name that item `index` (0 = "COM1") opens.
+    QString serialDevice(int index) const;
+
+    // The file the tool reads: $BMS_TOOL_CONFIG if set, else bms-tool.ini in the
+    // per-user configuration folder.
+    static QString defaultPath();
+    static ToolConfig load(const QString &path);
+    static ToolConfig defaults();
+};

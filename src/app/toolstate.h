@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <array>
+
+// The flags and counters the parts of the tool share. Everything runs on the one
+// UI thread, one handler at a time, so these are plain values.
+struct ToolState {
+    // Link (cleared by every Start/Stop).
+    bool relayHelloPending = false;
+    bool loginConfirmed = false;
+    bool bicCountKnown = false;
+
+    // BIC navigation and cell reading.
+    int selectedBicIndex = 1;
+    int installedBicCount = 1;
+
+    // Traffic.
+    quint64 txCount = 0;
+    quint64 rxCount = 0;
+    bool txActivity = false;
+    bool txFlash = false;
+    bool rxFlash = false;
+
+    // Freshness flags turned into one-tick flashes by the status refresh tick.
+    std::array<bool, 5> runInfoReceived{};
+    bool runInfoComplete = false;
+    bool bicInfoReceived = false;
+    std::array<bool, 6> cellGroupReceived{};
+
+    // The one failure signal: the status refresh tick shows "ERR", beeps and opens
+    // the error prompt.
+    bool errorPromptPending = false;
+    int errorTickCount = 0;
+    int promptTickCount = 0;
+
+    // Fault and warning categories of the last status frame, in bit order.
+    std::array<bool, 8> faultFlags{};
+    std::array<bool, 8> warningFlags{};
+    bool flashPhase = false;
+    bool newVersionAvailable = false;
+
+    // The last raw request of the command debug page; its reply is that ID plus one.
+    qint64 lastDebugRequestId = -2;
+};

@@ -1,0 +1,114 @@
+#include "link/gatewaylines.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace gateway {
+
+QByteArray hexByte(qint64 n)
+{
+    return QByteArray::number(static_cast<quint32>(n) & 0xFFu, 16).toUpper().rightJustified(2, '0');
+}
+
+qint64 leadingInteger(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        // Eighteen digits always fit; further digits cannot change a defined result.
+        if (digits++ < 18)
+            value = value * 10 + (text[i].unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+QByteArray hex8(const QString &text)
+{
+    const auto value = static_cast<quint32>(leadingInteger(text));
+    return QByteArray::number(value, 16).toUpper().rightJustified(8, '0');
+}
+
+quint64 parseHex(QByteArrayView text)
+{
+    if (text.size() > 8)
+        return 0;
+    quint64 value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            return 0;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+QByteArray gbkBytes(const QString &text, bool *ok)
+{
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    if (!encoder.isValid()) {
+        if (ok)
+            *ok = false;
+        return text.toLatin1();
+    }
+    QByteArray bytes = encoder.encode(text);
+    if (ok)
+        *ok = !encoder.hasError();
+    return bytes;
+}
+
+QString fromGbk(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+QByteArray encodePassword(const QString &password)
+{
+    const QByteArray bytes = gbkBytes(password);
+    const QByteArray padded = bytes + QByteArray(17, '0');
+    QByteArray out;
+    out.reserve(27);
+    out += hexByte(bytes.size());
+    for (int i = 0; i < passwordByteLimit; ++i) {
+        if (i == 3 || i == 7)
+            out += ',';
+        out += hexByte(static_cast<unsigned char>(padded[i]));
+    }
+    out += ',';
+    return out;
+}
+
+QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId,
+                          QByteArrayView word1, QByteArrayView word2)
+{
+    QByteArray line;
+    line.reserve(44);
+    line += "T,";
+    line += bmcHex;
+    line += ",6,";
+    line += requestId;
+    line += ',';
+    line += word1;
+    line += ',';
+    line += word2;
+    line += ",\r\n";
+    return line;
+}
+
+} // namespace gateway

@@ -1,0 +1,377 @@
+#include "link/link.h"
+
+#include "app/layout/controls.h"
+#include "app/tool.h"
+#include "link/gatewaylines.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString startStopButton = QStringLiteral("通信按钮");
+const QString serialRadio = QStringLiteral("串口通信单选框");
+const QString networkRadio = QStringLiteral("网络通信单选框");
+const QString serialCombo = QStringLiteral("串口号选择框");
+const QString networkModeCombo = QStringLiteral("网络模式选择框");
+const QString serverAddressEdit = QStringLiteral("服务器地址编辑框");
+const QString serverPortEdit = QStringLiteral("服务器端口编辑框");
+const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
+const QString passwordEdit = QStringLiteral("远程密码编辑框");
+const QString serialLamp = QStringLiteral("串口状态显示");
+const QString networkLamp = QStringLiteral("网络状态显示");
+const QString pollTimer = QStringLiteral("通信控制定时器");
+const QString updateTimer = QStringLiteral("升级查询控制定时器");
+
+const QColor lampOff(0, 0, 0);
+const QColor lampOn(0, 255, 0);
+
+constexpr int remoteNetworkItem = 0;
+constexpr int directNetworkItem = 1;
+
+const QString linkSettingsControls[] = {
+    serialRadio, networkRadio, serialCombo, networkModeCombo,
+    serverAddressEdit, serverPortEdit, bmcNumberEdit, passwordEdit,
+};
+
+// An optional "-" and at least one digit, nothing else.
+bool isDecimalIntegerText(const QString &text)
+{
+    qsizetype i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// The BMC number as the relay requires it: 100000000..999999999.
+bool parseNetworkBmcNumber(const QString &text, qint64 *value)
+{
+    if (!isDecimalIntegerText(text))
+        return false;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok) {
+        // Too many digits for 64 bits: only leading zeros could still make it valid.
+        QString digits = text;
+        const bool negative = digits.startsWith(QLatin1Char('-'));
+        if (negative)
+            digits.remove(0, 1);
+        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        const qint64 stripped = digits.toLongLong(&ok);
+        if (!ok || negative)
+            return false;
+        *value = stripped;
+    } else {
+        *value = v;
+    }
+    return *value >= 100000000 && *value <= 999999999;
+}
+
+QString serialFailureReason(const QSerialPort &port, const QString &device)
+{
+    if (port.error() == QSerialPort::PermissionError) {
+        return QStringLiteral("%1: %2 (on Linux, add your user to the dialout group and log in again)\r\n")
+            .arg(device, port.errorString());
+    }
+    return QStringLiteral("%1: %2\r\n").arg(device, port.errorString());
+}
+
+} // namespace
+
+Link::Link(Tool &tool, QWidget *owner)
+    : QObject(owner), m_tool(tool), m_serial(new QSerialPort(owner)), m_relay(new QTcpSocket(owner))
+{
+    m_serial->setObjectName(QStringLiteral("端口"));
+    m_relay->setObjectName(QStringLiteral("远程网络"));
+    connect(m_relay, &QTcpSocket::readyRead, this, &Link::onTcpData);
+    connect(m_relay, &QTcpSocket::disconnected, this, &Link::onRelayDisconnected);
+    connect(m_serial, &QSerialPort::readyRead, this, &Link::onSerialData);
+    connect(m_serial, &QSerialPort::errorOccurred, this, &Link::onSerialError);
+}
+
+bool Link::isLinkOpen() const
+{
+    const QString caption = m_tool.controls().caption(startStopButton);
+    return caption != QLatin1String("Start") && caption != QStringLiteral("开始");
+}
+
+void Link::setLinkSettingsEnabled(bool enabled)
+{
+    for (const QString &name : linkSettingsControls)
+        m_tool.controls().setEnabled(name, enabled);
+}
+
+void Link::setStartStopCaption(bool open)
+{
+    const bool chinese = m_tool.isChineseSelected();
+    const QString caption = open ? (chinese ? QStringLiteral("停止") : QStringLiteral("Stop"))
+                                 : (chinese ? QStringLiteral("开始") : QStringLiteral("Start"));
+    m_tool.controls().setCaption(startStopButton, caption);
+}
+
+void Link::resetLinkState()
+{
+    Controls &c = m_tool.controls();
+    ToolState &s = m_tool.state();
+    c.setFill(networkLamp, lampOff);
+    c.setFill(serialLamp, lampOff);
+    setLinkSettingsEnabled(true);
+    c.setTimerPeriod(pollTimer, 0);
+    m_tool.resetRunDisplay();
+    m_tool.resetBicNavigation();
+    s.loginConfirmed = false;
+    s.bicCountKnown = false;
+    s.faultFlags[0] = false;
+    s.warningFlags[0] = false;
+    s.relayHelloPending = false;
+}
+
+void Link::closeTransports()
+{
+    {
+        // Our own close is not the relay closing on us.
+        const QSignalBlocker blocker(m_relay);
+        m_relay->abort();
+    }
+    if (m_serial->isOpen()) {
+        const QSignalBlocker blocker(m_serial);
+        m_serial->close();
+    }
+}
+
+void Link::toggleLink()
+{
+    resetLinkState();
+
+    if (isLinkOpen()) {
+        closeTransports();
+        setStartStopCaption(false);
+        return;
+    }
+
+    m_tcpCutter.clear();
+    m_serialCutter.clear();
+    const bool opened = m_tool.controls().isChecked(serialRadio) ? openSerialTransport()
+                                                                 : openNetworkTransport();
+    if (!opened)
+        return;
+
+    Controls &c = m_tool.controls();
+    setStartStopCaption(true);
+    setLinkSettingsEnabled(false);
+    c.setTimerPeriod(pollTimer, 300);
+    c.setTimerPeriod(updateTimer, 1000);
+    m_tool.saveUserSettings();
+}
+
+bool Link::openSerialTransport()
+{
+    const int item = m_tool.controls().selectedIndex(serialCombo);
+    const QString device = m_tool.config().serialDevice(item < 0 ? 0 : item);
+    if (m_serial->isOpen())
+        m_serial->close();
+    m_serial->setPortName(device);
+    m_serial->setBaudRate(QSerialPort::Baud9600);
+    m_serial->setDataBits(QSerialPort::Data8);
+    m_serial->setParity(QSerialPort::NoParity);
+    m_serial->setStopBits(QSerialPort::TwoStop);
+    m_serial->setFlowControl(QSerialPort::NoFlowControl);
+
+    bool opened;
+    {
+        // A failed open is reported here; it is not an adapter pulled out.
+        const QSignalBlocker blocker(m_serial);
+        opened = m_serial->open(QIODevice::ReadWrite);
+    }
+    if (opened) {
+        m_tool.controls().setFill(serialLamp, lampOn);
+        return true;
+    }
+    m_tool.logReceived(m_tool.byLanguage(
+        "Failed to open serial port, please check if it is occupied or exists!\r\n",
+        "串口未能打开，请检查是这个串口否占用或者存在！\r\n"));
+    m_tool.logReceived(serialFailureReason(*m_serial, device));
+    m_serial->clearError();
+    m_tool.state().errorPromptPending = true;
+    return false;
+}
+
+bool Link::openNetworkTransport()
+{
+    Controls &c = m_tool.controls();
+    qint64 bmcNumber = 0;
+    if (!parseNetworkBmcNumber(c.text(bmcNumberEdit), &bmcNumber)) {
+        m_tool.showErrorMessageBox(m_tool.byLanguage("Please enter the correct BMC number!",
+                                                     "请输入正确的BMC编号！"));
+        return false;
+    }
+    c.setText(bmcNumberEdit, QString::number(bmcNumber));
+
+    const QString host = c.text(serverAddressEdit).trimmed();
+    const auto port = static_cast<quint16>(gateway::leadingInteger(c.text(serverPortEdit)));
+    m_relay->abort();
+    m_relay->connectToHost(host, port);
+    // The one blocking call of the tool, bounded by the configured timeout.
+    if (!m_relay->waitForConnected(m_tool.config().connectTimeoutMs)) {
+        {
+            const QSignalBlocker blocker(m_relay);
+            m_relay->abort();
+        }
+        m_tool.logReceived(m_tool.byLanguage(
+            "Failed to connect to the remote server, please check your network!\r\n",
+            "未能连接远程服务器，请检查您的网络设置！\r\n"));
+        m_tool.state().errorPromptPending = true;
+        return false;
+    }
+    c.setFill(networkLamp, lampOn);
+    if (c.selectedIndex(networkModeCombo) == remoteNetworkItem)
+        m_tool.state().relayHelloPending = true;
+    return true;
+}
+
+QByteArray Link::withRemoteMarker(const QByteArray &line)
+{
+    const qsizetype comma = line.indexOf(',', 2);
+    if (comma < 0)
+        return line;
+    QByteArray marked = line;
+    marked.insert(comma + 1, 'S');
+    return marked;
+}
+
+QByteArray Link::maskedForLog(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split(',');
+    if (fields.size() < 6)
+        return line;
+    const QByteArray &type = fields[2];
+    if (type != "C" && type != "E" && type != "SC" && type != "SE")
+        return line;
+    QList<QByteArray> masked = fields;
+    for (int i = 3; i <= 5; ++i)
+        masked[i] = QByteArray(8, '*');
+    return masked.join(',');
+}
+
+void Link::sendLine(const QByteArray &line)
+{
+    Controls &c = m_tool.controls();
+    QByteArray logged = line;
+    if (c.isChecked(serialRadio)) {
+        if (m_serial->isOpen())
+            m_serial->write(line);
+    } else if (c.isChecked(networkRadio)) {
+        const int mode = c.selectedIndex(networkModeCombo);
+        if (mode == remoteNetworkItem) {
+            logged = withRemoteMarker(line);
+            if (m_relay->state() == QAbstractSocket::ConnectedState)
+                m_relay->write(logged);
+        } else if (mode == directNetworkItem) {
+            if (m_relay->state() == QAbstractSocket::ConnectedState)
+                m_relay->write(line);
+        }
+    }
+    m_tool.logSent(QString::fromLatin1(maskedForLog(logged)));
+    m_tool.state().txActivity = true;
+}
+
+void Link::onTcpData()
+{
+    const QByteArray block = m_relay->readAll();
+    m_tcpCutter.feed(
+        block, [this](const QByteArray &line) { onReceivedLine(line, false); },
+        [this] { onLineDropped(); });
+}
+
+void Link::onSerialData()
+{
+    const QByteArray bytes = m_serial->readAll();
+    m_serialCutter.feed(
+        bytes, [this](const QByteArray &line) { onReceivedLine(line, true); },
+        [this] { onLineDropped(); });
+}
+
+void Link::onReceivedLine(const QByteArray &line, bool countFirst)
+{
+    // The serial path counts a line before dispatching it, the relay path after.
+    if (countFirst)
+        countReceivedLine();
+    m_tool.dispatchReplyLine(line);
+    if (!countFirst)
+        countReceivedLine();
+}
+
+void Link::onLineDropped()
+{
+    m_tool.logReceived(QStringLiteral("A received line longer than %1 bytes was dropped.\r\n")
+                           .arg(LineCutter::maxLineBytes));
+}
+
+void Link::countReceivedLine()
+{
+    ToolState &s = m_tool.state();
+    ++s.rxCount;
+    m_tool.controls().setCaption(QStringLiteral("接收计数标签"), QString::number(s.rxCount));
+    s.rxFlash = true;
+}
+
+void Link::zeroTxCount()
+{
+    m_tool.state().txCount = 0;
+    m_tool.controls().setCaption(QStringLiteral("发送计数标签"), QStringLiteral("0"));
+}
+
+void Link::zeroRxCount()
+{
+    m_tool.state().rxCount = 0;
+    m_tool.controls().setCaption(QStringLiteral("接收计数标签"), QStringLiteral("0"));
+}
+
+void Link::onRelayDisconnected()
+{
+    Controls &c = m_tool.controls();
+    {
+        const QSignalBlocker blocker(m_relay);
+        m_relay->abort();
+    }
+    c.setFill(networkLamp, lampOff);
+    if (m_serial->isOpen()) {
+        const QSignalBlocker blocker(m_serial);
+        m_serial->close();
+    }
+    c.setFill(serialLamp, lampOff);
+    setLinkSettingsEnabled(true);
+    setStartStopCaption(false);
+    c.setTimerPeriod(pollTimer, 0);
+    m_tool.resetBicNavigation();
+    m_tool.state().errorPromptPending = true;
+    m_tool.logReceived(m_tool.byLanguage("Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
+}
+
+void Link::onSerialError(QSerialPort::SerialPortError error)
+{
+    // An adapter pulled out while the link is open ends the link like the relay's close.
+    if (error != QSerialPort::ResourceError || !m_serial->isOpen())
+        return;
+    Controls &c = m_tool.controls();
+    {
+        const QSignalBlocker blocker(m_serial);
+        m_serial->close();
+    }
+    m_serial->clearError();
+    c.setFill(serialLamp, lampOff);
+    c.setFill(networkLamp, lampOff);
+    setLinkSettingsEnabled(true);
+    setStartStopCaption(false);
+    c.setTimerPeriod(pollTimer, 0);
+    m_tool.resetBicNavigation();
+    m_tool.state().errorPromptPending = true;
+    m_tool.logReceived(m_tool.byLanguage("The serial adapter was removed or stopped working!\r\n",
+                                         "串口设备已被拔出或停止工作！\r\n"));
+}

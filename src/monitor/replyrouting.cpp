@@ -1,0 +1,108 @@
+#include "monitor/replyrouting.h"
+
+#include "monitor/celldetail.h"
+#include "monitor/runinfo.h"
+#include "params/parameterreplies.h"
+
+namespace {
+
+using T = RouteTest;
+
+constexpr ReplyDecoder parameterReply = decodeParameterReply;
+
+constexpr RouteRow rows[] = {
+    // #, test, reply ID, run-info frame, decoder, leading display
+    {1, T::Exact, "09A10001", 1, decodeChargeAcceptance, "充电控制标签"},
+    {2, T::Exact, "09A10002", 2, decodeDischargeAcceptance, "放电控制标签"},
+    {3, T::Exact, "09A10003", 3, decodePackMeasurements, "总电压标签"},
+    {4, T::Exact, "09A10004", 4, decodeChargeStateAndCells, "分压继电器指示灯"},
+    {5, T::Exact, "09A10005", 5, decodeStatusAndTemperatures, "管理器主机温度标签"},
+    {6, T::Exact, "09A10013", 0, decodeFirmwareVersion, "BMC主机版本显示"},
+    {7, T::Exact, "09A1001F", 0, parameterReply, "BMC响应设定模式命令的标签"},
+    {8, T::Exact, "09A10021", 0, parameterReply, "剩余电量显示标签"},
+    {9, T::Exact, "09A10023", 0, parameterReply, "本次运行时间显示"},
+    {10, T::Exact, "09A10025", 0, parameterReply, "BMS累计运行时间显示"},
+    {11, T::Exact, "09A10027", 0, parameterReply, "运行时间小计1显示"},
+    {12, T::Exact, "09A10029", 0, parameterReply, "运行时间小计1显示"},
+    {13, T::Exact, "09A1002B", 0, parameterReply, "运行时间小计2显示"},
+    {14, T::Exact, "09A1002D", 0, parameterReply, "运行时间小计2显示"},
+    {15, T::Exact, "09A1002F", 0, parameterReply, "总累计充电电量显示"},
+    {16, T::Exact, "09A10031", 0, parameterReply, "充电电量小计1显示"},
+    {17, T::Exact, "09A10033", 0, parameterReply, "充电电量小计1显示"},
+    {18, T::Exact, "09A10035", 0, parameterReply, "充电电量小计2显示"},
+    {19, T::Exact, "09A10037", 0, parameterReply, "充电电量小计2显示"},
+    {20, T::Exact, "09A10039", 0, parameterReply, "总累计放电电量显示"},
+    {21, T::Exact, "09A1003B", 0, parameterReply, "放电电量小计1显示"},
+    {22, T::Exact, "09A1003D", 0, parameterReply, "放电电量小计1显示"},
+    {23, T::Exact, "09A1003F", 0, parameterReply, "放电电量小计2显示"},
+    {24, T::Exact, "09A10041", 0, parameterReply, "放电电量小计2显示"},
+    {25, T::Exact, "09A10043", 0, decodeExtremePositions, "最高单体电压位置显示标签"},
+    {26, T::Exact, "09A10045", 0, decodeExtremeBoards, "最高温度的BIC电路板显示标签"},
+    {27, T::Exact, "09A10101", 0, parameterReply, "参数标定界面安装BIC数量显示标签"},
+    {28, T::Exact, "09A10103", 0, parameterReply, "参数标定界面安装BIC数量显示标签"},
+    {29, T::Exact, "09A10105", 0, parameterReply, "热敏电阻类型显示标签"},
+    {30, T::Exact, "09A10107", 0, parameterReply, "热敏电阻类型显示标签"},
+    {31, T::Exact, "09A10119", 0, parameterReply, "总电压量程显示标签"},
+    {32, T::Exact, "09A1011B", 0, parameterReply, "总电压量程显示标签"},
+    {33, T::Exact, "09A1011D", 0, parameterReply, "总电流量程显示标签"},
+    {34, T::Exact, "09A1011F", 0, parameterReply, "总电流量程显示标签"},
+    {35, T::Exact, "09A10121", 0, parameterReply, "电流传感器零位显示标签"},
+    {36, T::Exact, "09A10123", 0, parameterReply, "电流传感器零位显示标签"},
+    {37, T::Exact, "09A1012D", 0, parameterReply, "电池类型显示标签"},
+    {38, T::Exact, "09A1012F", 0, parameterReply, "电池类型显示标签"},
+    {39, T::Exact, "09A10131", 0, parameterReply, "额定容量Ah显示标签"},
+    {40, T::Exact, "09A10133", 0, parameterReply, "额定容量Ah显示标签"},
+    {41, T::Exact, "09A10161", 0, parameterReply, "自动开启放电显示标签"},
+    {42, T::Exact, "09A10163", 0, parameterReply, "自动开启放电显示标签"},
+    {43, T::Exact, "09A10175", 0, parameterReply, "最高极限电压显示标签"},
+    {44, T::Exact, "09A10177", 0, parameterReply, "最高极限电压显示标签"},
+    {45, T::Exact, "09A10179", 0, parameterReply, "最低极限电压显示标签"},
+    {46, T::Exact, "09A1017B", 0, parameterReply, "最低极限电压显示标签"},
+    {47, T::Exact, "09A10181", 0, parameterReply, "充电终止电压显示标签"},
+    {48, T::Exact, "09A10183", 0, parameterReply, "充电终止电压显示标签"},
+    {49, T::Exact, "09A10191", 0, parameterReply, "极限高温保护显示标签"},
+    {50, T::Exact, "09A10193", 0, parameterReply, "极限高温保护显示标签"},
+    {51, T::Prefix5, "09A11", 0, decodeCellFrame, ""},
+    {52, T::Prefix6, "09A121", 0, parameterReply, "BIC地址显示标签"},
+    {53, T::Prefix6, "09A123", 0, parameterReply, "BIC地址显示标签"},
+    {54, T::Prefix6, "09A125", 0, parameterReply, "BIC安装单体数量显示标签"},
+    {55, T::Prefix6, "09A127", 0, parameterReply, "BIC安装单体数量显示标签"},
+    {56, T::Prefix6, "09A129", 0, parameterReply, "BIC温度传感器数量显示标签"},
+    {57, T::Prefix6, "09A12B", 0, parameterReply, "BIC温度传感器数量显示标签"},
+    {58, T::Prefix6, "09A12D", 0, parameterReply, "BIC基准电压显示标签"},
+    {59, T::Prefix6, "09A12F", 0, parameterReply, "BIC基准电压显示标签"},
+    {60, T::Prefix6, "09A130", 0, parameterReply, "标定BMC编号回应显示标签"},
+    {61, T::Exact, "09A1FA0F", 0, parameterReply, "复位充电故障状态显示标签"},
+    {62, T::Exact, "09A1FA11", 0, parameterReply, "测量电流值来源显示标签"},
+    {63, T::Exact, "09A1FA13", 0, parameterReply, "测量电流值来源显示标签"},
+    {64, T::Exact, "09A1FA19", 0, parameterReply, "直流充电口电流量程显示标签"},
+    {65, T::Exact, "09A1FA1B", 0, parameterReply, "直流充电口电流量程显示标签"},
+    {66, T::Exact, "09A1FA1D", 0, parameterReply, "直流充电口电流传感器零位显示标签"},
+    {67, T::Exact, "09A1FA1F", 0, parameterReply, "直流充电口电流传感器零位显示标签"},
+    {68, T::Exact, "09A1FA21", 0, parameterReply, "充电机最高输出电压显示标签"},
+    {69, T::Exact, "09A1FA23", 0, parameterReply, "充电机报告当前暂停状态显示标签"},
+    {70, T::Exact, "09A1FA25", 0, parameterReply, "充电机报告当前暂停状态显示标签"},
+    {71, T::Exact, "09A1FA27", 0, parameterReply, "充电机12V供电电压显示标签"},
+    {72, T::Exact, "09A1FA31", 0, parameterReply, "直流充电插座温度值显示标签"},
+    {73, T::Exact, "09A1FA33", 0, parameterReply, "直流充电口电流检测值显示标签"},
+};
+
+} // namespace
+
+std::span<const RouteRow> routingTable()
+{
+    return rows;
+}
+
+bool routeMatches(const RouteRow &row, const QByteArray &replyId)
+{
+    switch (row.test) {
+    case RouteTest::Exact:
+        return replyId == row.id;
+    case RouteTest::Prefix5:
+        return replyId.startsWith(QByteArrayView(row.id, 5));
+    case RouteTest::Prefix6:
+        return replyId.startsWith(QByteArrayView(row.id, 6));
+    }
+    return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "monitor/replywords.h"
+
+#include <span>
+
+class Tool;
+
+using ReplyDecoder = void (*)(Tool &tool, const ReplyWords &reply);
+
+// How a routing row tests the reply ID: whole and case-sensitive, or by its first
+// five or six characters.
+enum class RouteTest { Exact, Prefix5, Prefix6 };
+
+struct RouteRow {
+    int number;
+    RouteTest test;
+    const char *id;
+    int runInfoFrame;            // 1..5: the run-information frame it marks received; 0: none
+    ReplyDecoder decoder;
+    const char *leadingDisplay;  // the first control the decoder fills
+};
+
+// The routing table: every reply ID the tool understands and the decoder that owns it.
+std::span<const RouteRow> routingTable();
+
+bool routeMatches(const RouteRow &row, const QByteArray &replyId);

@@ -1,0 +1,7 @@
+#include "params/parameterreplies.h"
+
+#include "app/tool.h"
+
+void decodeParameterReply(Tool &, const ReplyWords &)
+{
+}

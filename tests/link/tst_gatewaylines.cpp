@@ -1,0 +1,119 @@
+#include "link/gatewaylines.h"
+
+#include <QTest>
+
+using namespace gateway;
+
+class TestGatewayLines : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void hexByteCases_data();
+    void hexByteCases();
+    void hex8Cases_data();
+    void hex8Cases();
+    void parseHexCases_data();
+    void parseHexCases();
+    void encodePasswordCases_data();
+    void encodePasswordCases();
+    void passwordBytesAreGbk();
+    void canRequestLineIsExact();
+};
+
+void TestGatewayLines::hexByteCases_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("zero") << qint64(0) << QByteArray("00");
+    QTest::newRow("one digit") << qint64(10) << QByteArray("0A");
+    QTest::newRow("largest byte") << qint64(255) << QByteArray("FF");
+    QTest::newRow("cut to low byte") << qint64(300) << QByteArray("2C");
+    QTest::newRow("negative is two's complement") << qint64(-1) << QByteArray("FF");
+    QTest::newRow("BIC 10") << qint64(10) << QByteArray("0A");
+}
+
+void TestGatewayLines::hexByteCases()
+{
+    QFETCH(qint64, n);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(hexByte(n), expected);
+}
+
+void TestGatewayLines::hex8Cases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("BMC number") << "100000000" << QByteArray("05F5E100");
+    QTest::newRow("largest BMC number") << "999999999" << QByteArray("3B9AC9FF");
+    QTest::newRow("empty") << "" << QByteArray("00000000");
+    QTest::newRow("minus one") << "-1" << QByteArray("FFFFFFFF");
+    QTest::newRow("digits up to the first non-digit") << "12ab" << QByteArray("0000000C");
+    QTest::newRow("leading blanks") << "  255" << QByteArray("000000FF");
+    QTest::newRow("no digits") << "abc" << QByteArray("00000000");
+    QTest::newRow("leading zero") << "0100000000" << QByteArray("05F5E100");
+    QTest::newRow("beyond 32 bits keeps the low 32") << "4294967297" << QByteArray("00000001");
+    QTest::newRow("absurdly long") << QString(40, QLatin1Char('9')) << hex8(QString(18, QLatin1Char('9')));
+}
+
+void TestGatewayLines::hex8Cases()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(hex8(text), expected);
+}
+
+void TestGatewayLines::parseHexCases_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<quint64>("expected");
+    QTest::newRow("empty") << QByteArray("") << quint64(0);
+    QTest::newRow("lower case") << QByteArray("ff") << quint64(255);
+    QTest::newRow("reply ID") << QByteArray("09A10101") << quint64(161546497);
+    QTest::newRow("nine characters") << QByteArray("ABCDEF012") << quint64(0);
+    QTest::newRow("not hex") << QByteArray("12G4") << quint64(0);
+    QTest::newRow("never negative") << QByteArray("FFFFFFFF") << quint64(4294967295u);
+    QTest::newRow("carriage return") << QByteArray("\r") << quint64(0);
+}
+
+void TestGatewayLines::parseHexCases()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(quint64, expected);
+    QCOMPARE(parseHex(text), expected);
+}
+
+void TestGatewayLines::encodePasswordCases_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("empty") << "" << QByteArray("00303030,30303030,30303030,");
+    QTest::newRow("abc") << "abc" << QByteArray("03616263,30303030,30303030,");
+    QTest::newRow("eleven bytes, no filler") << "ABCDEFGHIJK" << QByteArray("0B414243,44454647,48494A4B,");
+    QTest::newRow("zero digit") << "0" << QByteArray("01303030,30303030,30303030,");
+}
+
+void TestGatewayLines::encodePasswordCases()
+{
+    QFETCH(QString, password);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(encodePassword(password), expected);
+}
+
+void TestGatewayLines::passwordBytesAreGbk()
+{
+    // "中" is D6 D0 in GBK: two bytes count towards the eleven.
+    QCOMPARE(encodePassword(QStringLiteral("中a")), QByteArray("03D6D061,30303030,30303030,"));
+    bool ok = true;
+    gbkBytes(QStringLiteral("\U0001F600"), &ok);
+    QVERIFY(!ok);
+    QCOMPARE(fromGbk(QByteArray("\xD6\xD0")), QStringLiteral("中"));
+}
+
+void TestGatewayLines::canRequestLineIsExact()
+{
+    QCOMPARE(canRequestLine(hex8(QStringLiteral("100000000")), "09A00180", "00FFFFFF", "FFFFFFFF"),
+             QByteArray("T,05F5E100,6,09A00180,00FFFFFF,FFFFFFFF,\r\n"));
+}
+
+QTEST_APPLESS_MAIN(TestGatewayLines)
+#include "tst_gatewaylines.moc"
