@@ -1,6 +1,7 @@
 #include "app/tool.h"
 
 #include "app/debugwindow.h"
+#include "app/usersettings.h"
 #include "app/layout/mainwindow.h"
 #include "link/gatewaylines.h"
 #include "link/link.h"
@@ -43,10 +44,36 @@ void Tool::wireControls()
 
 void Tool::start()
 {
-    m_controls.setChecked(QStringLiteral("简体中文单选框"), true);
-    m_controls.setChecked(QStringLiteral("串口通信单选框"), true);
-    m_controls.setSelectedIndex(QStringLiteral("串口号选择框"), 0);
-    m_controls.setSelectedIndex(QStringLiteral("网络模式选择框"), 0);
+    if (m_runDirectory.isEmpty())
+        m_runDirectory = usersettings::runDirectory();
+    m_state.newVersionAvailable = false;
+
+    m_controls.setTimerPeriod(QStringLiteral("系统状态刷新定时器"), 100);
+    m_controls.setTimerPeriod(QStringLiteral("警告标签闪烁控制定时器"), 500);
+    m_controls.setTimerPeriod(QStringLiteral("升级查询控制定时器"), 0);
+    m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
+
+    usersettings::loadUserSettings(*this, settingsPath());
+    resetBicNavigation();
+    m_state.installedBicCount = 1;
+    for (const char *name : {"串口通信单选框", "网络通信单选框", "串口号选择框", "网络模式选择框",
+                             "服务器地址编辑框", "服务器端口编辑框", "BMC编号编辑框", "远程密码编辑框"})
+        m_controls.setEnabled(QString::fromUtf8(name), true);
+}
+
+QString Tool::settingsPath() const
+{
+    return m_runDirectory + QLatin1Char('/') + QLatin1String(usersettings::fileName);
+}
+
+void Tool::applyLanguage()
+{
+    const bool chinese = isChineseSelected();
+    const QString start = m_controls.caption(QStringLiteral("通信按钮"));
+    const bool open = start != QLatin1String("Start") && start != QStringLiteral("开始");
+    m_controls.setCaption(QStringLiteral("通信按钮"),
+                          open ? (chinese ? QStringLiteral("停止") : QStringLiteral("Stop"))
+                               : (chinese ? QStringLiteral("开始") : QStringLiteral("Start")));
 }
 
 bool Tool::isChineseSelected() const
@@ -110,6 +137,7 @@ void Tool::resetBicNavigation()
 
 void Tool::saveUserSettings()
 {
+    usersettings::saveUserSettings(*this, settingsPath());
 }
 
 void Tool::showErrorMessageBox(const QString &text)

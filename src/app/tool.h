@@ -38,6 +38,16 @@ public:
     // Start-up: runs once, when the main window has been created.
     void start();
 
+    // Where the settings file and the factory marker are looked for; the run
+    // directory unless set before start().
+    void setRunDirectory(const QString &directory) { m_runDirectory = directory; }
+    QString runDirectory() const { return m_runDirectory; }
+    QString settingsPath() const;
+    QByteArray factoryMarkerText() const { return m_factoryMarkerText; }
+
+    // Applies the captions of the language the radio buttons select.
+    void applyLanguage();
+
     bool isChineseSelected() const;
     QString byLanguage(const char *english, const char *chinese) const;
 
@@ -64,6 +74,8 @@ public:
 private:
     void wireControls();
 
+    QString m_runDirectory;
+    QByteArray m_factoryMarkerText;
     ToolConfig m_config;
     ToolState m_state;
     Controls m_controls;

@@ -1,1 +1,322 @@
+#include "app/layout/controls.h"
+#include "app/tool.h"
+#include "link/link.h"
+#include "support/simprocess.h"
+#include "support/toolfixture.h"
 
+#include <QSerialPort>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+const QString startStop = QStringLiteral("通信按钮");
+const QString networkLamp = QStringLiteral("网络状态显示");
+const QString serialLamp = QStringLiteral("串口状态显示");
+const QColor green(0, 255, 0);
+const QColor black(0, 0, 0);
+
+const QByteArray bicCountQuestion = "09A00100";
+
+// A local port that nothing listens on.
+quint16 refusedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+} // namespace
+
+class TestLink : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void requestLineArrivesExactly_data();
+    void requestLineArrivesExactly();
+    void answerIsCutCountedAndDispatched();
+    void stopReleasesTheTransport();
+    void serialOverPseudoTerminal();
+    void startFailures_data();
+    void startFailures();
+    void badBmcNumberAsksAndStaysClosed_data();
+    void badBmcNumberAsksAndStaysClosed();
+    void relayClosingMidLineEndsTheLink();
+    void pseudoTerminalClosedWhileOpen();
+    void passwordWordsAreMaskedInTheLog();
+    void closedLinkStillLogsAndCounts();
+    void floodOfBytesWithoutLineEnd();
+};
+
+void TestLink::requestLineArrivesExactly_data()
+{
+    QTest::addColumn<QString>("simMode");
+    QTest::addColumn<int>("networkMode");
+    QTest::addColumn<QByteArray>("wireLine");
+    QTest::newRow("remote network inserts S")
+        << "relay" << 0 << QByteArray("T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,");
+    QTest::newRow("direct network sends the line unchanged")
+        << "direct" << 1 << QByteArray("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,");
+}
+
+void TestLink::requestLineArrivesExactly()
+{
+    QFETCH(QString, simMode);
+    QFETCH(int, networkMode);
+    QFETCH(QByteArray, wireLine);
+
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), simMode}));
+    ToolFixture f;
+    f.useNetwork(sim.port(), networkMode);
+    f.click(startStop);
+    QCOMPARE(f.controls().fill(networkLamp), green);
+    QVERIFY(f.tool().link().isLinkOpen());
+    QVERIFY(!f.controls().isEnabled(QStringLiteral("BMC编号编辑框")));
+
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    QVERIFY(sim.waitForReceived(wireLine));
+}
+
+void TestLink::answerIsCutCountedAndDispatched()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"),
+                       QStringLiteral("--bmc"), QStringLiteral("123456789")}));
+    ToolFixture f;
+    f.openDebugWindow();
+    f.useNetwork(sim.port(), 1);
+    f.click(startStop);
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+
+    // The BIC count and the five run-information frames come back in one block.
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().state().rxCount, quint64(6), 10000);
+    QCOMPARE(f.controls().caption(QStringLiteral("接收计数标签")), QStringLiteral("6"));
+    // Every line writes the BMC number it carries back into the box.
+    QCOMPARE(f.controls().text(QStringLiteral("BMC编号编辑框")), QStringLiteral("123456789"));
+    // The relay path hands lines over ending in CR; the first is numbered 0.
+    QVERIFY(f.rxLog().contains(QStringLiteral("0: T,075BCD15,7,09A10101,")));
+    QVERIFY(f.tool().state().runInfoComplete);
+}
+
+void TestLink::stopReleasesTheTransport()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    ToolFixture f;
+    f.useNetwork(sim.port(), 1);
+    f.click(startStop);
+    QVERIFY(f.tool().link().isLinkOpen());
+    QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 300);
+
+    f.click(startStop);
+    QVERIFY(!f.tool().link().isLinkOpen());
+    QCOMPARE(f.controls().fill(networkLamp), black);
+    QCOMPARE(f.tool().link().relaySocket().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
+    QVERIFY(f.controls().isEnabled(QStringLiteral("BMC编号编辑框")));
+    // Our own Stop is not a disconnection by the far side.
+    QVERIFY(!f.tool().state().errorPromptPending);
+
+    // The simulator takes the next link: the port was released and can be used again.
+    f.click(startStop);
+    QVERIFY(f.tool().link().isLinkOpen());
+}
+
+void TestLink::serialOverPseudoTerminal()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial")}));
+    ToolConfig config = ToolConfig::defaults();
+    config.serialDevices[2] = sim.ptyPath();
+    ToolFixture f(config);
+    f.useSerial(2);
+    f.controls().setText(QStringLiteral("BMC编号编辑框"), QStringLiteral("100000000"));
+    f.click(startStop);
+    QCOMPARE(f.controls().fill(serialLamp), green);
+    QCOMPARE(f.tool().link().serialPort().baudRate(), qint32(9600));
+    QCOMPARE(f.tool().link().serialPort().stopBits(), QSerialPort::TwoStop);
+    QCOMPARE(f.tool().link().serialPort().parity(), QSerialPort::NoParity);
+
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    QVERIFY(sim.waitForReceived("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().state().rxCount, quint64(6), 10000);
+
+    f.click(startStop);
+    QVERIFY(!f.tool().link().serialPort().isOpen());
+    QCOMPARE(f.controls().fill(serialLamp), black);
+}
+
+void TestLink::startFailures_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+    const QString network = QStringLiteral("Failed to connect to the remote server, please check your network!\r\n");
+    const QString serial = QStringLiteral("Failed to open serial port, please check if it is occupied or exists!\r\n");
+    QTest::newRow("refused relay port") << "network" << "127.0.0.1" << "" << network << "";
+    // A non-routable address: the connect is bounded by the configured timeout.
+    QTest::newRow("unreachable host") << "network" << "10.255.255.1" << "" << network << "";
+    QTest::newRow("no such host name") << "network" << "no-such-host.invalid" << "" << network << "";
+    QTest::newRow("serial device that does not exist")
+        << "serial" << "" << "/dev/ttyNoSuchAdapter7" << serial << "/dev/ttyNoSuchAdapter7: ";
+    QTest::newRow("serial device that is not a tty") << "serial" << "" << "/dev/null" << serial << "/dev/null: ";
+}
+
+void TestLink::startFailures()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, host);
+    QFETCH(QString, device);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+
+    ToolConfig config = ToolConfig::defaults();
+    config.connectTimeoutMs = 500;
+    config.serialDevices[0] = device;
+    ToolFixture f(config);
+    f.openDebugWindow();
+    if (transport == QLatin1String("network")) {
+        f.useNetwork(refusedPort(), 0);
+        f.controls().setText(QStringLiteral("服务器地址编辑框"), host);
+    } else {
+        f.useSerial(0);
+    }
+    f.click(startStop);
+
+    QVERIFY(!f.tool().link().isLinkOpen());
+    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.controls().isEnabled(QStringLiteral("服务器地址编辑框")));
+    QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
+    QVERIFY2(f.rxLog().contains(message), qPrintable(f.rxLog()));
+    QVERIFY2(f.rxLog().contains(detail), qPrintable(f.rxLog()));
+}
+
+void TestLink::badBmcNumberAsksAndStaysClosed_data()
+{
+    QTest::addColumn<QString>("bmcNumber");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("shownAs");
+    QTest::newRow("below the range") << "99999999" << false << "";
+    QTest::newRow("above the range") << "1000000000" << false << "";
+    QTest::newRow("negative") << "-100000000" << false << "";
+    QTest::newRow("not a number") << "12ab" << false << "";
+    QTest::newRow("lone minus") << "-" << false << "";
+    QTest::newRow("leading zero is rewritten") << "0100000000" << true << "100000000";
+    QTest::newRow("many leading zeros") << "000000000000000000000100000000" << true << "100000000";
+}
+
+void TestLink::badBmcNumberAsksAndStaysClosed()
+{
+    QFETCH(QString, bmcNumber);
+    QFETCH(bool, opens);
+    QFETCH(QString, shownAs);
+
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    ToolFixture f;
+    f.useNetwork(sim.port(), 1, bmcNumber);
+    f.click(startStop);
+    QCOMPARE(f.tool().link().isLinkOpen(), opens);
+    if (opens) {
+        QCOMPARE(f.controls().text(QStringLiteral("BMC编号编辑框")), shownAs);
+        return;
+    }
+    // English is the language of a first run without a settings file.
+    QCOMPARE(f.closeMessageBoxes(), QStringLiteral("Please enter the correct BMC number!"));
+    QVERIFY(!f.tool().state().errorPromptPending);
+}
+
+void TestLink::relayClosingMidLineEndsTheLink()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"),
+                       QStringLiteral("--fault-close-after"), QStringLiteral("2")}));
+    ToolFixture f;
+    f.openDebugWindow();
+    f.useNetwork(sim.port(), 1);
+    f.click(startStop);
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
+    QCOMPARE(f.controls().caption(startStop), QStringLiteral("Start"));
+    QCOMPARE(f.controls().fill(networkLamp), black);
+    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.rxLog().contains(QStringLiteral("Remote connection disconnected!\r\n")));
+    QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
+    // The complete lines before the close were all dispatched.
+    QCOMPARE(f.tool().state().rxCount, quint64(6));
+}
+
+void TestLink::pseudoTerminalClosedWhileOpen()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial")}));
+    ToolConfig config = ToolConfig::defaults();
+    config.serialDevices[0] = sim.ptyPath();
+    ToolFixture f(config);
+    f.openDebugWindow();
+    f.useSerial(0);
+    f.click(startStop);
+    QVERIFY(f.tool().link().isLinkOpen());
+
+    sim.stop();  // the adapter goes away
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
+    QVERIFY(!f.tool().link().serialPort().isOpen());
+    QCOMPARE(f.controls().fill(serialLamp), black);
+    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.rxLog().contains(QStringLiteral("The serial adapter was removed or stopped working!\r\n")));
+}
+
+void TestLink::passwordWordsAreMaskedInTheLog()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("relay"),
+                       QStringLiteral("--password"), QStringLiteral("secret")}));
+    ToolFixture f;
+    f.openDebugWindow();
+    f.useNetwork(sim.port(), 0);
+    f.controls().setText(QStringLiteral("远程密码编辑框"), QStringLiteral("secret"));
+    f.click(startStop);
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+
+    // The relay asks for the password after the first line; the answer on the wire is exact.
+    QVERIFY(sim.waitForReceived("T,05F5E100,SC,06736563,72657430,30303030,"));
+    QVERIFY(f.txLog().contains(QStringLiteral("T,05F5E100,SC,********,********,********,")));
+    QVERIFY(!f.txLog().contains(QStringLiteral("06736563")));
+}
+
+void TestLink::closedLinkStillLogsAndCounts()
+{
+    ToolFixture f;
+    f.openDebugWindow();
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    QVERIFY(f.tool().state().txActivity);
+    QVERIFY(f.txLog().contains(QStringLiteral("T,00000000,6,09A00100,FFFFFFFF,FFFFFFFF,")));
+}
+
+void TestLink::floodOfBytesWithoutLineEnd()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"),
+                       QStringLiteral("--fault-flood"), QStringLiteral("2000000")}));
+    ToolFixture f;
+    f.openDebugWindow();
+    f.useNetwork(sim.port(), 1);
+    f.click(startStop);
+    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+
+    // The flood is dropped as one overlong line; the answers after it arrive whole.
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().state().runInfoComplete, 20000);
+    QVERIFY(f.rxLog().contains(QStringLiteral("was dropped")));
+    QVERIFY(f.tool().link().isLinkOpen());
+}
+
+QTEST_MAIN(TestLink)
+#include "tst_link.moc"

@@ -1,16 +1,26 @@
 #include "support/toolfixture.h"
 
+#include "app/debugwindow.h"
 #include "app/layout/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
-ToolFixture::ToolFixture(const ToolConfig &config)
+ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings)
     : m_tool(std::make_unique<Tool>(config))
 {
+    if (!settings.isEmpty()) {
+        QFile file(m_runDirectory.filePath(QStringLiteral("bms_user.txt")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(settings);
+    }
+    m_tool->setRunDirectory(m_runDirectory.path());
     m_tool->mainWindow().show();
     m_tool->start();
 }
@@ -27,7 +37,10 @@ void ToolFixture::click(const QString &name)
         qWarning("no button %s", qPrintable(name));
         return;
     }
-    QTest::mouseClick(button, Qt::LeftButton);
+    // Check boxes and radio buttons take clicks on their indicator and text only.
+    const bool indicator = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
+    const QPoint at = indicator ? QPoint(6, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void ToolFixture::type(const QString &name, const QString &text)
@@ -68,4 +81,19 @@ void ToolFixture::useSerial(int comIndex)
 {
     click(QStringLiteral("串口通信单选框"));
     controls().setSelectedIndex(QStringLiteral("串口号选择框"), comIndex);
+}
+
+void ToolFixture::openDebugWindow()
+{
+    m_tool->debugLog().showDebugWindow();
+}
+
+QString ToolFixture::rxLog()
+{
+    return controls().text(QStringLiteral("接收数据编辑框"));
+}
+
+QString ToolFixture::txLog()
+{
+    return controls().text(QStringLiteral("发送数据编辑框"));
 }

@@ -3,6 +3,7 @@
 #include "app/tool.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -10,7 +11,10 @@
 class ToolFixture
 {
 public:
-    explicit ToolFixture(const ToolConfig &config = ToolConfig::defaults());
+    // The tool starts with its run directory in a fresh temporary folder, so no
+    // settings file of the user's is read or written; `settings` is written there first.
+    explicit ToolFixture(const ToolConfig &config = ToolConfig::defaults(),
+                         const QByteArray &settings = QByteArray());
     ~ToolFixture();
 
     Tool &tool() { return *m_tool; }
@@ -27,6 +31,13 @@ public:
     void useNetwork(quint16 port, int networkMode, const QString &bmcNumber = QStringLiteral("100000000"));
     void useSerial(int comIndex);
 
+    // Opens the debug message window so that logging runs; the areas' texts.
+    void openDebugWindow();
+    QString rxLog();
+    QString txLog();
+    QString runDirectory() const { return m_runDirectory.path(); }
+
 private:
+    QTemporaryDir m_runDirectory;
     std::unique_ptr<Tool> m_tool;
 };
