@@ -1,16 +1,20 @@
 #include "app/tool.h"
 
 #include "app/debugwindow.h"
+#include "app/errorprompt.h"
 #include "app/usersettings.h"
 #include "app/layout/mainwindow.h"
 #include "link/gatewaylines.h"
 #include "link/link.h"
+#include "link/poller.h"
+#include "monitor/indicators.h"
 #include "link/remotelogin.h"
 #include "monitor/replydispatcher.h"
 #include "monitor/runinfo.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTimer>
 
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
@@ -19,8 +23,10 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_link = new Link(*this, m_mainWindow.get());
     m_dispatcher = std::make_unique<ReplyDispatcher>(*this);
     m_runInfo = std::make_unique<RunInfo>(*this);
+    m_poller = std::make_unique<Poller>(*this);
     m_controls.addWindow(m_mainWindow.get());
     wireControls();
+    wireTimers();
 }
 
 Tool::~Tool()
@@ -40,6 +46,31 @@ void Tool::wireControls()
     onClick("Debug按钮", [this] { m_debugLog->showDebugWindow(); });
     onClick("清零发送计数按钮", [this] { m_link->zeroTxCount(); });
     onClick("清零接收计数按钮", [this] { m_link->zeroRxCount(); });
+}
+
+void Tool::wireTimers()
+{
+    const auto onTick = [this](const char *name, auto handler) {
+        if (auto *timer = qobject_cast<QTimer *>(m_controls.object(QString::fromUtf8(name))))
+            connect(timer, &QTimer::timeout, this, handler);
+    };
+    onTick("系统状态刷新定时器", [this] { m_poller->statusRefreshTick(); });
+    onTick("通信控制定时器", [this] { m_poller->pollTick(); });
+    onTick("警告标签闪烁控制定时器", [this] { flashTick(*this); });
+}
+
+void Tool::openErrorPrompt()
+{
+    if (m_errorPrompt)
+        return;
+    m_errorPrompt = new ErrorPromptWindow(m_controls, isChineseSelected(), m_mainWindow.get());
+    m_errorPrompt->show();
+}
+
+void Tool::closeErrorPrompt()
+{
+    if (m_errorPrompt)
+        m_errorPrompt->close();
 }
 
 void Tool::start()

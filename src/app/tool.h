@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/errorprompt.h"
 #include "app/toolconfig.h"
 #include "app/toolstate.h"
 #include "app/layout/controls.h"
@@ -7,11 +8,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class DebugLog;
+class Poller;
 class Link;
 class MainWindow;
 class ReplyDispatcher;
@@ -34,6 +37,7 @@ public:
     Link &link() { return *m_link; }
     ReplyDispatcher &dispatcher() { return *m_dispatcher; }
     RunInfo &runInfo() { return *m_runInfo; }
+    Poller &poller() { return *m_poller; }
 
     // Start-up: runs once, when the main window has been created.
     void start();
@@ -68,11 +72,18 @@ public:
     void resetBicNavigation();
     void saveUserSettings();
 
+    // The error prompt window, opened by the status refresh tick while an error is pending.
+    void openErrorPrompt();
+    bool isErrorPromptOpen() const { return !m_errorPrompt.isNull(); }
+    void closeErrorPrompt();
+    ErrorPromptWindow *errorPrompt() const { return m_errorPrompt; }
+
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
 
 private:
     void wireControls();
+    void wireTimers();
 
     QString m_runDirectory;
     QByteArray m_factoryMarkerText;
@@ -84,4 +95,6 @@ private:
     Link *m_link = nullptr;  // owned by the main window
     std::unique_ptr<ReplyDispatcher> m_dispatcher;
     std::unique_ptr<RunInfo> m_runInfo;
+    std::unique_ptr<Poller> m_poller;
+    QPointer<ErrorPromptWindow> m_errorPrompt;
 };

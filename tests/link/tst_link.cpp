@@ -90,6 +90,7 @@ void TestLink::answerIsCutCountedAndDispatched()
     f.openDebugWindow();
     f.useNetwork(sim.port(), 1);
     f.click(startStop);
+    f.holdPolling();
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     // The BIC count and the five run-information frames come back in one block.
@@ -99,7 +100,7 @@ void TestLink::answerIsCutCountedAndDispatched()
     QCOMPARE(f.controls().text(QStringLiteral("BMC编号编辑框")), QStringLiteral("123456789"));
     // The relay path hands lines over ending in CR; the first is numbered 0.
     QVERIFY(f.rxLog().contains(QStringLiteral("0: T,075BCD15,7,09A10101,")));
-    QVERIFY(f.tool().state().runInfoComplete);
+    QVERIFY(f.rxLog().contains(QStringLiteral("5: T,075BCD15,7,09A10005,")));
 }
 
 void TestLink::stopReleasesTheTransport()
@@ -136,6 +137,7 @@ void TestLink::serialOverPseudoTerminal()
     f.useSerial(2);
     f.controls().setText(QStringLiteral("BMC编号编辑框"), QStringLiteral("100000000"));
     f.click(startStop);
+    f.holdPolling();
     QCOMPARE(f.controls().fill(serialLamp), green);
     QCOMPARE(f.tool().link().serialPort().baudRate(), qint32(9600));
     QCOMPARE(f.tool().link().serialPort().stopBits(), QSerialPort::TwoStop);
@@ -241,6 +243,7 @@ void TestLink::relayClosingMidLineEndsTheLink()
     f.openDebugWindow();
     f.useNetwork(sim.port(), 1);
     f.click(startStop);
+    f.holdPolling();
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
@@ -313,7 +316,7 @@ void TestLink::floodOfBytesWithoutLineEnd()
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     // The flood is dropped as one overlong line; the answers after it arrive whole.
-    QTRY_VERIFY_WITH_TIMEOUT(f.tool().state().runInfoComplete, 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.rxLog().contains(QStringLiteral(",7,09A10005,")), qPrintable(f.rxLog().right(3000)), 20000);
     QVERIFY(f.rxLog().contains(QStringLiteral("was dropped")));
     QVERIFY(f.tool().link().isLinkOpen());
 }

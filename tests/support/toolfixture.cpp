@@ -97,3 +97,8 @@ QString ToolFixture::txLog()
 {
     return controls().text(QStringLiteral("发送数据编辑框"));
 }
+
+void ToolFixture::holdPolling()
+{
+    controls().setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
+}

@@ -31,6 +31,9 @@ public:
     void useNetwork(quint16 port, int networkMode, const QString &bmcNumber = QStringLiteral("100000000"));
     void useSerial(int comIndex);
 
+    // Stops the poll timer, for tests that count the answers to their own requests.
+    void holdPolling();
+
     // Opens the debug message window so that logging runs; the areas' texts.
     void openDebugWindow();
     QString rxLog();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class Controls;
+
+// The small self-closing window that lists the usual causes of an error. Opened by
+// the status refresh tick while an error is pending; its language is chosen once,
+// when it opens.
+class ErrorPromptWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int promptWidth = 380;
+    static constexpr int promptHeight = 200;
+
+    ErrorPromptWindow(Controls &controls, bool chinese, QWidget *mainWindow);
+    ~ErrorPromptWindow() override;
+
+    // Centred over the main window, cut to whole pixels toward zero.
+    static QPoint centredOver(const QRect &mainWindow);
+
+private:
+    Controls &m_controls;
+};

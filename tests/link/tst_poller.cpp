@@ -1,0 +1,145 @@
+#include "app/tool.h"
+#include "link/link.h"
+#include "link/poller.h"
+#include "support/simprocess.h"
+#include "support/toolfixture.h"
+
+#include <QTest>
+
+namespace {
+
+const QString startStop = QStringLiteral("通信按钮");
+const QString pollTimer = QStringLiteral("通信控制定时器");
+
+} // namespace
+
+// Polling is checked by the lines on the wire and the periods the tool sets, one
+// tick at a time: the test drives the ticks itself, so nothing depends on how fast
+// the machine is.
+class TestPoller : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void remoteNetworkSequence();
+    void directNetworkHasNoHello();
+    void sentLinesCountOncePerTick();
+    void errorShowsForFiveTicksWithOneBeep();
+    void errorPromptClosesThirtyTicksAfterTheLastError();
+};
+
+void TestPoller::remoteNetworkSequence()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("relay")}));
+    ToolFixture f;
+    f.useNetwork(sim.port(), 0);
+    f.click(startStop);
+    QCOMPARE(f.controls().timerPeriod(pollTimer), 300);
+    f.holdPolling();
+
+    // First tick: the hello and the BIC count question.
+    f.tool().poller().pollTick();
+    QVERIFY(sim.waitForReceivedCount(2));
+    QCOMPARE(sim.received().mid(0, 2),
+             (QByteArrayList{"T,05F5E100,S1,", "T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,"}));
+    QCOMPARE(f.controls().timerPeriod(pollTimer), 1000);
+
+    // The relay answers S2 and asks for the password: the login follows.
+    QVERIFY(sim.waitForReceived("T,05F5E100,SC,01303030,30303030,30303030,"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().state().loginConfirmed, 10000);
+    QVERIFY(!f.tool().state().relayHelloPending);
+
+    // Until the count is known the question repeats, without the hello.
+    if (!f.tool().state().bicCountKnown) {
+        const int before = sim.received().size();
+        f.tool().poller().pollTick();
+        QVERIFY(sim.waitForReceivedCount(before + 1));
+        QCOMPARE(sim.received().at(before), QByteArray("T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().state().bicCountKnown, 10000);
+    QCOMPARE(f.controls().caption(QStringLiteral("监视界面的安装BIC数量显示标签")), QStringLiteral("4"));
+
+    // Then the type-5 poll, every 3000 ms once logged in.
+    const int before = sim.received().size();
+    f.tool().poller().pollTick();
+    QVERIFY(sim.waitForReceivedCount(before + 1));
+    QCOMPARE(sim.received().at(before), QByteArray("T,05F5E100,S5,"));
+    QCOMPARE(f.controls().timerPeriod(pollTimer), 3000);
+}
+
+void TestPoller::directNetworkHasNoHello()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    ToolFixture f;
+    f.useNetwork(sim.port(), 1);
+    f.click(startStop);
+    f.holdPolling();
+    f.tool().poller().pollTick();
+    QVERIFY(sim.waitForReceivedCount(1));
+    QCOMPARE(sim.received().first(), QByteArray("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().state().bicCountKnown, 10000);
+
+    f.tool().poller().pollTick();
+    QVERIFY(sim.waitForReceived("T,05F5E100,5,"));
+    // No login on a direct link: the poll stays at 1000 ms.
+    QCOMPARE(f.controls().timerPeriod(pollTimer), 1000);
+}
+
+void TestPoller::sentLinesCountOncePerTick()
+{
+    ToolFixture f;
+    for (int i = 0; i < 3; ++i)
+        f.tool().sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
+    f.tool().poller().statusRefreshTick();
+    QCOMPARE(f.tool().state().txCount, quint64(1));
+    QCOMPARE(f.controls().caption(QStringLiteral("发送计数标签")), QStringLiteral("1"));
+    // The TX label turns white on the tick after the one that counted, for one tick.
+    QCOMPARE(f.controls().background(QStringLiteral("TX标签")), QColor(255, 0, 0));
+    f.tool().poller().statusRefreshTick();
+    QCOMPARE(f.controls().background(QStringLiteral("TX标签")), QColor(255, 255, 255));
+    f.tool().poller().statusRefreshTick();
+    QCOMPARE(f.controls().background(QStringLiteral("TX标签")), QColor(255, 0, 0));
+    QCOMPARE(f.tool().state().txCount, quint64(1));
+
+    f.click(QStringLiteral("清零发送计数按钮"));
+    QCOMPARE(f.controls().caption(QStringLiteral("发送计数标签")), QStringLiteral("0"));
+}
+
+void TestPoller::errorShowsForFiveTicksWithOneBeep()
+{
+    ToolFixture f;
+    const QString label = QStringLiteral("错误指示灯标签");
+    f.tool().raiseError();
+    for (int tick = 1; tick <= 5; ++tick) {
+        f.tool().poller().statusRefreshTick();
+        QCOMPARE(f.controls().caption(label), QStringLiteral("ERR"));
+        QCOMPARE(f.controls().background(label), QColor(255, 0, 0));
+        if (tick == 2)
+            f.tool().raiseError();  // raised again while showing: extends nothing
+    }
+    QVERIFY(!f.tool().state().errorPromptPending);
+    f.tool().poller().statusRefreshTick();
+    QCOMPARE(f.controls().caption(label), QString());
+    QCOMPARE(f.controls().background(label), QColor(192, 192, 192));
+}
+
+void TestPoller::errorPromptClosesThirtyTicksAfterTheLastError()
+{
+    ToolFixture f;
+    f.tool().raiseError();
+    f.tool().poller().statusRefreshTick();
+    QVERIFY(f.tool().isErrorPromptOpen());
+    QCOMPARE(f.tool().errorPrompt()->pos(), QPoint(372, 230));
+    QCOMPARE(f.tool().errorPrompt()->windowTitle(), QStringLiteral("An error has occurred"));
+    // Five pending ticks, then thirty more.
+    for (int tick = 2; tick <= 35; ++tick) {
+        f.tool().poller().statusRefreshTick();
+        QVERIFY2(f.tool().isErrorPromptOpen(), qPrintable(QString::number(tick)));
+    }
+    f.tool().poller().statusRefreshTick();
+    QTRY_VERIFY(!f.tool().isErrorPromptOpen());
+}
+
+QTEST_MAIN(TestPoller)
+#include "tst_poller.moc"
