@@ -2,6 +2,7 @@
 
 #include "app/debugwindow.h"
 #include "app/errorprompt.h"
+#include "app/passwordstore.h"
 #include "app/usersettings.h"
 #include "app/layout/mainwindow.h"
 #include "link/gatewaylines.h"
@@ -24,6 +25,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_dispatcher = std::make_unique<ReplyDispatcher>(*this);
     m_runInfo = std::make_unique<RunInfo>(*this);
     m_poller = std::make_unique<Poller>(*this);
+    m_passwordStore = new PasswordStore(this);
     m_controls.addWindow(m_mainWindow.get());
     wireControls();
     wireTimers();
@@ -169,6 +171,33 @@ void Tool::resetBicNavigation()
 void Tool::saveUserSettings()
 {
     usersettings::saveUserSettings(*this, settingsPath());
+}
+
+void Tool::restorePasswordFromStore()
+{
+    const QString passwordBox = QStringLiteral("远程密码编辑框");
+    m_passwordStore->read(
+        [this, passwordBox](const QString &password) {
+            // The user may have typed a password meanwhile; theirs wins.
+            if (m_controls.text(passwordBox).isEmpty())
+                m_controls.setText(passwordBox, password);
+        },
+        [this](const QString &reason) { reportStoreUnavailable(reason); });
+}
+
+void Tool::keepPasswordInStore()
+{
+    m_passwordStore->write(m_controls.text(QStringLiteral("远程密码编辑框")),
+                           [this](const QString &reason) { reportStoreUnavailable(reason); });
+}
+
+void Tool::reportStoreUnavailable(const QString &reason)
+{
+    if (m_storeUnavailableReported)
+        return;
+    m_storeUnavailableReported = true;
+    logReceived(QStringLiteral("No credential store is available (%1): the remote-access password is not kept.\r\n")
+                    .arg(reason));
 }
 
 void Tool::showErrorMessageBox(const QString &text)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class DebugLog;
+class PasswordStore;
 class Poller;
 class Link;
 class MainWindow;
@@ -38,6 +39,12 @@ public:
     ReplyDispatcher &dispatcher() { return *m_dispatcher; }
     RunInfo &runInfo() { return *m_runInfo; }
     Poller &poller() { return *m_poller; }
+    PasswordStore &passwordStore() { return *m_passwordStore; }
+
+    // The remote-access password box from the credential store (when the settings
+    // file holds none), and into it at every save.
+    void restorePasswordFromStore();
+    void keepPasswordInStore();
 
     // Start-up: runs once, when the main window has been created.
     void start();
@@ -84,6 +91,7 @@ public:
 private:
     void wireControls();
     void wireTimers();
+    void reportStoreUnavailable(const QString &reason);
 
     QString m_runDirectory;
     QByteArray m_factoryMarkerText;
@@ -96,5 +104,7 @@ private:
     std::unique_ptr<ReplyDispatcher> m_dispatcher;
     std::unique_ptr<RunInfo> m_runInfo;
     std::unique_ptr<Poller> m_poller;
+    PasswordStore *m_passwordStore = nullptr;
+    bool m_storeUnavailableReported = false;
     QPointer<ErrorPromptWindow> m_errorPrompt;
 };

@@ -70,7 +70,11 @@ void applySettingsText(Tool &tool, const QByteArray &content)
 
     c.setText(serverAddressEdit, text(1));
     c.setText(serverPortEdit, text(2));
+    // A password left in the file by an older version is taken; the next save moves
+    // it into the credential store.
     c.setText(passwordEdit, text(3));
+    if (fields[2].isEmpty())
+        tool.restorePasswordFromStore();
     c.setText(bmcNumberEdit, text(4));
 
     const bool english = fields[4] == "0";
@@ -109,6 +113,7 @@ void loadUserSettings(Tool &tool, const QString &path)
 
 bool saveUserSettings(Tool &tool, const QString &path)
 {
+    tool.keepPasswordInStore();
     QSaveFile file(path);
     const QByteArray content = settingsText(tool);
     if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())

@@ -1,0 +1,58 @@
+#include "app/passwordstore.h"
+
+#include <qt6keychain/keychain.h>
+
+PasswordStore::PasswordStore(QObject *parent) : QObject(parent)
+{
+}
+
+QString PasswordStore::serviceName()
+{
+    return QStringLiteral("bms-tool");
+}
+
+QString PasswordStore::keyName()
+{
+    return QStringLiteral("remote-access-password");
+}
+
+// Jobs have no parent: the store's answer may come after the tool is gone, and a job
+// must live until then (it deletes itself when finished). The connection to this
+// store ends with the store.
+void PasswordStore::read(std::function<void(const QString &)> done,
+                         std::function<void(const QString &)> unavailable)
+{
+    auto *job = new QKeychain::ReadPasswordJob(serviceName());
+    job->setKey(keyName());
+    job->setInsecureFallback(false);
+    ++m_pending;
+    connect(job, &QKeychain::Job::finished, this, [this, job, done, unavailable] {
+        if (job->error() == QKeychain::NoError)
+            done(job->textData());
+        else if (job->error() != QKeychain::EntryNotFound)
+            unavailable(job->errorString());
+        jobFinished();
+    });
+    job->start();
+}
+
+void PasswordStore::write(const QString &password, std::function<void(const QString &)> unavailable)
+{
+    auto *job = new QKeychain::WritePasswordJob(serviceName());
+    job->setKey(keyName());
+    job->setInsecureFallback(false);
+    job->setTextData(password);
+    ++m_pending;
+    connect(job, &QKeychain::Job::finished, this, [this, job, unavailable] {
+        if (job->error() != QKeychain::NoError)
+            unavailable(job->errorString());
+        jobFinished();
+    });
+    job->start();
+}
+
+void PasswordStore::jobFinished()
+{
+    if (--m_pending == 0)
+        Q_EMIT idle();
+}

@@ -1,0 +1,84 @@
+#include "app/passwordstore.h"
+#include "app/tool.h"
+#include "support/toolfixture.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString passwordBox = QStringLiteral("远程密码编辑框");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void waitForStore(ToolFixture &f)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().passwordStore().pendingJobs(), 0, 20000);
+}
+
+} // namespace
+
+// Run by CTest twice: inside a private D-Bus session with a real gnome-keyring
+// (the store tests), and with no D-Bus at all (the no-store test).
+class TestPasswordStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void passwordGoesToTheStoreAndComesBack();
+    void passwordLeftInTheFileMovesToTheStore();
+    void withoutStoreNothingIsKeptAndItIsSaidOnce();
+};
+
+void TestPasswordStore::passwordGoesToTheStoreAndComesBack()
+{
+    QByteArray saved;
+    {
+        ToolFixture f;
+        f.controls().setText(passwordBox, QStringLiteral("s3cret密"));
+        f.tool().saveUserSettings();
+        waitForStore(f);
+        saved = readFile(f.tool().settingsPath());
+    }
+    QVERIFY(!saved.contains("s3cret"));
+    QCOMPARE(saved.split(',').at(2), QByteArray());
+
+    ToolFixture again(ToolConfig::defaults(), saved);
+    QTRY_COMPARE_WITH_TIMEOUT(again.controls().text(passwordBox), QStringLiteral("s3cret密"), 20000);
+}
+
+void TestPasswordStore::passwordLeftInTheFileMovesToTheStore()
+{
+    ToolFixture f(ToolConfig::defaults(), QByteArray("h,8000,old-pw,100000000,1,0,0,1,"));
+    QCOMPARE(f.controls().text(passwordBox), QStringLiteral("old-pw"));
+    f.tool().saveUserSettings();
+    waitForStore(f);
+    const QByteArray saved = readFile(f.tool().settingsPath());
+    QCOMPARE(saved, QByteArray("h,8000,,100000000,1,0,0,1,"));
+
+    ToolFixture again(ToolConfig::defaults(), saved);
+    QTRY_COMPARE_WITH_TIMEOUT(again.controls().text(passwordBox), QStringLiteral("old-pw"), 20000);
+}
+
+void TestPasswordStore::withoutStoreNothingIsKeptAndItIsSaidOnce()
+{
+    ToolFixture f(ToolConfig::defaults(), QByteArray("h,8000,pw-in-file,100000000,1,0,0,1,"));
+    f.openDebugWindow();
+    f.tool().saveUserSettings();
+    f.tool().saveUserSettings();
+    waitForStore(f);
+    QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("h,8000,,100000000,1,0,0,1,"));
+    QCOMPARE(f.rxLog().count(QStringLiteral("No credential store is available")), 1);
+    QVERIFY(!f.rxLog().contains(QStringLiteral("pw-in-file")));
+
+    // The next start has no password to show.
+    ToolFixture again(ToolConfig::defaults(), readFile(f.tool().settingsPath()));
+    waitForStore(again);
+    QCOMPARE(again.controls().text(passwordBox), QString());
+}
+
+QTEST_MAIN(TestPasswordStore)
+#include "tst_passwordstore.moc"
