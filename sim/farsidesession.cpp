@@ -1,0 +1,96 @@
+#include "farsidesession.h"
+
+namespace bmssim {
+
+const FarSideSession::LineRule FarSideSession::lineRules[] = {
+    // type  relay only  needs login  handler
+    {"1", true, false, &FarSideSession::answerHello},            // relay hello
+    {"C", true, false, &FarSideSession::answerLogin},            // remote-access password
+    {"E", true, false, &FarSideSession::answerPasswordChange},   // new password
+    {"5", false, true, &FarSideSession::answerPoll},             // run-information poll
+    {"6", false, true, &FarSideSession::answerCanRequest},       // CAN request to the BMC
+};
+
+FarSideSession::FarSideSession(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account)
+    : setup_(setup), bmc_(bmc), account_(account)
+{
+}
+
+QList<QByteArray> FarSideSession::answer(QByteArrayView line)
+{
+    QList<QByteArray> out;
+    const auto parsed = parseGatewayLine(line);
+    if (!parsed)
+        return out;
+    if (const LineRule *rule = ruleFor(*parsed))
+        (this->*rule->handle)(*parsed, out);
+    if (isRelay())
+        askForPasswordOnce(out);
+    return out;
+}
+
+const FarSideSession::LineRule *FarSideSession::ruleFor(const GatewayLine &line) const
+{
+    for (const LineRule &rule : lineRules)
+        if (line.type == rule.type)
+            return ruleApplies(rule) ? &rule : nullptr;
+    return nullptr;
+}
+
+bool FarSideSession::ruleApplies(const LineRule &rule) const
+{
+    if (!isRelay())
+        return !rule.relayOnly;
+    return !rule.needsRelayLogin || loggedIn_;
+}
+
+// The relay asks for the password once per connection, right after the first line.
+void FarSideSession::askForPasswordOnce(QList<QByteArray> &out)
+{
+    if (passwordRequested_)
+        return;
+    passwordRequested_ = true;
+    out.append(passwordRequestLine(setup_.bmc));
+}
+
+void FarSideSession::answerHello(const GatewayLine &, QList<QByteArray> &out)
+{
+    out.append(relayHelloAnswerLine(setup_.bmc));
+}
+
+void FarSideSession::answerLogin(const GatewayLine &line, QList<QByteArray> &out)
+{
+    const auto password = decodePasswordWords(line.fields);
+    const bool accepted = password && !setup_.rejectEveryLogin && account_.accepts(*password);
+    loggedIn_ = accepted;
+    out.append(loginResultLine(setup_.bmc, accepted));
+}
+
+void FarSideSession::answerPasswordChange(const GatewayLine &line, QList<QByteArray> &out)
+{
+    const auto password = decodePasswordWords(line.fields);
+    const bool done = password && loggedIn_;
+    if (done)
+        account_.change(*password);
+    out.append(passwordChangeResultLine(setup_.bmc, done));
+}
+
+void FarSideSession::answerPoll(const GatewayLine &, QList<QByteArray> &out)
+{
+    appendCanReplies(bmc_.answerPoll(), out);
+}
+
+void FarSideSession::answerCanRequest(const GatewayLine &line, QList<QByteArray> &out)
+{
+    if (line.fields.size() < 3)
+        return;
+    appendCanReplies(bmc_.answerRequest(line.fields[0], line.fields[1], line.fields[2]), out);
+}
+
+void FarSideSession::appendCanReplies(const QList<CanFrame> &frames, QList<QByteArray> &out) const
+{
+    for (const CanFrame &frame : frames)
+        out.append(canReplyLine(setup_.bmc, frame));
+}
+
+}  // namespace bmssim

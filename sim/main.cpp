@@ -1,0 +1,75 @@
+// bms-sim: the far side of the BMS link for tests, demos and training.
+
+#include "bmcmodel.h"
+#include "farsidesession.h"
+#include "options.h"
+#include "ptyfront.h"
+#include "quitonsignal.h"
+#include "tcpfront.h"
+#include "trace.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+using namespace bmssim;
+
+constexpr int exitBadCommandLine = 2;
+constexpr int exitCannotOpen = 1;
+
+int runTcp(const SimOptions &options, BmcModel &bmc, RelayAccount &account, const Trace &trace)
+{
+    TcpFront front(linkSetupFor(options), bmc, account, trace);
+    QString error;
+    if (!front.listen(options.port, &error)) {
+        std::fprintf(stderr, "bms-sim: cannot listen on port %u: %s\n", options.port, qPrintable(error));
+        return exitCannotOpen;
+    }
+    Trace::printLine("bms-sim: listening on 127.0.0.1:" + QByteArray::number(front.port()));
+    return QCoreApplication::exec();
+}
+
+int runSerial(const SimOptions &options, BmcModel &bmc, RelayAccount &account, const Trace &trace)
+{
+    PtyFront front(linkSetupFor(options), bmc, account, trace);
+    QString error;
+    if (!front.open(&error)) {
+        std::fprintf(stderr, "bms-sim: cannot open a pseudo-terminal: %s\n", qPrintable(error));
+        return exitCannotOpen;
+    }
+    Trace::printLine("bms-sim: serial on " + front.slavePath().toLocal8Bit());
+    return QCoreApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    // A client that goes away while we write must not end the simulator.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication app(argc, argv);
+    const ParsedOptions parsed = parseOptions(QCoreApplication::arguments());
+    if (parsed.helpRequested) {
+        std::fputs(helpText().constData(), stdout);
+        return 0;
+    }
+    if (!parsed.error.isEmpty()) {
+        std::fprintf(stderr, "bms-sim: %s\n(see bms-sim --help)\n", qPrintable(parsed.error));
+        return exitBadCommandLine;
+    }
+
+    SimOptions options = parsed.options;
+    options.bmc.livelySeed = QRandomGenerator::global()->generate();
+    BmcModel bmc(options.bmc);
+    RelayAccount account(options.password);
+    const Trace trace(options.trace);
+    quitOnTerminationSignals(&app);
+
+    return options.mode == LinkMode::Serial ? runSerial(options, bmc, account, trace)
+                                            : runTcp(options, bmc, account, trace);
+}

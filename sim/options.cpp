@@ -1,0 +1,248 @@
+#include "options.h"
+
+#include "frameencoders.h"
+#include "gatewaylines.h"
+
+#include <QCommandLineParser>
+#include <QStringEncoder>
+
+#include <climits>
+
+namespace bmssim {
+
+namespace {
+
+template<typename T>
+struct Named {
+    const char *name;
+    T value;
+};
+
+constexpr Named<LinkMode> modeNames[] = {
+    {"relay", LinkMode::Relay},
+    {"direct", LinkMode::Direct},
+    {"serial", LinkMode::Serial},
+};
+
+constexpr Named<Profile> profileNames[] = {
+    {"deterministic", Profile::Deterministic},
+    {"lively", Profile::Lively},
+};
+
+const QCommandLineOption helpOption({"h", "help"}, "Show this help.");
+const QCommandLineOption modeOption("mode",
+    "relay (default): TCP, with the relay's hello and password lines; direct: TCP, the BMC only; "
+    "serial: a pseudo-terminal.", "relay|direct|serial", "relay");
+const QCommandLineOption portOption("port", "TCP port on 127.0.0.1 (0 = any free port).", "N", "0");
+const QCommandLineOption bmcOption("bmc", "BMC number, decimal.", "NUMBER", "100000000");
+const QCommandLineOption bicsOption("bics", "Installed BICs, 1..64.", "N", "4");
+const QCommandLineOption profileOption("profile",
+    "deterministic (default): fixed values for tests; lively: moving values for a demo.",
+    "deterministic|lively", "deterministic");
+const QCommandLineOption passwordOption("password", "Relay remote-access password, at most 11 GBK bytes.",
+                                        "TEXT", "0");
+const QCommandLineOption traceOption("trace", "Print every received line as \"RX: <line>\", every sent "
+                                              "line as \"TX: <line>\" and link events as \"bms-sim: ...\".");
+const QCommandLineOption closeAfterOption("fault-close-after",
+    "Close the connection (or the pty) when the N-th line arrives; that line is not answered.", "N");
+const QCommandLineOption noLineEndOption("fault-no-line-end",
+    "Send the first 09A10005 line without its CR LF, then go on normally.");
+const QCommandLineOption garbageOption("fault-garbage",
+    "Put junk lines (non-hex, binary) between the lines and a zero byte plus binary after each write.");
+const QCommandLineOption floodOption("fault-flood", "On connect, send BYTES bytes without any line end.",
+                                     "BYTES");
+const QCommandLineOption silenceOption("fault-silence", "Accept the link but never send anything.");
+const QCommandLineOption wrongPasswordOption("fault-wrong-password", "Reject every login.");
+const QCommandLineOption faultBitsOption("fault-bits", "Fault byte of 09A10005, two hex digits.", "HEX2", "00");
+const QCommandLineOption warningBitsOption("warning-bits", "Warning byte of 09A10005, two hex digits.",
+                                           "HEX2", "00");
+
+const QList<QCommandLineOption> allOptions = {
+    helpOption, modeOption, portOption, bmcOption, bicsOption, profileOption, passwordOption,
+    traceOption, closeAfterOption, noLineEndOption, garbageOption, floodOption, silenceOption,
+    wrongPasswordOption, faultBitsOption, warningBitsOption,
+};
+
+QCommandLineParser &configuredParser()
+{
+    static QCommandLineParser parser;
+    static const bool configured = [] {
+        parser.setApplicationDescription(
+            "Simulated far side of the BMS link: a relay server or serial gateway with a BMC and its "
+            "BICs behind it.");
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions(allOptions);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return parser;
+}
+
+// Reads each option value into the options, collecting the first error.
+class OptionReader
+{
+public:
+    explicit OptionReader(const QCommandLineParser &parser) : parser_(parser) {}
+
+    template<typename T, std::size_t N>
+    void readName(const QCommandLineOption &option, const Named<T> (&table)[N], T *out)
+    {
+        const QString text = parser_.value(option);
+        for (const Named<T> &row : table) {
+            if (text == QLatin1String(row.name)) {
+                *out = row.value;
+                return;
+            }
+        }
+        fail(option, text);
+    }
+
+    qint64 readInteger(const QCommandLineOption &option, qint64 lowest, qint64 highest)
+    {
+        bool ok = false;
+        const qint64 value = parser_.value(option).toLongLong(&ok, 10);
+        if (!ok || value < lowest || value > highest) {
+            fail(option, parser_.value(option));
+            return lowest;
+        }
+        return value;
+    }
+
+    quint8 readHexByte(const QCommandLineOption &option)
+    {
+        const QString text = parser_.value(option);
+        bool ok = false;
+        const uint value = text.toUInt(&ok, 16);
+        if (!ok || text.size() < 1 || text.size() > 2 || text.startsWith('+') || text.startsWith('-')) {
+            fail(option, text);
+            return 0;
+        }
+        return quint8(value);
+    }
+
+    QByteArray readPassword(const QCommandLineOption &option)
+    {
+        QStringEncoder toGbk("GBK");
+        const QByteArray bytes = toGbk.encode(parser_.value(option));
+        if (toGbk.hasError() || bytes.size() > maxPasswordBytes)
+            fail(option, parser_.value(option));
+        return bytes;
+    }
+
+    QString error() const { return error_; }
+
+private:
+    void fail(const QCommandLineOption &option, const QString &text)
+    {
+        if (error_.isEmpty())
+            error_ = QStringLiteral("invalid value for --%1: \"%2\"").arg(option.names().constLast(), text);
+    }
+
+    const QCommandLineParser &parser_;
+    QString error_;
+};
+
+constexpr qint64 largestFlood = qint64(1) << 40;
+
+SimOptions readOptions(const QCommandLineParser &parser, QString *error)
+{
+    OptionReader reader(parser);
+    SimOptions options;
+    reader.readName(modeOption, modeNames, &options.mode);
+    options.port = quint16(reader.readInteger(portOption, 0, 65535));
+    options.bmcNumber = quint32(reader.readInteger(bmcOption, 0, 0xFFFFFFFFll));
+    options.bmc.bicCount = int(reader.readInteger(bicsOption, 1, maxBicCount));
+    reader.readName(profileOption, profileNames, &options.bmc.profile);
+    options.bmc.faultBits = reader.readHexByte(faultBitsOption);
+    options.bmc.warningBits = reader.readHexByte(warningBitsOption);
+    options.password = reader.readPassword(passwordOption);
+    options.trace = parser.isSet(traceOption);
+    options.rejectEveryLogin = parser.isSet(wrongPasswordOption);
+    if (parser.isSet(closeAfterOption))
+        options.faults.closeAfterLines = int(reader.readInteger(closeAfterOption, 1, INT_MAX));
+    if (parser.isSet(floodOption))
+        options.faults.floodBytes = reader.readInteger(floodOption, 0, largestFlood);
+    options.faults.dropOneLineEnd = parser.isSet(noLineEndOption);
+    options.faults.garbage = parser.isSet(garbageOption);
+    options.faults.silence = parser.isSet(silenceOption);
+    *error = reader.error();
+    return options;
+}
+
+QByteArray frameRow(const CanFrame &frame, const char *meaning)
+{
+    return "  " + frame.id + "  " + frame.word1 + " " + frame.word2 + "  " + meaning + "\n";
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const QStringList &arguments)
+{
+    QCommandLineParser &parser = configuredParser();
+    ParsedOptions parsed;
+    if (!parser.parse(arguments)) {
+        parsed.error = parser.errorText();
+        return parsed;
+    }
+    if (parser.isSet(helpOption)) {
+        parsed.helpRequested = true;
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        parsed.error = QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
+        return parsed;
+    }
+    parsed.options = readOptions(parser, &parsed.error);
+    return parsed;
+}
+
+LinkSetup linkSetupFor(const SimOptions &options)
+{
+    LinkSetup setup;
+    setup.session.mode = options.mode;
+    setup.session.bmc = bmcField(options.bmcNumber);
+    setup.session.rejectEveryLogin = options.rejectEveryLogin;
+    setup.faults = options.faults;
+    return setup;
+}
+
+QByteArray helpText()
+{
+    BmcModel bmc(BmcSetup {});
+    const QList<CanFrame> runInfo = bmc.answerPoll();
+    const QList<CanFrame> bic2 = bmc.answerRequest("09A01002", "FFFFFFFF", "FFFFFFFF");
+
+    QByteArray text = configuredParser().helpText().toUtf8();
+    text += "\nRelay mode: the first line of a connection (normally the hello, answered with S2) is\n"
+            "followed by the password request B. Until a login succeeds (D,1), CAN requests and\n"
+            "polls are not answered. A password change (E) needs a successful login first and\n"
+            "lasts for the rest of the run. Direct and serial modes have no relay lines: CAN\n"
+            "requests and polls are always answered. Lines are answered whatever BMC number they\n"
+            "carry; every line sent carries the --bmc number.\n"
+            "\nThe first line on stdout is \"bms-sim: listening on 127.0.0.1:<port>\" or\n"
+            "\"bms-sim: serial on <pty path>\". One TCP client is served at a time; a new client\n"
+            "replaces the connected one. bms-sim runs until SIGTERM or SIGINT (exit code 0);\n"
+            "a bad command line exits with 2, a port or pty that cannot be opened with 1.\n"
+            "\nA type-5 poll and every 09A00100 request are answered with the run-information\n"
+            "frames 09A10001..09A10005 (09A00100 first gets 09A10101, the BIC count), in one write.\n"
+            "Fixed requests are answered with the request ID + 00010001; unknown requests and cell\n"
+            "reads for a BIC outside 1..N are not answered.\n"
+            "\nDeterministic values (default BMC 100000000 = 05F5E100, 4 BICs):\n";
+    text += frameRow(runInfo[0], "charge acceptance: 100.0 A at 403.2 V (floats)");
+    text += frameRow(runInfo[1], "discharge acceptance: 150.0 A at 403.2 V");
+    text += frameRow(runInfo[2], "pack current 100.0 A, pack voltage 400.0 V");
+    text += frameRow(runInfo[3], "relay closed, SOC 45.9 %, cells 3333/3300 mV, 25/-5 C");
+    text += frameRow(runInfo[4], "faults 00, warnings 00, BMC 30 C, BIC boards 28/21 C,");
+    text += "                              discharge estimate 125 min, 12 V supply 13.5 V\n";
+    text += "  09A10013  " + firmwareVersionWords(bmc.pack().firmwareVersion).word1
+          + " FFFFFFFF  firmware version 101\n";
+    text += "  Cells of BIC i: cell j = 3300 + 10*i + j mV (16 cells), balancing on cells 4, 8, 12, 16,\n"
+            "  sensor s = 20 + i + s C (8 sensors), board 25 + i C. BIC 2:\n";
+    for (const CanFrame &frame : bic2)
+        text += "    " + frame.id + "  " + frame.word1 + " " + frame.word2 + "\n";
+    text += "  09A10043 / 09A10045: extreme cells, sensors and boards found in the cell data\n"
+            "  (highest at BIC N, cell 16 / sensor 8; lowest at BIC 1, cell 1 / sensor 1).\n";
+    return text;
+}
+
+}  // namespace bmssim

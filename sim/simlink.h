@@ -1,0 +1,67 @@
+#pragma once
+
+// One link to the tool, whatever carries it: cuts the received bytes into lines, has
+// the far side answer them, and shapes what goes out by the fault options.
+
+#include "farsidesession.h"
+#include "garbage.h"
+#include "linecutter.h"
+#include "trace.h"
+
+#include <optional>
+
+namespace bmssim {
+
+struct LinkFaults {
+    int closeAfterLines = 0;     // close when this line arrives (it is not answered); 0 = never
+    bool dropOneLineEnd = false; // the first 09A10005 line goes out without CR LF
+    bool garbage = false;        // junk between the lines and after each write
+    qint64 floodBytes = 0;       // bytes without any line end sent when the link starts
+    bool silence = false;        // never send anything
+};
+
+struct LinkSetup {
+    SessionSetup session;
+    LinkFaults faults;
+};
+
+// The transport end a link writes to.
+class LinkPort
+{
+public:
+    virtual ~LinkPort() = default;
+    virtual void write(QByteArrayView bytes) = 0;   // one write per answer, in order
+    virtual void flood(qint64 byteCount) = 0;       // queued in order with the writes
+    virtual void close() = 0;                       // the link must not be used afterwards
+};
+
+class SimLink
+{
+public:
+    SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account, const LinkFaults &faults,
+            LinkPort &port, const Trace &trace);
+
+    void start();
+    void receive(QByteArrayView bytes);
+
+    bool isClosed() const { return closed_; }
+
+private:
+    void handleLine(const QByteArray &line);
+    void send(const QList<QByteArray> &lines);
+    QByteArray wireBytes(const QList<QByteArray> &lines);
+    bool takesLineEnd(const QByteArray &line);
+    void closeAfterLine();
+
+    FarSideSession session_;
+    LinkFaults faults_;
+    LinkPort &port_;
+    const Trace &trace_;
+    LineCutter cutter_;
+    std::optional<GarbageMaker> garbage_;
+    int receivedLines_ = 0;
+    bool lineEndDropped_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace bmssim
