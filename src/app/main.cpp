@@ -1,4 +1,5 @@
 #include "app/layout/mainwindow.h"
+#include "app/layout/toolstyle.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bms-tool"));
     QApplication::setOrganizationName(QStringLiteral("ORVELT"));
+    installToolStyle();
 
     Tool tool(ToolConfig::load(ToolConfig::defaultPath()));
     tool.mainWindow().show();

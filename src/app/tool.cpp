@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 Tool::Tool(const ToolConfig &config, QObject *parent)
@@ -29,6 +31,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_controls.addWindow(m_mainWindow.get());
     wireControls();
     wireTimers();
+    connect(m_mainWindow.get(), &MainWindow::closing, this, &Tool::closeSecondaryWindows);
 }
 
 Tool::~Tool()
@@ -81,17 +84,67 @@ void Tool::start()
         m_runDirectory = usersettings::runDirectory();
     m_state.newVersionAvailable = false;
 
+    writeIdentityTexts();
+
     m_controls.setTimerPeriod(QStringLiteral("系统状态刷新定时器"), 100);
     m_controls.setTimerPeriod(QStringLiteral("警告标签闪烁控制定时器"), 500);
     m_controls.setTimerPeriod(QStringLiteral("升级查询控制定时器"), 0);
     m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
 
+    placeMainWindow();
     usersettings::loadUserSettings(*this, settingsPath());
-    resetBicNavigation();
+    readFactoryMarker();
+
     m_state.installedBicCount = 1;
+    resetBicNavigation();
     for (const char *name : {"串口通信单选框", "网络通信单选框", "串口号选择框", "网络模式选择框",
                              "服务器地址编辑框", "服务器端口编辑框", "BMC编号编辑框", "远程密码编辑框"})
         m_controls.setEnabled(QString::fromUtf8(name), true);
+}
+
+void Tool::writeIdentityTexts()
+{
+    m_englishTitle = QStringLiteral("Battery management system debugging software - For ORVELT series "
+                                    "parts - technical support: ")
+                     + m_config.supportWeb;
+    m_chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
+                     + m_config.supportWeb;
+    m_controls.setText(QStringLiteral("关于本软件说明信息编辑框"),
+                       QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3")
+                           .arg(m_config.supportWeb, m_config.supportPhone, m_config.supportEmail));
+}
+
+void Tool::placeMainWindow()
+{
+    // A window that starts too close to the top of the screen goes right up to it.
+    const QRect frame = m_mainWindow->frameGeometry();
+    const QScreen *screen = m_mainWindow->screen();
+    const int screenTop = screen ? screen->geometry().top() : 0;
+    if (frame.top() - screenTop < 100)
+        m_mainWindow->move(frame.left(), screenTop);
+}
+
+void Tool::readFactoryMarker()
+{
+    const QString name = QLatin1String(usersettings::factoryMarkerFileName);
+    QByteArray marker = usersettings::readWholeFile(m_runDirectory + QLatin1Char('/') + name);
+    if (marker.isEmpty()) {
+        // Next to the program first, then the per-user data folder.
+        const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (dataDir != m_runDirectory)
+            marker = usersettings::readWholeFile(dataDir + QLatin1Char('/') + name);
+    }
+    m_factoryMarkerText = marker;
+    const bool visible = !marker.isEmpty();
+    m_controls.setVisible(QStringLiteral("打开出厂标定功能按钮"), visible);
+    m_controls.setVisible(QStringLiteral("BIC校准按钮"), visible);
+}
+
+void Tool::closeSecondaryWindows()
+{
+    if (m_debugLog->window())
+        m_debugLog->window()->close();
+    closeErrorPrompt();
 }
 
 QString Tool::settingsPath() const
@@ -102,6 +155,7 @@ QString Tool::settingsPath() const
 void Tool::applyLanguage()
 {
     const bool chinese = isChineseSelected();
+    m_controls.setCaption(QStringLiteral("主窗口"), chinese ? m_chineseTitle : m_englishTitle);
     const QString start = m_controls.caption(QStringLiteral("通信按钮"));
     const bool open = start != QLatin1String("Start") && start != QStringLiteral("开始");
     m_controls.setCaption(QStringLiteral("通信按钮"),

@@ -56,6 +56,10 @@ public:
     QString settingsPath() const;
     QByteArray factoryMarkerText() const { return m_factoryMarkerText; }
 
+    // Identity texts of the update check.
+    static constexpr char versionText[] = "20230112";
+    static constexpr char productName[] = "NERIDA-Windows";
+
     // Applies the captions of the language the radio buttons select.
     void applyLanguage();
 
@@ -91,9 +95,15 @@ public:
 private:
     void wireControls();
     void wireTimers();
+    void writeIdentityTexts();
+    void placeMainWindow();
+    void readFactoryMarker();
+    void closeSecondaryWindows();
     void reportStoreUnavailable(const QString &reason);
 
     QString m_runDirectory;
+    QString m_englishTitle;
+    QString m_chineseTitle;
     QByteArray m_factoryMarkerText;
     ToolConfig m_config;
     ToolState m_state;

@@ -1,3 +1,4 @@
+#include "app/layout/mainwindow.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "link/poller.h"
@@ -127,6 +128,7 @@ void TestPoller::errorShowsForFiveTicksWithOneBeep()
 void TestPoller::errorPromptClosesThirtyTicksAfterTheLastError()
 {
     ToolFixture f;
+    f.tool().mainWindow().move(50, 50);
     f.tool().raiseError();
     f.tool().poller().statusRefreshTick();
     QVERIFY(f.tool().isErrorPromptOpen());

@@ -2,6 +2,7 @@
 
 #include "app/debugwindow.h"
 #include "app/layout/mainwindow.h"
+#include "app/layout/toolstyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,8 +13,19 @@
 #include <QMessageBox>
 #include <QTest>
 
+namespace {
+
+// The tests see the tool with the look it has for its users.
+bool installToolStyleOnce()
+{
+    static const bool installed = (installToolStyle(), true);
+    return installed;
+}
+
+} // namespace
+
 ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings)
-    : m_tool(std::make_unique<Tool>(config))
+    : m_tool((installToolStyleOnce(), std::make_unique<Tool>(config)))
 {
     if (!settings.isEmpty()) {
         QFile file(m_runDirectory.filePath(QStringLiteral("bms_user.txt")));

@@ -16,10 +16,40 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QTimer>
 
 namespace {
+
+// A tab control that can tell where its pages sit inside it before it has been
+// shown: the layout tables place a page's controls in the coordinates of the tab
+// control itself, tab bar included, and the builder moves them onto the page.
+class TabControl : public QTabWidget
+{
+public:
+    using QTabWidget::QTabWidget;
+
+    // The page area in the tab control's coordinates.
+    QRect pageArea() const
+    {
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+    }
+};
+
+// The tab control of which `w` is a page, if it is one.
+const TabControl *tabControlOfPage(const QWidget *w)
+{
+    const QWidget *stack = w->parentWidget();
+    if (!qobject_cast<const QStackedWidget *>(stack))
+        return nullptr;
+    const auto *tabs = dynamic_cast<const TabControl *>(stack->parentWidget());
+    return tabs && tabs->indexOf(const_cast<QWidget *>(w)) >= 0 ? tabs : nullptr;
+}
 
 QString fromUtf8(const char *text)
 {
@@ -113,7 +143,7 @@ QObject *createControl(const ControlSpec &row, QWidget *parent, QWidget *window)
     case ControlKind::Frame:
         return new QGroupBox(caption, parent);
     case ControlKind::Tabs:
-        return new QTabWidget(parent);
+        return new TabControl(parent);
     case ControlKind::Page: {
         auto *tabs = qobject_cast<QTabWidget *>(parent);
         if (!tabs)
@@ -142,6 +172,9 @@ QObject *createControl(const ControlSpec &row, QWidget *parent, QWidget *window)
     return nullptr;
 }
 
+// A control on a tab page is given in the tab control's coordinates; it is moved
+// onto the page and cut to the page area, so that a frame drawn right at the edge
+// of the tab bar or of the tab control's border stays visible.
 void place(QWidget *w, const ControlSpec &row)
 {
     QSize size(row.w, row.h);
@@ -150,7 +183,12 @@ void place(QWidget *w, const ControlSpec &row)
         size.setWidth(natural.width());
     if (size.height() <= 0)
         size.setHeight(natural.height());
-    w->setGeometry(row.x, row.y, size.width(), size.height());
+    QRect rect(QPoint(row.x, row.y), size);
+    if (const TabControl *tabs = tabControlOfPage(w->parentWidget())) {
+        const QRect area = tabs->pageArea();
+        rect = rect.intersected(area).translated(-area.topLeft());
+    }
+    w->setGeometry(rect);
 }
 
 } // namespace

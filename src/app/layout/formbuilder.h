@@ -5,9 +5,10 @@
 class QWidget;
 
 // One row of a window layout: what to create, its object name, where it goes.
-// Places are x,y of the top-left corner and width x height, relative to the parent
-// (the window, a tab page or a group box). A width or height of 0 lets the control
-// take its natural size.
+// Places are x,y of the top-left corner and width x height, relative to the parent:
+// the window or a group box, and for a control on a tab page the tab control itself,
+// tab bar included (the builder moves the control onto the page and cuts it to the
+// page area). A width or height of 0 lets the control take its natural size.
 enum class ControlKind {
     Label,         // static caption
     Display,       // display label: centred value text, "*" at start

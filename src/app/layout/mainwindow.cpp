@@ -14,6 +14,49 @@ namespace {
 
 constexpr int serialItemCount = 32;
 
+constexpr QRgb silver = qRgb(192, 192, 192);
+
+// Colours the controls start with. A name holding "%1" stands for a numbered series
+// from `first` to `last`; a text colour of 0 keeps the form's own.
+struct StartColour {
+    const char *name;
+    int first, last;
+    QRgb background;
+    QRgb text;
+};
+
+constexpr StartColour startColours[] = {
+    {"分压继电器指示灯", 0, 0, qRgb(0, 0, 0), qRgb(255, 255, 255)},
+    // Cell panel: number labels in their idle colours, value columns in theirs. The
+    // sensor column's lines 9 to 16 hold fixed "*" labels coloured like their column.
+    {"电压编号标签%1", 1, 16, qRgb(128, 224, 0), 0},
+    {"单体%1电压标签", 1, 16, qRgb(128, 255, 0), 0},
+    {"单体%1平衡标签", 1, 16, qRgb(128, 255, 0), 0},
+    {"温度编号标签%1", 1, 8, qRgb(216, 216, 0), 0},
+    {"电量标签%1", 62, 69, qRgb(216, 216, 0), 0},
+    {"温度%1标签", 1, 8, qRgb(255, 205, 155), 0},
+    {"电量标签%1", 79, 86, qRgb(255, 205, 155), 0},
+};
+
+// Lamp shapes that do not start white.
+constexpr StartColour startFills[] = {
+    {"运行信息指示灯", 0, 0, silver, 0},
+    {"均衡详情指示灯", 0, 0, silver, 0},
+    {"外形框1", 0, 0, silver, 0},
+};
+
+template <typename Apply>
+void forEachName(const StartColour &row, Apply apply)
+{
+    const QString name = QString::fromUtf8(row.name);
+    if (!name.contains(QLatin1String("%1"))) {
+        apply(name);
+        return;
+    }
+    for (int i = row.first; i <= row.last; ++i)
+        apply(name.arg(i));
+}
+
 void setBackground(QWidget *w, const QColor &colour)
 {
     if (!w)
@@ -22,6 +65,15 @@ void setBackground(QWidget *w, const QColor &colour)
     p.setColor(w->backgroundRole(), colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(w->foregroundRole(), colour);
+    w->setPalette(p);
 }
 
 } // namespace
@@ -33,6 +85,9 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     move(50, 50);
     buildControls(this, layout::connectionColumnRows());
     buildControls(this, layout::mainTabRows());
+    buildControls(this, layout::runMonitorRows());
+    buildControls(this, layout::dataQueryRows());
+    buildControls(this, layout::aboutRows());
     applyInitialStates();
 }
 
@@ -62,6 +117,35 @@ void MainWindow::applyInitialStates()
     if (auto *hint = qobject_cast<QLabel *>(find("新版提示"))) {
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);
+    }
+
+    for (const StartColour &row : startColours) {
+        forEachName(row, [&](const QString &name) {
+            QWidget *w = findChild<QWidget *>(name);
+            setBackground(w, QColor::fromRgb(row.background));
+            if (row.text)
+                setTextColour(w, QColor::fromRgb(row.text));
+        });
+    }
+    for (const StartColour &row : startFills) {
+        forEachName(row, [&](const QString &name) {
+            if (auto *lamp = findChild<Lamp *>(name))
+                lamp->setFill(QColor::fromRgb(row.background));
+        });
+    }
+
+    // Cell navigation waits for the BMC to report its BICs.
+    for (const char *name : {"读取单体信息选择框", "上一个BIC按钮", "下一个BIC按钮"}) {
+        if (QWidget *w = find(name))
+            w->setEnabled(false);
+    }
+    if (auto *hint = qobject_cast<QLabel *>(find("恢复默认密码提示标签")))
+        hint->setWordWrap(true);
+    if (QWidget *about = find("关于本软件说明信息编辑框")) {
+        QPalette p = about->palette();
+        p.setColor(QPalette::Base, QColor(90, 90, 90));
+        p.setColor(QPalette::Text, Qt::white);
+        about->setPalette(p);
     }
 }
 

@@ -10,8 +10,18 @@ namespace layout {
 // Language group, connection column and the timers behind them.
 std::span<const ControlSpec> connectionColumnRows();
 
-// The main tab control and its four pages, and everything on "运行监视",
-// "数据查询" and "关于本软件".
+// The main tab control and its four pages, and the tab control of the parameter
+// pages with its nine pages.
 std::span<const ControlSpec> mainTabRows();
+
+// Page "运行监视": the run information tab control with its four pages and the
+// cell panel.
+std::span<const ControlSpec> runMonitorRows();
+
+// Page "数据查询": the data record groups.
+std::span<const ControlSpec> dataQueryRows();
+
+// Page "关于本软件".
+std::span<const ControlSpec> aboutRows();
 
 } // namespace layout

@@ -1,0 +1,101 @@
+#include "monitor/indicators.h"
+
+#include "app/tool.h"
+
+#include <QColor>
+
+namespace {
+
+using K = FaultKind;
+
+constexpr FaultKindRow faultKindRows[] = {
+    // bit, kind, caption, caption label, fault lamp, warning lamp
+    {0, K::BicComm, "BIC", "故障信息显示标签1", "BIC通信故障指示灯", "BIC通信预警指示灯"},
+    {1, K::CellVoltage, "Cell-V", "故障信息显示标签4", "单体电压故障指示灯", "单体电压预警指示灯"},
+    {2, K::CellTemperature, "Cell-T", "故障信息显示标签5", "温度故障指示灯", "温度预警指示灯"},
+    {3, K::Pcc, "PCC", "故障信息显示标签6", "PCC故障指示灯", "PCC预警指示灯"},
+    {4, K::Insulation, "INSUL", "故障信息显示标签9", "绝缘故障指示灯", "绝缘预警指示灯"},
+    {5, K::Contact, "Contact", "故障信息显示标签10", "触点故障指示灯", "触点预警指示灯"},
+    {6, K::Parameter, "Set", "故障信息显示标签7", "参数故障指示灯", "参数预警指示灯"},
+    {7, K::Other, "Other", "故障信息显示标签8", "其他故障指示灯", "其他预警指示灯"},
+};
+
+const QColor white(255, 255, 255);
+const QColor black(0, 0, 0);
+const QColor red(255, 0, 0);
+const QColor orange(255, 128, 0);
+const QColor green(0, 255, 0);
+const QColor yellow(255, 255, 0);
+const QColor cyan(0, 255, 255);
+const QColor silver(192, 192, 192);
+
+const QString settingsReminderLabel = QStringLiteral("设置提示信息标签");
+const QString updateNoticeLabel = QStringLiteral("新版提示");
+const QString relayLabel = QStringLiteral("分压继电器指示灯");
+const QString runInfoLamp = QStringLiteral("运行信息指示灯");
+
+// Alpha and colour spec play no part: a lamp is the colour it shows.
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return a.isValid() && b.isValid() && a.rgb() == b.rgb();
+}
+
+void flashSettingsReminder(Controls &c, ToolState &s)
+{
+    c.setBackground(settingsReminderLabel, s.flashPhase ? yellow : red);
+    s.flashPhase = !s.flashPhase;
+}
+
+void flashUpdateNotice(Controls &c, const ToolState &s)
+{
+    if (s.newVersionAvailable)
+        c.setBackground(updateNoticeLabel, s.flashPhase ? cyan : white);
+}
+
+// Each lamp toggles on its own fill, so a lamp whose flag was just set lights at
+// the very next tick whatever the others do.
+void blinkLamp(Controls &c, const char *lamp, bool flagged, const QColor &litColour)
+{
+    const QString name = QString::fromUtf8(lamp);
+    const bool light = flagged && sameColour(c.fill(name), white);
+    c.setFill(name, light ? litColour : white);
+}
+
+} // namespace
+
+std::span<const FaultKindRow> faultKinds()
+{
+    return faultKindRows;
+}
+
+void flashTick(Tool &tool)
+{
+    Controls &c = tool.controls();
+    ToolState &s = tool.state();
+    flashSettingsReminder(c, s);
+    flashUpdateNotice(c, s);
+    for (const FaultKindRow &row : faultKindRows)
+        blinkLamp(c, row.faultLamp, s.faultFlags[row.bit], red);
+    for (const FaultKindRow &row : faultKindRows)
+        blinkLamp(c, row.warningLamp, s.warningFlags[row.bit], orange);
+}
+
+void showRelay(Tool &tool, bool closed)
+{
+    Controls &c = tool.controls();
+    c.setBackground(relayLabel, closed ? green : black);
+    c.setTextColour(relayLabel, closed ? black : white);
+    c.setCaption(relayLabel, closed ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+void runInfoLampStep(Tool &tool)
+{
+    Controls &c = tool.controls();
+    ToolState &s = tool.state();
+    if (s.runInfoComplete) {
+        c.setFill(runInfoLamp, cyan);
+        s.runInfoComplete = false;
+    } else if (sameColour(c.fill(runInfoLamp), cyan)) {
+        c.setFill(runInfoLamp, silver);
+    }
+}

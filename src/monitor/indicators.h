@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+
+class Tool;
+
+// The eight fault and warning categories of the status frame, in bit order.
+enum class FaultKind { BicComm, CellVoltage, CellTemperature, Pcc, Insulation, Contact, Parameter, Other };
+
+struct FaultKindRow {
+    int bit;
+    FaultKind kind;
+    const char *caption;        // column caption, the same in both languages
+    const char *captionLabel;
+    const char *faultLamp;      // row "FAU"
+    const char *warningLamp;    // row "WAR"
+};
+
+std::span<const FaultKindRow> faultKinds();
+
+// Handler of the 500 ms warning flash timer: the settings reminder, the update
+// notice and the sixteen fault and warning lamps.
+void flashTick(Tool &tool);
+
+// The main contactor relay as reported by the charge-state frame.
+void showRelay(Tool &tool, bool closed);
+
+// First step of the 100 ms status tick: the run-info lamp is cyan for one tick
+// after each complete set of the five run-information frames.
+void runInfoLampStep(Tool &tool);
+
+// The same operations bound to one tool, for the timers that drive them.
+class Indicators
+{
+public:
+    explicit Indicators(Tool &tool) : m_tool(tool) {}
+
+    void flashTick() { ::flashTick(m_tool); }
+    void showRelay(bool closed) { ::showRelay(m_tool, closed); }
+    void runInfoLampStep() { ::runInfoLampStep(m_tool); }
+
+private:
+    Tool &m_tool;
+};
