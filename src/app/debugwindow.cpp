@@ -156,21 +156,23 @@ DebugLog::DebugLog(Controls &controls, const ToolState &state, QWidget *mainWind
 
 void DebugLog::showDebugWindow()
 {
-    const QRect main = m_mainWindow->geometry();
+    // Window places are outer (frame) positions, so the window sits right below the
+    // main window's frame.
     if (!m_window) {
         m_mainWindow->move(m_mainWindow->frameGeometry().x(), 0);
-        const QRect moved = m_mainWindow->geometry();
+        const QRect main = m_mainWindow->frameGeometry();
         m_window = new DebugWindow(m_controls, m_mainWindow);
-        m_window->move(moved.x(), moved.y() + moved.height());
+        m_window->move(main.x(), main.y() + main.height());
         m_window->show();
         return;
     }
+    const QRect main = m_mainWindow->frameGeometry();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
     const int below = main.y() + main.height();
-    if (m_window->geometry().y() != below)
-        m_window->move(m_window->geometry().x(), below);
+    if (m_window->frameGeometry().y() != below)
+        m_window->move(m_window->frameGeometry().x(), below);
 }
 
 void DebugLog::logSent(const QString &text)

@@ -95,6 +95,8 @@ void ReplyDispatcher::handleCanReply(const QByteArray &replyId, const QByteArray
             break;
         if (row.runInfoFrame > 0)
             s.runInfoReceived[row.runInfoFrame - 1] = true;
+        if (m_observer)
+            m_observer(row);
         row.decoder(m_tool, reply);
         break;
     }

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
+struct RouteRow;
+
 class Tool;
 
 // Takes every received line: logs it, writes the BMC number back, acts on the
@@ -13,6 +17,10 @@ public:
     explicit ReplyDispatcher(Tool &tool) : m_tool(tool) {}
 
     void dispatchReplyLine(const QByteArray &line);
+
+    // Called with every routing row that fires, before its decoder runs; lets a
+    // benchmark or a test see where a line went.
+    void setRouteObserver(std::function<void(const RouteRow &)> observer) { m_observer = std::move(observer); }
 
     // Field n (from 1) of a line as the protocol reads it: the line's own fields
     // first, the terminator staying on the last one, then "0" for any further field.
@@ -27,4 +35,5 @@ private:
     void completeRunInfoSet();
 
     Tool &m_tool;
+    std::function<void(const RouteRow &)> m_observer;
 };

@@ -1,0 +1,151 @@
+#include "app/debugwindow.h"
+#include "app/layout/mainwindow.h"
+#include "app/tool.h"
+#include "support/toolfixture.h"
+
+#include <QTest>
+
+namespace {
+
+const QString rxArea = QStringLiteral("接收数据编辑框");
+const QString txArea = QStringLiteral("发送数据编辑框");
+const QString pauseButton = QStringLiteral("通信协议暂停显示按钮");
+
+int lineCount(const QString &area)
+{
+    QStringList pieces = area.split(QStringLiteral("\r\n"));
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    return int(pieces.size());
+}
+
+} // namespace
+
+class TestDebugWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void entryRules_data();
+    void entryRules();
+    void areaKeepsItsNewestSeventyLines();
+    void closedWindowLeavesNoTrace();
+    void pauseDropsEntriesAndClearKeepsCounters();
+    void opensBelowTheMainWindowAndStretches();
+};
+
+void TestDebugWindow::entryRules_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<quint64>("counter");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first entry follows the star")
+        << "*" << quint64(0) << "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n"
+        << "*0: T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n";
+    QTest::newRow("line without CR LF gets one") << "" << quint64(12) << "T,05F5E100,S2,\r"
+                                                 << "12: T,05F5E100,S2,\r\r\n";
+    QTest::newRow("note with CR LF gets no second") << "" << quint64(3) << "Password error!\r\n"
+                                                    << "3: Password error!\r\n";
+}
+
+void TestDebugWindow::entryRules()
+{
+    QFETCH(QString, area);
+    QFETCH(quint64, counter);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(DebugWindow::appendEntry(area, counter, text), expected);
+}
+
+void TestDebugWindow::areaKeepsItsNewestSeventyLines()
+{
+    QString area = QStringLiteral("*");
+    for (int i = 1; i <= 69; ++i)
+        area = DebugWindow::appendEntry(area, i, QStringLiteral("line %1").arg(i));
+    QCOMPARE(lineCount(area), 69);
+    QVERIFY(area.startsWith(QStringLiteral("*1: line 1\r\n")));
+    area = DebugWindow::appendEntry(area, 70, QStringLiteral("line 70"));
+    QCOMPARE(lineCount(area), 70);
+    area = DebugWindow::appendEntry(area, 71, QStringLiteral("line 71"));
+    QCOMPARE(lineCount(area), 70);
+    QVERIFY(area.startsWith(QStringLiteral("2: line 2\r\n")));
+    // An entry holding a line break counts as two lines.
+    area = DebugWindow::appendEntry(area, 72, QStringLiteral("a\r\nb"));
+    QCOMPARE(lineCount(area), 70);
+    QVERIFY(area.endsWith(QStringLiteral("72: a\r\nb\r\n")));
+}
+
+void TestDebugWindow::closedWindowLeavesNoTrace()
+{
+    ToolFixture f;
+    f.tool().sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
+    f.tool().dispatchReplyLine("T,05F5E100,S2,\r");
+    f.openDebugWindow();
+    QCOMPARE(f.txLog(), QStringLiteral("*"));
+    QCOMPARE(f.rxLog(), QStringLiteral("*"));
+
+    f.tool().sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
+    f.tool().sendCanRequest("09A00012", "FFFFFFFF", "FFFFFFFF");
+    // Lines sent within one status tick share their number.
+    QCOMPARE(f.txLog(), QStringLiteral("*0: T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n"
+                                       "0: T,05F5E100,6,09A00012,FFFFFFFF,FFFFFFFF,\r\n"));
+
+    // Closing destroys the window; reopening starts from the layout's texts.
+    f.tool().debugLog().window()->close();
+    QTRY_VERIFY(!f.tool().debugLog().isOpen());
+    f.openDebugWindow();
+    QCOMPARE(f.txLog(), QStringLiteral("*"));
+    QCOMPARE(f.controls().caption(pauseButton), QStringLiteral("Pause display"));
+}
+
+void TestDebugWindow::pauseDropsEntriesAndClearKeepsCounters()
+{
+    ToolFixture f;
+    f.openDebugWindow();
+    f.click(pauseButton);
+    QCOMPARE(f.controls().caption(pauseButton), QStringLiteral("Continue display"));
+    f.tool().logReceived(QStringLiteral("dropped while paused"));
+    f.click(pauseButton);
+    f.tool().logReceived(QStringLiteral("shown"));
+    QCOMPARE(f.rxLog(), QStringLiteral("*0: shown\r\n"));
+
+    f.tool().state().rxCount = 7;
+    f.click(QStringLiteral("清除接收和发送显示区按钮"));
+    QCOMPARE(f.rxLog(), QString());
+    QCOMPARE(f.txLog(), QString());
+    QCOMPARE(f.tool().state().rxCount, quint64(7));
+    f.tool().logSent(QStringLiteral("T,1,"));
+    f.click(QStringLiteral("清除接收显示区按钮"));
+    QCOMPARE(f.txLog(), QStringLiteral("0: T,1,\r\n"));
+    f.click(QStringLiteral("清除发送显示区按钮"));
+    QCOMPARE(f.txLog(), QString());
+}
+
+void TestDebugWindow::opensBelowTheMainWindowAndStretches()
+{
+    ToolFixture f;
+    MainWindow &main = f.tool().mainWindow();
+    main.move(120, 200);
+    f.openDebugWindow();
+    DebugWindow *window = f.tool().debugLog().window();
+    QVERIFY(window);
+    QCOMPARE(main.frameGeometry().top(), 0);
+    QCOMPARE(window->frameGeometry().top(), main.frameGeometry().bottom() + 1);
+    QCOMPARE(window->frameGeometry().left(), main.frameGeometry().left());
+    QCOMPARE(f.controls().widget(QStringLiteral("选择夹1"))->height(), 440);
+    QCOMPARE(f.controls().widget(rxArea)->height(), 408);
+
+    // Pressed again after the window was moved away: back below the main window,
+    // its left kept.
+    window->move(300, 10);
+    f.openDebugWindow();
+    QCOMPARE(window->frameGeometry().left(), 300);
+    QCOMPARE(window->frameGeometry().top(), main.frameGeometry().bottom() + 1);
+
+    f.click(QStringLiteral("窗口最高按钮"));
+    QCOMPARE(f.controls().widget(QStringLiteral("选择夹1"))->height(), window->height() - 60);
+    QCOMPARE(f.controls().widget(txArea)->height(), window->height() - 92);
+}
+
+QTEST_MAIN(TestDebugWindow)
+#include "tst_debugwindow.moc"
