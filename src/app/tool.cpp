@@ -51,6 +51,8 @@ void Tool::wireControls()
     onClick("Debug按钮", [this] { m_debugLog->showDebugWindow(); });
     onClick("清零发送计数按钮", [this] { m_link->zeroTxCount(); });
     onClick("清零接收计数按钮", [this] { m_link->zeroRxCount(); });
+    onClick("打开出厂标定功能按钮", [this] { openFactoryCalibrationWindow(); });
+    onClick("BIC校准按钮", [this] { openBicCalibrationWindow(); });
 }
 
 void Tool::wireTimers()
@@ -140,8 +142,28 @@ void Tool::readFactoryMarker()
     m_controls.setVisible(QStringLiteral("BIC校准按钮"), visible);
 }
 
+SecondaryWindow *Tool::openFactoryCalibrationWindow()
+{
+    return SecondaryWindow::open(m_factoryWindow, [this] {
+        return new SecondaryWindow(m_controls, QStringLiteral("出厂标定窗口"), QStringLiteral("出厂参数标定"),
+                                   QSize(461, 328), m_mainWindow.get());
+    });
+}
+
+SecondaryWindow *Tool::openBicCalibrationWindow()
+{
+    return SecondaryWindow::open(m_bicCalibrationWindow, [this] {
+        return new SecondaryWindow(m_controls, QStringLiteral("BIC校准窗口"), QStringLiteral("BIC校准"),
+                                   QSize(382, 240), m_mainWindow.get());
+    });
+}
+
 void Tool::closeSecondaryWindows()
 {
+    if (m_factoryWindow)
+        m_factoryWindow->close();
+    if (m_bicCalibrationWindow)
+        m_bicCalibrationWindow->close();
     if (m_debugLog->window())
         m_debugLog->window()->close();
     closeErrorPrompt();

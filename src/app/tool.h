@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/errorprompt.h"
+#include "app/secondarywindow.h"
 #include "app/toolconfig.h"
 #include "app/toolstate.h"
 #include "app/layout/controls.h"
@@ -89,6 +90,10 @@ public:
     void closeErrorPrompt();
     ErrorPromptWindow *errorPrompt() const { return m_errorPrompt; }
 
+    // The factory calibration and BIC calibration windows.
+    SecondaryWindow *openFactoryCalibrationWindow();
+    SecondaryWindow *openBicCalibrationWindow();
+
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
 
@@ -117,4 +122,6 @@ private:
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;
     QPointer<ErrorPromptWindow> m_errorPrompt;
+    QPointer<SecondaryWindow> m_factoryWindow;
+    QPointer<SecondaryWindow> m_bicCalibrationWindow;
 };

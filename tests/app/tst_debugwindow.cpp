@@ -31,6 +31,9 @@ private Q_SLOTS:
     void closedWindowLeavesNoTrace();
     void pauseDropsEntriesAndClearKeepsCounters();
     void opensBelowTheMainWindowAndStretches();
+    void calibrationWindowsOpenCentredOnce_data();
+    void calibrationWindowsOpenCentredOnce();
+    void closingTheMainWindowClosesTheOthers();
 };
 
 void TestDebugWindow::entryRules_data()
@@ -145,6 +148,43 @@ void TestDebugWindow::opensBelowTheMainWindowAndStretches()
     f.click(QStringLiteral("窗口最高按钮"));
     QCOMPARE(f.controls().widget(QStringLiteral("选择夹1"))->height(), window->height() - 60);
     QCOMPARE(f.controls().widget(txArea)->height(), window->height() - 92);
+}
+
+void TestDebugWindow::calibrationWindowsOpenCentredOnce_data()
+{
+    QTest::addColumn<bool>("factory");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("factory calibration") << true << QStringLiteral("出厂参数标定") << QSize(461, 328);
+    QTest::newRow("BIC calibration") << false << QStringLiteral("BIC校准") << QSize(382, 240);
+}
+
+void TestDebugWindow::calibrationWindowsOpenCentredOnce()
+{
+    QFETCH(bool, factory);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    ToolFixture f;
+    MainWindow &main = f.tool().mainWindow();
+    // Centred over the main window as it stands when the window opens.
+    main.move(200, 150);
+    const QRect frame = main.frameGeometry();
+    SecondaryWindow *w = factory ? f.tool().openFactoryCalibrationWindow() : f.tool().openBicCalibrationWindow();
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->size(), size);
+    QCOMPARE(w->frameGeometry().topLeft(),
+             QPoint(frame.x() + (1024 - size.width()) / 2, frame.y() + (560 - size.height()) / 2));
+    QCOMPARE(factory ? f.tool().openFactoryCalibrationWindow() : f.tool().openBicCalibrationWindow(), w);
+}
+
+void TestDebugWindow::closingTheMainWindowClosesTheOthers()
+{
+    ToolFixture f;
+    f.openDebugWindow();
+    QPointer<SecondaryWindow> factory = f.tool().openFactoryCalibrationWindow();
+    QPointer<SecondaryWindow> bic = f.tool().openBicCalibrationWindow();
+    f.tool().mainWindow().close();
+    QTRY_VERIFY(!factory && !bic && !f.tool().debugLog().isOpen());
 }
 
 QTEST_MAIN(TestDebugWindow)

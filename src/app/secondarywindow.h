@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class Controls;
+
+// A non-modal window of the main window: created when its opener runs, centred over
+// the main window as it then stands, destroyed when closed or with the main window.
+// Its controls are reachable by name while it is open.
+class SecondaryWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    SecondaryWindow(Controls &controls, const QString &objectName, const QString &title, QSize size,
+                    QWidget *mainWindow);
+    ~SecondaryWindow() override;
+
+    // left = main left + (main width - width) / 2, and likewise the top.
+    static QPoint centredOver(const QRect &mainFrame, QSize mainSize, QSize size);
+
+    // Opens the window held in `slot`, or brings it forward if it is already open.
+    template<typename Make>
+    static SecondaryWindow *open(QPointer<SecondaryWindow> &slot, Make make)
+    {
+        if (!slot) {
+            slot = make();
+            slot->show();
+        } else {
+            slot->show();
+            slot->raise();
+            slot->activateWindow();
+        }
+        return slot;
+    }
+
+protected:
+    Controls &m_controls;
+};
