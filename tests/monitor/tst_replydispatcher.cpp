@@ -187,9 +187,10 @@ void TestReplyDispatcher::debugEchoIsTheRawRequestPlusOne()
 {
     ToolFixture f;
     const QString echo = QStringLiteral("调试命令接收编辑框");
+    const QString before = f.controls().text(echo);
     f.tool().state().lastDebugRequestId = 0x09A00100;
     f.tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF"));
-    QCOMPARE(f.controls().text(echo), QString());
+    QCOMPARE(f.controls().text(echo), before);
     f.tool().dispatchReplyLine(replyLine("09A00101", "12345678", "9ABCDEF0"));
     QCOMPARE(f.controls().text(echo), QStringLiteral("09A00101,12345678,9ABCDEF0,"));
 }

@@ -88,6 +88,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     buildControls(this, layout::runMonitorRows());
     buildControls(this, layout::dataQueryRows());
     buildControls(this, layout::aboutRows());
+    buildControls(this, layout::parameterPageRows());
     applyInitialStates();
 }
 
@@ -146,6 +147,36 @@ void MainWindow::applyInitialStates()
         p.setColor(QPalette::Base, QColor(90, 90, 90));
         p.setColor(QPalette::Text, Qt::white);
         about->setPalette(p);
+    }
+
+    // Parameter pages. The factory buttons wait for the factory marker file; the
+    // quick settings, the BIC detection rows and the built-in divider resistors are
+    // locked (the resistors open with their check box).
+    for (const char *name : {"打开出厂标定功能按钮", "BIC校准按钮"}) {
+        if (QWidget *w = find(name))
+            w->setVisible(false);
+    }
+    for (const char *name : {"磷酸铁锂按钮", "钛酸锂按钮", "三元按钮", "聚合物按钮", "超级电容按钮", "钠离子按钮",
+                             "读BIC检测周期按钮", "保存BIC检测周期按钮", "读BIC断线故障压差按钮",
+                             "保存BIC断线故障压差按钮", "读BIC断线预警压差按钮", "保存BIC断线预警压差按钮",
+                             "内置电阻RA编辑框", "内置电阻RB编辑框"}) {
+        if (QWidget *w = find(name))
+            w->setEnabled(false);
+    }
+    // The command debug boxes keep hex digits left-aligned.
+    for (const char *name : {"CANID编辑框", "前4字节编辑框", "后4字节编辑框"}) {
+        if (auto *edit = qobject_cast<QLineEdit *>(find(name)))
+            edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    for (const char *name : {"方法2提示", "BMC响应设定模式命令的标签", "标签53"}) {
+        if (auto *label = qobject_cast<QLabel *>(find(name)))
+            label->setWordWrap(true);
+    }
+    if (QWidget *notice = find("编辑框2")) {
+        QPalette p = notice->palette();
+        p.setColor(QPalette::Base, QColor(58, 58, 58));
+        p.setColor(QPalette::Text, Qt::white);
+        notice->setPalette(p);
     }
 }
 

@@ -24,4 +24,8 @@ std::span<const ControlSpec> dataQueryRows();
 // Page "关于本软件".
 std::span<const ControlSpec> aboutRows();
 
+// Page "参数标定": the settings reminder and the nine parameter pages with their
+// groups and parameter rows.
+std::span<const ControlSpec> parameterPageRows();
+
 } // namespace layout

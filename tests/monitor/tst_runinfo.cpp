@@ -1,0 +1,505 @@
+#include "monitor/indicators.h"
+#include "monitor/runinfo.h"
+#include "support/toolfixture.h"
+
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+const QColor white(255, 255, 255);
+const QColor black(0, 0, 0);
+const QColor red(255, 0, 0);
+const QColor orange(255, 128, 0);
+const QColor green(0, 255, 0);
+const QColor yellow(255, 255, 0);
+const QColor cyan(0, 255, 255);
+const QColor silver(192, 192, 192);
+
+// Bit order of the status frame's fault and warning bytes.
+const char *const faultLamps[] = {
+    "BIC通信故障指示灯", "单体电压故障指示灯", "温度故障指示灯", "PCC故障指示灯",
+    "绝缘故障指示灯", "触点故障指示灯", "参数故障指示灯", "其他故障指示灯",
+};
+const char *const warningLamps[] = {
+    "BIC通信预警指示灯", "单体电压预警指示灯", "温度预警指示灯", "PCC预警指示灯",
+    "绝缘预警指示灯", "触点预警指示灯", "参数预警指示灯", "其他预警指示灯",
+};
+
+const char *const freshnessLabels[] = {
+    "直流充电界面电池组当前功率显示值标签", "直流充电界面BMS当前电压显示值标签",
+    "直流充电界面BMS当前电流显示值标签", "参数标定界面实时总电压值标签",
+    "参数标定界面实时电流值标签",
+};
+const QString freshnessLeader = QStringLiteral("参数标定界面实时电流值标签");
+
+// A type-7 line as the relay hands it over, terminator kept.
+QByteArray reply(const QByteArray &id, const QByteArray &word1, const QByteArray &word2)
+{
+    return "T,05F5E100,7," + id + ',' + word1 + ',' + word2 + ",\r";
+}
+
+QByteArray runInfoFrame(char n)
+{
+    return reply(QByteArray("09A1000") + n, "00000000", "00000000");
+}
+
+QString name(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return a.isValid() && a.rgb() == b.rgb();
+}
+
+// Every lamp lit exactly where its bit is set.
+void verifyLamps(Controls &c, int faultBits, int warningBits)
+{
+    for (int n = 0; n < 8; ++n) {
+        const QColor fault = c.fill(name(faultLamps[n]));
+        const QColor warning = c.fill(name(warningLamps[n]));
+        QVERIFY2(sameColour(fault, (faultBits >> n) & 1 ? red : white), faultLamps[n]);
+        QVERIFY2(sameColour(warning, (warningBits >> n) & 1 ? orange : white), warningLamps[n]);
+    }
+}
+
+} // namespace
+
+class TestRunInfo : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void frameTexts_data();
+    void frameTexts();
+    void stateOfChargeBar_data();
+    void stateOfChargeBar();
+    void relayIndicator_data();
+    void relayIndicator();
+    void completionRule_data();
+    void completionRule();
+    void runInfoLampIsCyanForOneTick();
+    void freshnessToggleFlipsFiveLabels_data();
+    void freshnessToggleFlipsFiveLabels();
+    void malformedLinesLeaveLabelsUntouched_data();
+    void malformedLinesLeaveLabelsUntouched();
+    void resetKeepsOnlyTheLastingTexts();
+
+    void lampsFlashTheirFlags_data();
+    void lampsFlashTheirFlags();
+    void clearedFlagTurnsLampWhiteAtNextTick();
+    void lampsToggleOnTheirOwnFill();
+    void settingsReminderAlternates();
+    void updateNoticeFlashesOnlyWithNewVersion();
+};
+
+void TestRunInfo::frameTexts_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char *rowName, const QByteArray &line, const char *control,
+                        const char *expected) {
+        QTest::newRow(rowName) << line << name(control) << name(expected);
+    };
+
+    const QByteArray pack = reply("09A10003", "42C80000", "43C80000");  // 100 A, 400 V
+    row("pack total voltage", pack, "总电压标签", "400.0V");
+    row("pack current", pack, "电流标签", "100.000A");
+    row("pack power", pack, "功率标签", "40.000kW");
+    row("pack calibration voltage", pack, "参数标定界面实时总电压值标签", "400.00000V");
+    row("pack calibration current", pack, "参数标定界面实时电流值标签", "100.00000A");
+    row("pack DC charging voltage", pack, "直流充电界面BMS当前电压显示值标签", "400.0V");
+    row("pack DC charging current", pack, "直流充电界面BMS当前电流显示值标签", "100.000A");
+    row("pack DC charging power", pack, "直流充电界面电池组当前功率显示值标签", "40.000kW");
+    const QByteArray discharging = reply("09A10003", "C4BB8000", "43C80000");  // -1500 A
+    row("pack negative current in kA", discharging, "电流标签", "-1.500kA");
+    row("pack negative power", discharging, "功率标签", "-600.000kW");
+    const QByteArray infiniteCurrent = reply("09A10003", "7F800000", "43C80000");
+    row("pack infinite current", infiniteCurrent, "电流标签", "*");
+    row("pack infinite current power", infiniteCurrent, "功率标签", "*");
+    row("pack infinite current calibration", infiniteCurrent, "参数标定界面实时电流值标签", "*");
+    row("pack voltage kept beside infinite current", infiniteCurrent, "总电压标签", "400.0V");
+    const QByteArray nanVoltage = reply("09A10003", "42C80000", "7FC00000");
+    row("pack NaN voltage", nanVoltage, "总电压标签", "*");
+    row("pack NaN voltage calibration", nanVoltage, "参数标定界面实时总电压值标签", "*");
+    row("pack NaN voltage DC charging", nanVoltage, "直流充电界面BMS当前电压显示值标签", "*");
+    row("pack NaN voltage power", nanVoltage, "功率标签", "*");
+    row("pack zero current times infinite voltage", reply("09A10003", "00000000", "7F800000"),
+        "功率标签", "*");
+
+    const QByteArray charge = reply("09A10001", "42480000", "43C9999A");  // 50 A, 403.2 V
+    row("charge current limit", charge, "充电控制标签", "50.000A");
+    row("charge power", charge, "最大充电功率标签", "x403.2V=20.160kW");
+    const QByteArray discharge = reply("09A10002", "C4BB8000", "43C80000");
+    row("discharge current limit", discharge, "放电控制标签", "-1.500kA");
+    row("discharge power", discharge, "最大放电功率标签", "x400.0V=-600.000kW");
+    row("discharge NaN current", reply("09A10002", "7FC00000", "43C80000"), "放电控制标签", "*");
+    row("discharge NaN current power", reply("09A10002", "7FC00000", "43C80000"), "最大放电功率标签", "*");
+    row("charge infinite voltage power", reply("09A10001", "42480000", "FF800000"), "最大充电功率标签", "*");
+
+    const QByteArray cells = reply("09A10004", "83E80D05", "0CE41EF6");
+    row("charge state", cells, "电量标签", "100.0%");
+    row("highest cell", cells, "最高单体电压标签", "3.333V");
+    row("lowest cell", cells, "最低单体电压标签", "3.300V");
+    row("hottest cell", cells, "最高单体温度标签", "30");
+    row("coldest cell", cells, "最低单体温度标签", "-10");
+    row("charge state 1023", reply("09A10004", "03FF0D05", "0CE41EF6"), "电量标签", "102.3%");
+    row("charge state ignores bits 10-14", reply("09A10004", "7DCB0D05", "0CE41EF6"), "电量标签", "45.9%");
+    row("cell temperature 00", reply("09A10004", "03E80D05", "0CE4007F"), "最高单体温度标签", "0");
+    row("cell temperature 7F", reply("09A10004", "03E80D05", "0CE4007F"), "最低单体温度标签", "127");
+    row("cell temperature 80", reply("09A10004", "03E80D05", "0CE480FF"), "最高单体温度标签", "-128");
+    row("cell temperature FF", reply("09A10004", "03E80D05", "0CE480FF"), "最低单体温度标签", "-1");
+
+    const QByteArray status = reply("09A10005", "00001928", "F6403C0E");
+    row("BMC temperature", status, "管理器主机温度标签", "25");
+    row("hottest board", status, "最高BIC温度显示标签", "40");
+    row("coldest board", status, "最低BIC温度显示标签", "-10");
+    row("12 V byte 0E", status, "低压供电12V值显示标签", "<8V");
+    row("12 V byte 0F", reply("09A10005", "00000000", "0000000F"), "低压供电12V值显示标签", "8.0V");
+    row("12 V byte 2F", reply("09A10005", "00000000", "0000002F"), "低压供电12V值显示标签", "11.2V");
+    row("12 V byte EB", reply("09A10005", "00000000", "000000EB"), "低压供电12V值显示标签", "30.0V");
+    row("12 V byte EC", reply("09A10005", "00000000", "000000EC"), "低压供电12V值显示标签", ">30V");
+    row("12 V byte 00", reply("09A10005", "00000000", "00000000"), "低压供电12V值显示标签", "<8V");
+    row("12 V byte FF", reply("09A10005", "00000000", "000000FF"), "低压供电12V值显示标签", ">30V");
+
+    const char *const estimate = "充放电预计时间标签";
+    row("time discharging 60 minutes", status, estimate, "预计放电可持续时间60分钟");
+    row("time charging 61 minutes", reply("09A10005", "00000000", "00C03D00"), estimate,
+        "预计充电需要时间1小时1分钟");
+    row("time charging whole hours", reply("09A10005", "00000000", "00C07800"), estimate,
+        "预计充电需要时间2小时0分钟");
+    row("time discharging 125 minutes", reply("09A10005", "00000000", "00407D00"), estimate,
+        "预计放电可持续时间2小时5分钟");
+    row("time longest estimate", reply("09A10005", "00000000", "007FFF00"), estimate,
+        "预计放电可持续时间273小时3分钟");
+    row("time charging zero minutes", reply("09A10005", "00000000", "00C00000"), estimate,
+        "预计充电需要时间0分钟");
+    row("time not valid while charging", reply("09A10005", "00000000", "00BFFF00"), estimate, "****");
+    row("time not valid", reply("09A10005", "00000000", "00000000"), estimate, "****");
+
+    row("firmware version", reply("09A10013", "00000065", "FFFFFFFF"), "BMC主机版本显示", "101");
+    row("firmware version unsigned", reply("09A10013", "FFFFFFFF", "00000000"), "BMC主机版本显示",
+        "4294967295");
+
+    const QByteArray positions = reply("09A10043", "030C0105", "02070410");
+    row("highest cell position", positions, "最高单体电压位置显示标签", "BIC-3,Cell-12");
+    row("lowest cell position", positions, "最低单体电压位置显示标签", "BIC-1,Cell-5");
+    row("hottest sensor position", positions, "最高温度点位置显示标签", "BIC-2,Sensor-7");
+    row("coldest sensor position", positions, "最低温度点位置显示标签", "BIC-4,Sensor-16");
+    row("position bytes unsigned", reply("09A10043", "FF800000", "00000000"), "最高单体电压位置显示标签",
+        "BIC-255,Cell-128");
+
+    const QByteArray boards = reply("09A10045", "0205FFFF", "FFFFFFFF");
+    row("hottest board number", boards, "最高温度的BIC电路板显示标签", "2#BIC");
+    row("coldest board number", boards, "最低温度的BIC电路板显示标签", "5#BIC");
+}
+
+void TestRunInfo::frameTexts()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, control);
+    QFETCH(QString, expected);
+    ToolFixture f;
+    QVERIFY2(f.controls().exists(control), qPrintable(control));
+    f.tool().dispatchReplyLine(line);
+    QCOMPARE(f.controls().caption(control), expected);
+}
+
+void TestRunInfo::stateOfChargeBar_data()
+{
+    QTest::addColumn<QByteArray>("word1");
+    QTest::addColumn<int>("position");
+    QTest::newRow("full") << QByteArray("83E80D05") << 100;
+    QTest::newRow("fraction cut off") << QByteArray("01CB0D05") << 45;
+    QTest::newRow("empty") << QByteArray("80000D05") << 0;
+    QTest::newRow("above full") << QByteArray("03FF0D05") << 102;
+}
+
+void TestRunInfo::stateOfChargeBar()
+{
+    QFETCH(QByteArray, word1);
+    QFETCH(int, position);
+    ToolFixture f;
+    auto *bar = qobject_cast<QProgressBar *>(f.controls().widget(QStringLiteral("电量进度条")));
+    QVERIFY(bar);
+    bar->setValue(50);
+    f.tool().dispatchReplyLine(reply("09A10004", word1, "0CE41EF6"));
+    // A position beyond the bar's end shows the bar full.
+    QCOMPARE(bar->value(), qMin(position, bar->maximum()));
+}
+
+void TestRunInfo::relayIndicator_data()
+{
+    QTest::addColumn<QByteArray>("word1");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("closed") << QByteArray("83E80D05") << "ON" << green << black;
+    QTest::newRow("bit 15 alone") << QByteArray("80000000") << "ON" << green << black;
+    QTest::newRow("just below 8000") << QByteArray("7FFF0D05") << "OFF" << black << white;
+    QTest::newRow("open") << QByteArray("03E80D05") << "OFF" << black << white;
+}
+
+void TestRunInfo::relayIndicator()
+{
+    QFETCH(QByteArray, word1);
+    QFETCH(QString, caption);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    ToolFixture f;
+    const QString relay = QStringLiteral("分压继电器指示灯");
+    // From the other state, so that a decoder that leaves the relay alone fails.
+    showRelay(f.tool(), caption == QLatin1String("OFF"));
+    f.tool().dispatchReplyLine(reply("09A10004", word1, "0CE41EF6"));
+    QCOMPARE(f.controls().caption(relay), caption);
+    QVERIFY(sameColour(f.controls().background(relay), background));
+    QVERIFY(sameColour(f.controls().textColour(relay), text));
+}
+
+void TestRunInfo::completionRule_data()
+{
+    QTest::addColumn<QByteArray>("frames");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QByteArray>("flagsLeft");
+    QTest::newRow("four frames") << QByteArray("1234") << false << QByteArray("11110");
+    QTest::newRow("a repeat does not count twice") << QByteArray("12341") << false << QByteArray("11110");
+    QTest::newRow("the fifth completes after a repeat") << QByteArray("123415") << true << QByteArray("00000");
+    QTest::newRow("any order") << QByteArray("53142") << true << QByteArray("00000");
+    QTest::newRow("one frame many times") << QByteArray("5555") << false << QByteArray("00001");
+    QTest::newRow("the next set starts afresh") << QByteArray("123452") << true << QByteArray("01000");
+}
+
+void TestRunInfo::completionRule()
+{
+    QFETCH(QByteArray, frames);
+    QFETCH(bool, complete);
+    QFETCH(QByteArray, flagsLeft);
+    ToolFixture f;
+    for (char n : frames) {
+        f.tool().dispatchReplyLine(runInfoFrame(n));
+        // A button reply between the frames neither counts nor clears.
+        f.tool().dispatchReplyLine(reply("09A10013", "00000065", "00000000"));
+    }
+    const ToolState &s = f.tool().state();
+    QCOMPARE(s.runInfoComplete, complete);
+    QByteArray flags;
+    for (bool received : s.runInfoReceived)
+        flags += received ? '1' : '0';
+    QCOMPARE(flags, flagsLeft);
+}
+
+void TestRunInfo::runInfoLampIsCyanForOneTick()
+{
+    ToolFixture f;
+    const QString lamp = QStringLiteral("运行信息指示灯");
+    QVERIFY(sameColour(f.controls().fill(lamp), silver));
+    // Two full sets between two ticks still make a single cyan tick.
+    for (char n : QByteArray("1234554321"))
+        f.tool().dispatchReplyLine(runInfoFrame(n));
+
+    runInfoLampStep(f.tool());
+    QVERIFY(sameColour(f.controls().fill(lamp), cyan));
+    QVERIFY(!f.tool().state().runInfoComplete);
+    runInfoLampStep(f.tool());
+    QVERIFY(sameColour(f.controls().fill(lamp), silver));
+    runInfoLampStep(f.tool());
+    QVERIFY(sameColour(f.controls().fill(lamp), silver));
+}
+
+void TestRunInfo::freshnessToggleFlipsFiveLabels_data()
+{
+    QTest::addColumn<QColor>("start");
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::newRow("from silver") << silver << white << silver;
+    QTest::newRow("from white") << white << silver << white;
+    QTest::newRow("from any other colour") << red << silver << white;
+}
+
+void TestRunInfo::freshnessToggleFlipsFiveLabels()
+{
+    QFETCH(QColor, start);
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    ToolFixture f;
+    Controls &c = f.controls();
+    for (const char *label : freshnessLabels)
+        QVERIFY2(c.exists(name(label)), label);
+    // Only the current label decides; the other four start off in another colour.
+    for (const char *label : freshnessLabels)
+        c.setBackground(name(label), QColor(1, 2, 3));
+    c.setBackground(freshnessLeader, start);
+
+    const QByteArray pack = reply("09A10003", "42C80000", "43C80000");
+    f.tool().dispatchReplyLine(pack);
+    for (const char *label : freshnessLabels)
+        QVERIFY2(sameColour(c.background(name(label)), first), label);
+    f.tool().dispatchReplyLine(pack);
+    for (const char *label : freshnessLabels)
+        QVERIFY2(sameColour(c.background(name(label)), second), label);
+}
+
+void TestRunInfo::malformedLinesLeaveLabelsUntouched_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    // Each would show 400 A and 100 V if it were decoded.
+    QTest::newRow("short word") << QByteArray("T,05F5E100,7,09A10003,43C8000,42C80000,\r");
+    QTest::newRow("long word") << QByteArray("T,05F5E100,7,09A10003,43C800000,42C80000,\r");
+    QTest::newRow("non-hex word") << QByteArray("T,05F5E100,7,09A10003,43C80000,42C8000G,\r");
+    QTest::newRow("blank inside a word") << QByteArray("T,05F5E100,7,09A10003,43C8 000,42C80000,\r");
+    QTest::newRow("short reply ID") << QByteArray("T,05F5E100,7,9A10003,43C80000,42C80000,\r");
+    QTest::newRow("second word missing") << QByteArray("T,05F5E100,7,09A10003,43C80000\r");
+    QTest::newRow("both words missing") << QByteArray("T,05F5E100,7,09A10003,\r");
+    QTest::newRow("ID only, no terminator") << QByteArray("T,05F5E100,7,09A10003");
+    QTest::newRow("request echo") << QByteArray("T,05F5E100,6,09A10003,43C80000,42C80000,\r");
+    QTest::newRow("not a gateway line") << QByteArray("X,05F5E100,7,09A10003,43C80000,42C80000,\r");
+    QTest::newRow("empty line") << QByteArray("");
+    QTest::newRow("carriage return only") << QByteArray("\r");
+    QTest::newRow("commas only") << QByteArray(",,,,,,\r");
+}
+
+void TestRunInfo::malformedLinesLeaveLabelsUntouched()
+{
+    QFETCH(QByteArray, line);
+    ToolFixture f;
+    Controls &c = f.controls();
+    f.tool().dispatchReplyLine(reply("09A10003", "42C80000", "43C80000"));
+
+    const QStringList labels = {
+        QStringLiteral("总电压标签"), QStringLiteral("电流标签"), QStringLiteral("功率标签"),
+        QStringLiteral("参数标定界面实时总电压值标签"), QStringLiteral("参数标定界面实时电流值标签"),
+        QStringLiteral("直流充电界面BMS当前电压显示值标签"),
+        QStringLiteral("直流充电界面BMS当前电流显示值标签"),
+        QStringLiteral("直流充电界面电池组当前功率显示值标签"),
+    };
+    QStringList before;
+    for (const QString &label : labels)
+        before << c.caption(label);
+    const QColor freshness = c.background(freshnessLeader);
+    const auto flags = f.tool().state().runInfoReceived;
+
+    f.tool().dispatchReplyLine(line);
+
+    QStringList after;
+    for (const QString &label : labels)
+        after << c.caption(label);
+    QCOMPARE(after, before);
+    QCOMPARE(c.background(freshnessLeader), freshness);
+    QCOMPARE(f.tool().state().runInfoReceived, flags);
+}
+
+void TestRunInfo::resetKeepsOnlyTheLastingTexts()
+{
+    ToolFixture f;
+    Controls &c = f.controls();
+    for (const QByteArray &line : {reply("09A10001", "42480000", "43C9999A"),
+                                   reply("09A10003", "42C80000", "43C80000"),
+                                   reply("09A10004", "83E80D05", "0CE41EF6"),
+                                   reply("09A10005", "00001928", "F6403C0E")})
+        f.tool().dispatchReplyLine(line);
+
+    f.tool().runInfo().resetRunInfoDisplay();
+
+    for (const char *label : {"电量标签", "电流标签", "功率标签", "总电压标签", "充电控制标签",
+                              "最高单体温度标签", "管理器主机温度标签", "低压供电12V值显示标签"})
+        QCOMPARE(c.caption(name(label)), QStringLiteral("*"));
+    QCOMPARE(c.progress(QStringLiteral("电量进度条")), 0);
+    QCOMPARE(c.caption(QStringLiteral("最大充电功率标签")), QStringLiteral("x403.2V=20.160kW"));
+    QCOMPARE(c.caption(QStringLiteral("充放电预计时间标签")), QStringLiteral("预计放电可持续时间60分钟"));
+    QCOMPARE(c.caption(QStringLiteral("参数标定界面实时电流值标签")), QStringLiteral("100.00000A"));
+}
+
+void TestRunInfo::lampsFlashTheirFlags_data()
+{
+    QTest::addColumn<QByteArray>("flagDigits");
+    QTest::addColumn<int>("faultBits");
+    QTest::addColumn<int>("warningBits");
+    QTest::newRow("BIC fault, cell voltage warning") << QByteArray("0102") << 0x01 << 0x02;
+    QTest::newRow("other fault, parameter warning") << QByteArray("8040") << 0x80 << 0x40;
+    QTest::newRow("insulation fault, contact warning") << QByteArray("1020") << 0x10 << 0x20;
+    QTest::newRow("all sixteen in step") << QByteArray("FFFF") << 0xFF << 0xFF;
+    QTest::newRow("none") << QByteArray("0000") << 0 << 0;
+}
+
+void TestRunInfo::lampsFlashTheirFlags()
+{
+    QFETCH(QByteArray, flagDigits);
+    QFETCH(int, faultBits);
+    QFETCH(int, warningBits);
+    ToolFixture f;
+    Controls &c = f.controls();
+    f.tool().dispatchReplyLine(reply("09A10005", flagDigits + "1928", "F6403C0E"));
+
+    flashTick(f.tool());
+    verifyLamps(c, faultBits, warningBits);
+    flashTick(f.tool());
+    verifyLamps(c, 0, 0);
+    flashTick(f.tool());
+    verifyLamps(c, faultBits, warningBits);
+}
+
+void TestRunInfo::clearedFlagTurnsLampWhiteAtNextTick()
+{
+    ToolFixture f;
+    f.tool().dispatchReplyLine(reply("09A10005", "01021928", "F6403C0E"));
+    flashTick(f.tool());
+    verifyLamps(f.controls(), 0x01, 0x02);
+
+    f.tool().dispatchReplyLine(reply("09A10005", "00001928", "F6403C0E"));
+    flashTick(f.tool());
+    verifyLamps(f.controls(), 0, 0);
+    flashTick(f.tool());
+    verifyLamps(f.controls(), 0, 0);
+}
+
+void TestRunInfo::lampsToggleOnTheirOwnFill()
+{
+    ToolFixture f;
+    f.tool().dispatchReplyLine(reply("09A10005", "01001928", "F6403C0E"));
+    flashTick(f.tool());
+    verifyLamps(f.controls(), 0x01, 0);
+
+    // A flag set a tick later lights at once, out of step with the lamp already blinking.
+    f.tool().dispatchReplyLine(reply("09A10005", "03001928", "F6403C0E"));
+    flashTick(f.tool());
+    verifyLamps(f.controls(), 0x02, 0);
+    flashTick(f.tool());
+    verifyLamps(f.controls(), 0x01, 0);
+}
+
+void TestRunInfo::settingsReminderAlternates()
+{
+    ToolFixture f;
+    Controls &c = f.controls();
+    const QString reminder = QStringLiteral("设置提示信息标签");
+    QVERIFY2(c.exists(reminder), qPrintable(reminder));
+    for (const QColor &expected : {red, yellow, red, yellow}) {
+        flashTick(f.tool());
+        QVERIFY(sameColour(c.background(reminder), expected));
+    }
+}
+
+void TestRunInfo::updateNoticeFlashesOnlyWithNewVersion()
+{
+    ToolFixture f;
+    Controls &c = f.controls();
+    const QString notice = QStringLiteral("新版提示");
+    QVERIFY2(c.exists(notice), qPrintable(notice));
+    const QColor before = c.background(notice);
+    flashTick(f.tool());
+    flashTick(f.tool());
+    QCOMPARE(c.background(notice), before);
+
+    // In phase with the reminder: cyan on its red ticks, white on its yellow ones.
+    f.tool().state().newVersionAvailable = true;
+    for (const QColor &expected : {cyan, white, cyan}) {
+        flashTick(f.tool());
+        QVERIFY(sameColour(c.background(notice), expected));
+    }
+}
+
+QTEST_MAIN(TestRunInfo)
+#include "tst_runinfo.moc"
