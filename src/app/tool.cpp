@@ -8,7 +8,9 @@
 #include "link/gatewaylines.h"
 #include "link/link.h"
 #include "link/poller.h"
+#include "monitor/celldetail.h"
 #include "monitor/indicators.h"
+#include "params/requestactions.h"
 #include "link/remotelogin.h"
 #include "monitor/replydispatcher.h"
 #include "monitor/runinfo.h"
@@ -53,6 +55,9 @@ void Tool::wireControls()
     onClick("清零接收计数按钮", [this] { m_link->zeroRxCount(); });
     onClick("打开出厂标定功能按钮", [this] { openFactoryCalibrationWindow(); });
     onClick("BIC校准按钮", [this] { openBicCalibrationWindow(); });
+    onClick("修改密码按钮", [this] { requestPasswordChange(*this); });
+    wireRequestButtons(*this);
+    wireCellDetail(*this);
 }
 
 void Tool::wireTimers()

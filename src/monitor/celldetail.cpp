@@ -11,3 +11,7 @@ void decodeCellFrame(Tool &tool, const ReplyWords &reply)
     else if (k >= '2' && k <= '7')
         s.cellGroupReceived[k - '2'] = true;
 }
+
+void wireCellDetail(Tool &)
+{
+}

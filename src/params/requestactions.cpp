@@ -1,0 +1,7 @@
+#include "params/requestactions.h"
+
+#include "app/tool.h"
+
+void wireRequestButtons(Tool &)
+{
+}
