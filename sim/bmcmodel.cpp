@@ -3,26 +3,131 @@
 #include "frameencoders.h"
 #include "gatewaylines.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace bmssim {
 
+namespace {
+
+// Store rows that other answers look at.
+constexpr quint32 bicCountId = 0x09A00100;
+constexpr quint32 packFamilyId = 0x09A00130;
+constexpr int ratedCapacitySelector = 0x00;
+constexpr int ratedVoltageSelector = 0x01;
+constexpr quint32 chargingBasicsId = 0x09A0FA10;
+constexpr int currentSourceSelector = 0x00;
+constexpr int socketSensorsSelector = 0x04;
+
+// Command bytes in w1 1-2.
+constexpr int enterSettingMode = 0x00;
+constexpr int retryStart = 0x01;
+constexpr int setFullRange = 0x00;
+constexpr int stepRange = 0x01;
+constexpr int automaticZero = 0x00;
+constexpr int manualZero = 0x01;
+constexpr int setReference = 0x00;
+constexpr int calibrateOneCell = 0x01;
+constexpr int resetChargingFault = 0x00;
+
+
+bool isBicConfigurationRequest(quint32 id) { return (id & 0xFFFFF000u) == 0x09A02000u; }
+
+}  // namespace
+
 const BmcModel::FixedRequest BmcModel::fixedRequests[] = {
-    // request ID  answer
+    // request ID  answer                                        store rows
+    // Run monitoring and the setting-mode command
     {0x09A00100, &BmcModel::answerBicCountAndRunInformation},  // installed BIC count
     {0x09A00012, &BmcModel::answerFirmwareVersion},            // BMC firmware version
     {0x09A00042, &BmcModel::answerExtremePositions},           // where the extreme cells sit
     {0x09A00044, &BmcModel::answerExtremeBoards},              // hottest and coldest BIC board
+    {0x09A00020, &BmcModel::answerRemainingEnergy},            // energy left, kWh
+    {0x09A0001E, &BmcModel::answerSettingModeCommand},         // 00 setting mode, 01 retry start
+    // Cell voltages
+    {0x09A00174, &BmcModel::answerStoredRead},
+    {0x09A00176, &BmcModel::answerStoredSave,                   0x09A00174},
+    {0x09A00178, &BmcModel::answerStoredRead},
+    {0x09A0017A, &BmcModel::answerStoredSave,                   0x09A00178},
+    {0x09A00180, &BmcModel::answerStoredRead},
+    {0x09A00182, &BmcModel::answerStoredSave,                   0x09A00180},
+    // Temperatures
+    {0x09A00190, &BmcModel::answerStoredRead},
+    {0x09A00192, &BmcModel::answerStoredSave,                   0x09A00190},
+    // BIC connection, thermistor, BIC address (the addressed BIC rows are families below)
+    {0x09A00102, &BmcModel::answerStoredSave,                   0x09A00100},
+    {0x09A00104, &BmcModel::answerStoredRead},
+    {0x09A00106, &BmcModel::answerStoredSave,                   0x09A00104},
+    {0x09A02000, &BmcModel::answerStoredRead},
+    {0x09A02200, &BmcModel::answerStoredSave,                   0x09A02000},
+    // Pack ratings and limits, battery type, control options
+    {0x09A00130, &BmcModel::answerStoredRead},
+    {0x09A00132, &BmcModel::answerStoredSave,                   0x09A00130},
+    {0x09A0012C, &BmcModel::answerStoredRead},
+    {0x09A0012E, &BmcModel::answerStoredSave,                   0x09A0012C},
+    {0x09A00160, &BmcModel::answerStoredRead},
+    {0x09A00162, &BmcModel::answerStoredSave,                   0x09A00160},
+    // GB/T DC charging
+    {0x09A0FA10, &BmcModel::answerStoredRead},
+    {0x09A0FA12, &BmcModel::answerStoredSave,                   0x09A0FA10},
+    {0x09A0FA20, &BmcModel::answerStoredRead},
+    {0x09A0FA22, &BmcModel::answerStoredRead},
+    {0x09A0FA24, &BmcModel::answerStoredSave,                   0x09A0FA22},
+    {0x09A0FA26, &BmcModel::answerStoredRead},
+    {0x09A0FA32, &BmcModel::answerDcPortCurrent},
+    {0x09A0FA30, &BmcModel::answerSocketTemperatures},
+    {0x09A0FA0E, &BmcModel::answerChargingFaultReset},
+    // Records
+    {0x09A00022, &BmcModel::answerStoredRead},
+    {0x09A00024, &BmcModel::answerStoredRead},
+    {0x09A00026, &BmcModel::answerStoredRead},
+    {0x09A00028, &BmcModel::answerRecordClear,                  0x09A00026},
+    {0x09A0002A, &BmcModel::answerStoredRead},
+    {0x09A0002C, &BmcModel::answerRecordClear,                  0x09A0002A},
+    {0x09A0002E, &BmcModel::answerStoredRead},
+    {0x09A00030, &BmcModel::answerStoredRead},
+    {0x09A00032, &BmcModel::answerRecordClear,                  0x09A00030},
+    {0x09A00034, &BmcModel::answerStoredRead},
+    {0x09A00036, &BmcModel::answerRecordClear,                  0x09A00034},
+    {0x09A00038, &BmcModel::answerStoredRead},
+    {0x09A0003A, &BmcModel::answerStoredRead},
+    {0x09A0003C, &BmcModel::answerRecordClear,                  0x09A0003A},
+    {0x09A0003E, &BmcModel::answerStoredRead},
+    {0x09A00040, &BmcModel::answerRecordClear,                  0x09A0003E},
+    // Measurement calibration
+    {0x09A0011C, &BmcModel::answerStoredRead},
+    {0x09A0011E, &BmcModel::answerRangeCalibration,             0x09A0011C},
+    {0x09A00120, &BmcModel::answerStoredRead},
+    {0x09A00122, &BmcModel::answerZeroCalibration,              0x09A00120},
+    {0x09A00118, &BmcModel::answerStoredRead},
+    {0x09A0011A, &BmcModel::answerRangeCalibration,             0x09A00118},
+    {0x09A0FA18, &BmcModel::answerStoredRead},
+    {0x09A0FA1A, &BmcModel::answerRangeCalibration,             0x09A0FA18},
+    {0x09A0FA1C, &BmcModel::answerStoredRead},
+    {0x09A0FA1E, &BmcModel::answerZeroCalibration,              0x09A0FA1C},
 };
 
 const BmcModel::RequestFamily BmcModel::requestFamilies[] = {
-    // ID without its low byte  answer
-    {0x09A01000, &BmcModel::answerCellRead},  // "09A010" + BIC index: cells of one BIC
+    // ID without its low byte  answer                           store rows
+    {0x09A01000, &BmcModel::answerCellRead},                   // "09A010" + BIC: its cells
+    {0x09A02400, &BmcModel::answerStoredRead},                 // cells of a BIC
+    {0x09A02600, &BmcModel::answerStoredSave,                   0x09A02400},
+    {0x09A02800, &BmcModel::answerStoredRead},                 // sensors of a BIC
+    {0x09A02A00, &BmcModel::answerStoredSave,                   0x09A02800},
+    {0x09A02C00, &BmcModel::answerStoredRead},                 // reference voltage of a BIC
+    {0x09A02E00, &BmcModel::answerBicCalibration,               0x09A02C00},
 };
 
 BmcModel::BmcModel(const BmcSetup &setup)
-    : bics_(deterministicBics(setup.bicCount))
+    : bics_(deterministicBics(setup.bicCount)), settingModeAlways_(setup.settingModeAlways)
 {
     pack_.faultBits = setup.faultBits;
     pack_.warningBits = setup.warningBits;
+    parameters_.set(*ParameterStore::row(bicCountId), setup.bicCount);
+    for (const ParameterRow &row : ParameterStore::rows())
+        if (row.bicField)
+            for (BicValues &bic : bics_)
+                bic.*row.bicField = int(row.defaultValue);
     if (setup.profile == Profile::Lively)
         drift_.emplace(pack_, bics_, setup.livelySeed);
 }
@@ -31,15 +136,18 @@ QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView
                                         QByteArrayView word2)
 {
     const auto id = parseHexWord(requestId);
-    if (!id)
+    const auto w1 = parseHexWord(word1);
+    const auto w2 = parseHexWord(word2);
+    if (!id || !w1 || !w2)
         return {};
-    const Request request {*id, word1, word2};
-    for (const FixedRequest &row : fixedRequests)
-        if (row.requestId == request.id)
-            return (this->*row.answer)(request);
-    for (const RequestFamily &row : requestFamilies)
-        if (row.idWithoutLowByte == (request.id & ~0xFFu))
-            return (this->*row.answer)(request);
+    for (const FixedRequest &entry : fixedRequests)
+        if (entry.requestId == *id)
+            return (this->*entry.answer)(
+                {*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.requestId});
+    for (const RequestFamily &entry : requestFamilies)
+        if (entry.idWithoutLowByte == (*id & ~0xFFu))
+            return (this->*entry.answer)(
+                {*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.idWithoutLowByte});
     return {};
 }
 
@@ -53,7 +161,7 @@ QList<CanFrame> BmcModel::answerPoll()
 // information goes with the answer.
 QList<CanFrame> BmcModel::answerBicCountAndRunInformation(const Request &request)
 {
-    return QList<CanFrame> {withReplyId(request, bicCountWords(bicCount()))} + answerPoll();
+    return answerStoredRead(request) + answerPoll();
 }
 
 QList<CanFrame> BmcModel::answerFirmwareVersion(const Request &request)
@@ -71,18 +179,184 @@ QList<CanFrame> BmcModel::answerExtremeBoards(const Request &request)
     return {withReplyId(request, extremeBoardWords(findExtremePositions(bics_)))};
 }
 
+// What is left of the rated energy at the present state of charge.
+QList<CanFrame> BmcModel::answerRemainingEnergy(const Request &request)
+{
+    const double ratedKwh = parameters_.value(packFamilyId, ratedCapacitySelector)
+                          * parameters_.value(packFamilyId, ratedVoltageSelector) / 1000.0;
+    const double kwh = ratedKwh * pack_.stateOfChargeTenths / 1000.0;
+    return {withReplyId(request, {{}, floatHex(float(kwh)), unusedWord()})};
+}
+
+// Retrying the start has nothing to restart in the simulator; it is only acknowledged.
+QList<CanFrame> BmcModel::answerSettingModeCommand(const Request &request)
+{
+    const int command = dataByte(request.word1, 1);
+    if (command == enterSettingMode)
+        settingMode_ = true;
+    else if (command != retryStart)
+        return {};
+    return {withReplyId(request, commandDoneWords(command))};
+}
+
+QList<CanFrame> BmcModel::answerStoredRead(const Request &request)
+{
+    const ParameterRow *row = ParameterStore::rowFor(request.storedAs, request.word1);
+    if (!row)
+        return {};
+    const BicValues *bic = row->bicField ? addressedBic(request) : nullptr;
+    if (row->bicField && !bic)
+        return {};
+    return {withReplyId(request, valueWords(*row, storedValue(*row, bic)))};
+}
+
+QList<CanFrame> BmcModel::answerStoredSave(const Request &request)
+{
+    const ParameterRow *row = ParameterStore::rowFor(request.storedAs, request.word1);
+    if (!row)
+        return {};
+    BicValues *bic = row->bicField ? addressedBic(request) : nullptr;
+    if (row->bicField && !bic)
+        return {};
+    return answerSave(request, *row, bic, savedValue(*row, request.word1, request.word2));
+}
+
+// Clearing a record needs no setting mode: the tool guards it with its confirmation code.
+QList<CanFrame> BmcModel::answerRecordClear(const Request &request)
+{
+    const ParameterRow *row = ParameterStore::row(request.storedAs);
+    if (!row)
+        return {};
+    parameters_.set(*row, 0);
+    return {withReplyId(request, saveAnswerWords(*row, true))};
+}
+
+// w1 1-2 00: w2 is the new range; 01: w2 is a multiplier for the present range.
+QList<CanFrame> BmcModel::answerRangeCalibration(const Request &request)
+{
+    const ParameterRow *row = ParameterStore::row(request.storedAs);
+    if (!row)
+        return {};
+    const float word2 = std::bit_cast<float>(request.word2);
+    switch (dataByte(request.word1, 1)) {
+    case setFullRange: return answerSave(request, *row, nullptr, word2);
+    case stepRange: return answerSave(request, *row, nullptr, float(parameters_.value(*row)) * word2);
+    default: return {};
+    }
+}
+
+// w1 1-2 00: take the zero from the sensor now; 01: w1 3-6 is the zero.
+QList<CanFrame> BmcModel::answerZeroCalibration(const Request &request)
+{
+    const ParameterRow *row = ParameterStore::row(request.storedAs);
+    if (!row)
+        return {};
+    switch (dataByte(request.word1, 1)) {
+    case automaticZero: return answerSave(request, *row, nullptr, pack_.restingSensorCounts);
+    case manualZero: return answerSave(request, *row, nullptr, word16At(request.word1, 2));
+    default: return {};
+    }
+}
+
+// w1 1-2 00: w1 3-6 is the new reference voltage; 01: w1 3-6 is the measured voltage of
+// the cell w1 7-8 (counted from 0), which the BIC then reports for that cell.
+QList<CanFrame> BmcModel::answerBicCalibration(const Request &request)
+{
+    BicValues *bic = addressedBic(request);
+    if (!bic)
+        return {};
+    const ParameterRow *row = ParameterStore::row(request.storedAs);
+    if (!row)
+        return {};
+    const int millivolts = word16At(request.word1, 2);
+    switch (dataByte(request.word1, 1)) {
+    case setReference: return answerSave(request, *row, bic, millivolts);
+    case calibrateOneCell: {
+        const int cell = dataByte(request.word1, 4);
+        const bool accepted = mayChange(*row) && cell < std::min(bic->cellCount, maxCellsPerBic)
+                           && accepts(calibratedCellMillivolts, millivolts);
+        if (accepted)
+            bic->cellMillivolts[cell] = millivolts;
+        return {withReplyId(request, saveAnswerWords(*row, accepted))};
+    }
+    default: return {};
+    }
+}
+
+QList<CanFrame> BmcModel::answerSocketTemperatures(const Request &request)
+{
+    const int sensors = int(parameters_.value(chargingBasicsId, socketSensorsSelector));
+    return {withReplyId(request, socketTemperatureWords(sensors, pack_.socketCelsius))};
+}
+
+QList<CanFrame> BmcModel::answerDcPortCurrent(const Request &request)
+{
+    const int source = int(parameters_.value(chargingBasicsId, currentSourceSelector));
+    return {withReplyId(request, dcPortCurrentWords(source, pack_.dcPortCurrent))};
+}
+
+QList<CanFrame> BmcModel::answerChargingFaultReset(const Request &request)
+{
+    if (dataByte(request.word1, 1) != resetChargingFault)
+        return {};
+    return {withReplyId(request, commandDoneWords(resetChargingFault))};
+}
+
 QList<CanFrame> BmcModel::answerCellRead(const Request &request)
 {
     const int bicIndex = int(request.id & 0xFFu);
-    if (bicIndex < 1 || bicIndex > bicCount())
+    if (bicIndex < 1 || bicIndex > answeringBicCount())
         return {};
     advanceOnePoll();
     return cellFrames(bicIndex, bics_[bicIndex - 1]);
 }
 
+QList<CanFrame> BmcModel::answerSave(const Request &request, const ParameterRow &row, BicValues *bic,
+                                     std::optional<double> value)
+{
+    if (!value)
+        return {};
+    const bool accepted = mayChange(row) && accepts(row.range, *value);
+    if (accepted)
+        store(row, bic, *value);
+    return {withReplyId(request, saveAnswerWords(row, accepted))};
+}
+
+bool BmcModel::mayChange(const ParameterRow &row) const
+{
+    return !row.needsSettingMode || inSettingMode();
+}
+
+// The low byte of the request ID names the BIC; 00 (no address) reaches BIC 1.
+BicValues *BmcModel::addressedBic(const Request &request)
+{
+    const int index = std::max(1, int(request.id & 0xFFu));
+    return index <= answeringBicCount() ? &bics_[index - 1] : nullptr;
+}
+
+// Only the installed BICs that are there answer.
+int BmcModel::answeringBicCount() const
+{
+    return std::min(int(parameters_.value(bicCountId)), bicCount());
+}
+
+double BmcModel::storedValue(const ParameterRow &row, const BicValues *bic) const
+{
+    return bic ? bic->*row.bicField : parameters_.value(row);
+}
+
+void BmcModel::store(const ParameterRow &row, BicValues *bic, double value)
+{
+    if (bic)
+        bic->*row.bicField = int(value);
+    else
+        parameters_.set(row, value);
+}
+
 CanFrame BmcModel::withReplyId(const Request &request, CanFrame words)
 {
-    words.id = replyIdFor(request.id);
+    words.id = isBicConfigurationRequest(request.id) ? bicConfigurationReplyIdFor(request.id)
+                                                     : replyIdFor(request.id);
     return words;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The simulated BMC with its BICs: answers CAN requests by request ID and the type-5
-// poll with the run-information frames.
+// The simulated BMC with its BICs: answers CAN requests by request ID (run information,
+// cells, parameters, records, calibration) and the type-5 poll with the run-information
+// frames.
 
 #include "canframe.h"
 #include "lively.h"
+#include "parameterstore.h"
 #include "profile.h"
 
 #include <QList>
@@ -21,6 +23,7 @@ struct BmcSetup {
     quint8 faultBits = 0;
     quint8 warningBits = 0;
     quint32 livelySeed = 1;
+    bool settingModeAlways = false;   // as if the BMC's setting button were held down
 };
 
 class BmcModel
@@ -29,33 +32,46 @@ public:
     explicit BmcModel(const BmcSetup &setup);
 
     // The frames that answer one type-6 request; empty when the BMC stays silent
-    // (unknown request ID, BIC index outside 1..N, malformed ID).
+    // (unknown request ID or selector, BIC outside 1..N, data words that are not eight
+    // hex digits each).
     QList<CanFrame> answerRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2);
 
     // The frames that answer a type-5 poll: the five run-information frames.
     QList<CanFrame> answerPoll();
 
+    // Setting mode, entered by the setting-mode command, lasts until the connection
+    // that entered it ends; a new connection finds the BMC out of it.
+    void beginConnection() { settingMode_ = false; }
+    bool inSettingMode() const { return settingModeAlways_ || settingMode_; }
+
+    // A measured cell voltage a BIC takes for a calibration.
+    static constexpr Range calibratedCellMillivolts {1, 5000};
+
     int bicCount() const { return int(bics_.size()); }
     const PackValues &pack() const { return pack_; }
     const std::vector<BicValues> &bics() const { return bics_; }
+    const ParameterStore &parameters() const { return parameters_; }
 
 private:
     struct Request {
         quint32 id;
-        QByteArrayView word1;
-        QByteArrayView word2;
+        quint32 word1;
+        quint32 word2;
+        quint32 storedAs;   // the read ID of the store rows the request reads or writes
     };
     using Answer = QList<CanFrame> (BmcModel::*)(const Request &);
 
-    // Requests answered by a single ID; the reply ID is the request ID + 00010001.
+    // Requests answered by a single ID. storedAs 0: the request ID itself.
     struct FixedRequest {
         quint32 requestId;
         Answer answer;
+        quint32 storedAs = 0;
     };
-    // Requests whose ID carries an argument in its low byte (the cell read).
+    // Requests whose ID carries a BIC in its low byte; storedAs without the low byte.
     struct RequestFamily {
         quint32 idWithoutLowByte;
         Answer answer;
+        quint32 storedAs = 0;
     };
     static const FixedRequest fixedRequests[];
     static const RequestFamily requestFamilies[];
@@ -64,14 +80,35 @@ private:
     QList<CanFrame> answerFirmwareVersion(const Request &request);
     QList<CanFrame> answerExtremePositions(const Request &request);
     QList<CanFrame> answerExtremeBoards(const Request &request);
+    QList<CanFrame> answerRemainingEnergy(const Request &request);
+    QList<CanFrame> answerSettingModeCommand(const Request &request);
+    QList<CanFrame> answerStoredRead(const Request &request);
+    QList<CanFrame> answerStoredSave(const Request &request);
+    QList<CanFrame> answerRecordClear(const Request &request);
+    QList<CanFrame> answerRangeCalibration(const Request &request);
+    QList<CanFrame> answerZeroCalibration(const Request &request);
+    QList<CanFrame> answerBicCalibration(const Request &request);
+    QList<CanFrame> answerSocketTemperatures(const Request &request);
+    QList<CanFrame> answerDcPortCurrent(const Request &request);
+    QList<CanFrame> answerChargingFaultReset(const Request &request);
     QList<CanFrame> answerCellRead(const Request &request);
 
+    QList<CanFrame> answerSave(const Request &request, const ParameterRow &row, BicValues *bic,
+                               std::optional<double> value);
+    bool mayChange(const ParameterRow &row) const;
+    BicValues *addressedBic(const Request &request);
+    int answeringBicCount() const;
+    double storedValue(const ParameterRow &row, const BicValues *bic) const;
+    void store(const ParameterRow &row, BicValues *bic, double value);
     static CanFrame withReplyId(const Request &request, CanFrame words);
     void advanceOnePoll();
 
     PackValues pack_;
     std::vector<BicValues> bics_;
+    ParameterStore parameters_;
     std::optional<LivelyDrift> drift_;
+    bool settingModeAlways_ = false;
+    bool settingMode_ = false;
 };
 
 }  // namespace bmssim

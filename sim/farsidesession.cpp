@@ -14,6 +14,7 @@ const FarSideSession::LineRule FarSideSession::lineRules[] = {
 FarSideSession::FarSideSession(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account)
     : setup_(setup), bmc_(bmc), account_(account)
 {
+    bmc_.beginConnection();
 }
 
 QList<QByteArray> FarSideSession::answer(QByteArrayView line)

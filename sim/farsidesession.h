@@ -31,7 +31,8 @@ struct SessionSetup {
 };
 
 // One connection's worth of protocol state. In relay mode the BMC is answered only
-// after a successful login, as a real relay guards the BMC behind it.
+// after a successful login, as a real relay guards the BMC behind it. A new session
+// takes the BMC out of setting mode.
 class FarSideSession
 {
 public:

@@ -110,10 +110,22 @@ ExtremePositions findExtremePositions(const std::vector<BicValues> &bics)
     return where;
 }
 
-// w1 1-2 installed BIC count, the rest unused.
-CanFrame bicCountWords(int bicCount)
+CanFrame commandDoneWords(int selector)
 {
-    return {{}, hexByte(bicCount) + "FFFFFF", unusedWord()};
+    return {{}, hexByte(selector) + "AAFFFF", unusedWord()};
+}
+
+CanFrame socketTemperatureWords(int sensorCount, const std::array<int, 2> &celsius)
+{
+    const auto sensorByte = [&](int sensor) -> QByteArray {
+        return sensor < sensorCount ? signedByteHex(celsius[sensor]) : QByteArray(unusedByte);
+    };
+    return {{}, hexByte(sensorCount) + sensorByte(0) + sensorByte(1) + unusedByte, unusedWord()};
+}
+
+CanFrame dcPortCurrentWords(int currentSource, float current)
+{
+    return {{}, hexByte(currentSource) + "FFFFFF", floatHex(current)};
 }
 
 // w1 1-8 the version as an unsigned 32-bit number.

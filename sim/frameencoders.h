@@ -36,7 +36,14 @@ struct ExtremePositions {
 ExtremePositions findExtremePositions(const std::vector<BicValues> &bics);
 
 // Words of the answers to fixed requests (the reply ID comes from the request).
-CanFrame bicCountWords(int bicCount);
+// w1 1-2 the command's selector byte, 3-4 "AA": the command is carried out.
+CanFrame commandDoneWords(int selector);
+// w1 1-2 the sensors that report (0..2), 3-4 and 5-6 their temperatures as signed
+// bytes, FF where no sensor reports.
+CanFrame socketTemperatureWords(int sensorCount, const std::array<int, 2> &celsius);
+// w1 1-2 the current source setting (01: the port's own sensor), w2 the port's current
+// (single, A) whatever the source.
+CanFrame dcPortCurrentWords(int currentSource, float current);
 CanFrame firmwareVersionWords(quint32 version);
 CanFrame extremePositionWords(const ExtremePositions &where);
 CanFrame extremeBoardWords(const ExtremePositions &where);

@@ -74,6 +74,8 @@ std::optional<quint32> parseHexWord(QByteArrayView text)
 
 QByteArray replyIdFor(quint32 requestId) { return hexWord32(requestId + 0x00010001u); }
 
+QByteArray bicConfigurationReplyIdFor(quint32 requestId) { return hexWord32(requestId + 0x00010100u); }
+
 std::optional<QByteArray> decodePasswordWords(const QList<QByteArray> &words)
 {
     if (words.size() < passwordWordCount)

@@ -40,6 +40,10 @@ std::optional<quint32> parseHexWord(QByteArrayView text);
 // The reply ID of a fixed request: the request ID plus 00010001 hex.
 QByteArray replyIdFor(quint32 requestId);
 
+// The reply ID of a BIC configuration request "09A02" + k + BIC: "09A12" + (k + 1) + BIC,
+// the request ID plus 00010100 hex.
+QByteArray bicConfigurationReplyIdFor(quint32 requestId);
+
 // Decodes the three password words of a "C" or "E" line: byte 1 is the length L,
 // bytes 2..12 hold the password bytes padded with "0". Gives the L password bytes,
 // or nothing when a word is not eight hex digits or L is above 11.

@@ -2,6 +2,7 @@
 
 #include "frameencoders.h"
 #include "gatewaylines.h"
+#include "parameterstore.h"
 
 #include <QCommandLineParser>
 #include <QStringEncoder>
@@ -56,11 +57,13 @@ const QCommandLineOption wrongPasswordOption("fault-wrong-password", "Reject eve
 const QCommandLineOption faultBitsOption("fault-bits", "Fault byte of 09A10005, two hex digits.", "HEX2", "00");
 const QCommandLineOption warningBitsOption("warning-bits", "Warning byte of 09A10005, two hex digits.",
                                            "HEX2", "00");
+const QCommandLineOption settingModeAlwaysOption("setting-mode-always",
+    "Accept saves without the setting-mode command, as if the BMC's setting button were held down.");
 
 const QList<QCommandLineOption> allOptions = {
     helpOption, modeOption, portOption, bmcOption, bicsOption, profileOption, passwordOption,
     traceOption, closeAfterOption, noLineEndOption, garbageOption, floodOption, silenceOption,
-    wrongPasswordOption, faultBitsOption, warningBitsOption,
+    wrongPasswordOption, faultBitsOption, warningBitsOption, settingModeAlwaysOption,
 };
 
 QCommandLineParser &configuredParser()
@@ -158,6 +161,7 @@ SimOptions readOptions(const QCommandLineParser &parser, QString *error)
     options.password = reader.readPassword(passwordOption);
     options.trace = parser.isSet(traceOption);
     options.rejectEveryLogin = parser.isSet(wrongPasswordOption);
+    options.bmc.settingModeAlways = parser.isSet(settingModeAlwaysOption);
     if (parser.isSet(closeAfterOption))
         options.faults.closeAfterLines = int(reader.readInteger(closeAfterOption, 1, INT_MAX));
     if (parser.isSet(floodOption))
@@ -172,6 +176,68 @@ SimOptions readOptions(const QCommandLineParser &parser, QString *error)
 QByteArray frameRow(const CanFrame &frame, const char *meaning)
 {
     return "  " + frame.id + "  " + frame.word1 + " " + frame.word2 + "  " + meaning + "\n";
+}
+
+QByteArray number(double value) { return QByteArray::number(value, 'g', 6); }
+
+QByteArray rangeText(const Range &range)
+{
+    if (range.lowest > range.highest)
+        return "read only";
+    QByteArray text = range.lowestExcluded ? "> " + number(range.lowest)
+                                           : number(range.lowest) + ".." + number(range.highest);
+    if (range.alsoAllowed >= 0)
+        text += " or " + hexByte(range.alsoAllowed);
+    return text;
+}
+
+// The read request of the row, with the answer the default values give.
+QByteArray parameterRow(BmcModel &bmc, const ParameterRow &row)
+{
+    const bool family = row.selector != noSelector;
+    const QByteArray word1 = family ? hexByte(row.selector) + "FFFFFF" : unusedWord();
+    const CanFrame answer = bmc.answerRequest(hexWord32(row.readId), word1, unusedWord()).value(0);
+    return "  " + hexWord32(row.readId) + (family ? " " + hexByte(row.selector) : QByteArray("   "))
+         + "  " + answer.id + " " + answer.word1 + " " + answer.word2 + "  " + row.meaning + " ["
+         + rangeText(row.range) + (row.needsSettingMode ? " *]\n" : "]\n");
+}
+
+QByteArray parametersHelp()
+{
+    BmcModel bmc(BmcSetup {});
+    QByteArray text =
+        "\nSetting mode: saves marked * below are refused (\"55\") outside setting mode. The\n"
+        "setting-mode command 09A0001E 00FFFFFF enters it (answer 09A1001F 00AAFFFF); it lasts\n"
+        "until the connection ends (a new TCP client, in serial mode the run). 09A0001E\n"
+        "01FFFFFF (retry start) is answered 01AAFFFF and changes nothing. --setting-mode-always\n"
+        "stands for the BMC's setting button held down: no command is needed.\n"
+        "\nParameters and records: read request [selector], the answer with the default value,\n"
+        "[the values a save may hold]. The save request is the read ID + 2 (BIC rows: + 200),\n"
+        "with the value where the answer carries it. A save is answered AA in w1 1-2 (families:\n"
+        "the selector, then AA) and stored; a refused one 55 instead of AA. BIC rows end in the\n"
+        "BIC number (00 reaches BIC 1). Record subtotals are cleared (to 0) by the read ID + 2.\n";
+    for (const ParameterRow &row : ParameterStore::rows())
+        text += parameterRow(bmc, row);
+    text += "\nCalibration (answers AAFFFFFF or 55FFFFFF, * above):\n"
+            "  09A0011A / 09A0011E / 09A0FA1A  w1 00FFFFFF: w2 is the new range; 01FFFFFF: w2\n"
+            "                                  multiplies the range (singles, result > 0)\n"
+            "  09A00122 / 09A0FA1E             w1 00FFFFFF: automatic zero ("
+          + QByteArray::number(bmc.pack().restingSensorCounts) + ");\n"
+            "                                  01 + zero + FF: manual zero\n"
+            "  09A02E + BIC                    w1 00 + REF + FF: reference voltage;\n"
+            "                                  01 + mV + cell-1: the BIC then reports that cell\n"
+            "                                  as mV ("
+          + rangeText(BmcModel::calibratedCellMillivolts) + ", cell within the BIC's cells)\n"
+            "Computed answers:\n";
+    text += frameRow(bmc.answerRequest("09A00020", unusedWord(), unusedWord()).value(0),
+                     "energy left: SOC x rated capacity x rated voltage, kWh");
+    text += frameRow(bmc.answerRequest("09A0FA30", unusedWord(), unusedWord()).value(0),
+                     "charging socket: the sensors set by 09A0FA10 04, their temperatures");
+    text += frameRow(bmc.answerRequest("09A0FA32", unusedWord(), unusedWord()).value(0),
+                     "DC port: the current source set by 09A0FA10 00, the port's current");
+    text += frameRow(bmc.answerRequest("09A0FA0E", "00FFFFFF", unusedWord()).value(0),
+                     "charging fault reset, 09A0FA0E 00FFFFFF");
+    return text;
 }
 
 }  // namespace
@@ -225,8 +291,10 @@ QByteArray helpText()
             "a bad command line exits with 2, a port or pty that cannot be opened with 1.\n"
             "\nA type-5 poll and every 09A00100 request are answered with the run-information\n"
             "frames 09A10001..09A10005 (09A00100 first gets 09A10101, the BIC count), in one write.\n"
-            "Fixed requests are answered with the request ID + 00010001; unknown requests and cell\n"
-            "reads for a BIC outside 1..N are not answered.\n"
+            "Fixed requests are answered with the request ID + 00010001, the BIC configuration\n"
+            "requests \"09A02\" + k + BIC with \"09A12\" + (k + 1) + BIC. Unknown requests, unknown\n"
+            "selectors and command bytes, BICs outside 1..N and requests whose data words are not\n"
+            "eight hex digits each are not answered.\n"
             "\nDeterministic values (default BMC 100000000 = 05F5E100, 4 BICs):\n";
     text += frameRow(runInfo[0], "charge acceptance: 100.0 A at 403.2 V (floats)");
     text += frameRow(runInfo[1], "discharge acceptance: 150.0 A at 403.2 V");
@@ -242,6 +310,7 @@ QByteArray helpText()
         text += "    " + frame.id + "  " + frame.word1 + " " + frame.word2 + "\n";
     text += "  09A10043 / 09A10045: extreme cells, sensors and boards found in the cell data\n"
             "  (highest at BIC N, cell 16 / sensor 8; lowest at BIC 1, cell 1 / sensor 1).\n";
+    text += parametersHelp();
     return text;
 }
 

@@ -30,6 +30,9 @@
 //                          "BIC-4,Sensor-8", "BIC-1,Sensor-1")
 //   09A00044 -> 09A10045  hottest board BIC N, coldest BIC 1 ("4#BIC", "1#BIC")
 //
+// Parameters, records and calibration values: the rows of parameterstore.cpp, listed
+// with their answers by --help.
+//
 // Cells of BIC i (1..N), read with "09A010" + hexByte(i):
 //   16 cells, 8 sensors; cell j (1..16) = 3300 + 10*i + j mV; balancing on for the
 //   cells with j % 4 == 0 (balance bits 0x8888); sensor s (1..8) = 20 + i + s °C;
@@ -75,6 +78,11 @@ struct PackValues {
     int supplyDecivolts = 135;             // 12 V supply in 0.1 V, 65..320
 
     quint32 firmwareVersion = 101;         // 09A10013 word 1
+
+    std::array<int, 2> socketCelsius {30, 35};  // DC charging socket sensors, 09A1FA31
+    float dcPortCurrent = 10.0f;                // A, the DC port's own sensor, 09A1FA33
+    int restingSensorCounts = 32760;            // current sensors' output with no current:
+                                                // what an automatic zero takes
 };
 
 constexpr int maxCellsPerBic = 16;
@@ -89,6 +97,7 @@ struct BicValues {
     quint16 balanceBits = 0;               // bit j-1 belongs to cell j
     std::array<int, maxSensorsPerBic> sensorCelsius {};
     int boardCelsius = 0;
+    int referenceMillivolts = 2500;        // REF of the board's measurement
 };
 
 // Deterministic cells of BIC `index` (1-based), see the formula above.

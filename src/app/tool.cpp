@@ -2,7 +2,9 @@
 
 #include "app/debugwindow.h"
 #include "app/errorprompt.h"
+#include "app/languages.h"
 #include "app/passwordstore.h"
+#include "app/updatecheck.h"
 #include "app/usersettings.h"
 #include "app/layout/mainwindow.h"
 #include "link/gatewaylines.h"
@@ -56,6 +58,7 @@ void Tool::wireControls()
     onClick("打开出厂标定功能按钮", [this] { openFactoryCalibrationWindow(); });
     onClick("BIC校准按钮", [this] { openBicCalibrationWindow(); });
     onClick("修改密码按钮", [this] { requestPasswordChange(*this); });
+    languages::wireLanguageButtons(*this);
     wireRequestButtons(*this);
     wireCellDetail(*this);
 }
@@ -69,6 +72,7 @@ void Tool::wireTimers()
     onTick("系统状态刷新定时器", [this] { m_poller->statusRefreshTick(); });
     onTick("通信控制定时器", [this] { m_poller->pollTick(); });
     onTick("警告标签闪烁控制定时器", [this] { flashTick(*this); });
+    onTick("升级查询控制定时器", [check = new UpdateCheck(*this, m_mainWindow.get())] { check->updateTick(); });
 }
 
 void Tool::openErrorPrompt()
@@ -181,13 +185,7 @@ QString Tool::settingsPath() const
 
 void Tool::applyLanguage()
 {
-    const bool chinese = isChineseSelected();
-    m_controls.setCaption(QStringLiteral("主窗口"), chinese ? m_chineseTitle : m_englishTitle);
-    const QString start = m_controls.caption(QStringLiteral("通信按钮"));
-    const bool open = start != QLatin1String("Start") && start != QStringLiteral("开始");
-    m_controls.setCaption(QStringLiteral("通信按钮"),
-                          open ? (chinese ? QStringLiteral("停止") : QStringLiteral("Stop"))
-                               : (chinese ? QStringLiteral("开始") : QStringLiteral("Start")));
+    languages::applySelectedLanguage(*this, {m_chineseTitle, m_englishTitle});
 }
 
 bool Tool::isChineseSelected() const
@@ -242,11 +240,7 @@ void Tool::resetRunDisplay()
 
 void Tool::resetBicNavigation()
 {
-    m_controls.setEnabled(QStringLiteral("上一个BIC按钮"), false);
-    m_controls.setEnabled(QStringLiteral("下一个BIC按钮"), false);
-    m_state.selectedBicIndex = 1;
-    m_controls.setEnabled(QStringLiteral("读取单体信息选择框"), false);
-    m_controls.setChecked(QStringLiteral("读取单体信息选择框"), false);
+    ::resetBicNavigation(*this);
 }
 
 void Tool::saveUserSettings()

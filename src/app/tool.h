@@ -86,7 +86,7 @@ public:
 
     // The error prompt window, opened by the status refresh tick while an error is pending.
     void openErrorPrompt();
-    bool isErrorPromptOpen() const { return !m_errorPrompt.isNull(); }
+    bool isErrorPromptOpen() const { return m_errorPrompt && m_errorPrompt->isVisible(); }
     void closeErrorPrompt();
     ErrorPromptWindow *errorPrompt() const { return m_errorPrompt; }
 

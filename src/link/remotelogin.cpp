@@ -7,20 +7,40 @@
 namespace {
 
 const QString tooLong = QStringLiteral("The password is too long");
+// A character GBK cannot hold would go out as a substitute byte: the relay would
+// get a different password from the one the user typed.
+const QString notSendable = QStringLiteral("The password contains characters that cannot be sent");
+
+// The reason the password cannot go into the three password words, or an empty
+// text when it can.
+QString passwordProblem(const QString &password)
+{
+    bool encodable = true;
+    const QByteArray bytes = gateway::gbkBytes(password, &encodable);
+    if (!encodable)
+        return notSendable;
+    if (bytes.size() > gateway::passwordByteLimit)
+        return tooLong;
+    return {};
+}
+
+QByteArray passwordLine(Tool &tool, const char *type, const QString &password)
+{
+    return "T," + tool.bmcHex() + "," + type + "," + gateway::encodePassword(password) + "\r\n";
+}
 
 } // namespace
 
 void sendLoginPassword(Tool &tool)
 {
     const QString password = tool.controls().text(QStringLiteral("远程密码编辑框"));
-    bool encodable = true;
-    const QByteArray bytes = gateway::gbkBytes(password, &encodable);
-    if (bytes.size() > gateway::passwordByteLimit) {
-        tool.logReceived(tooLong);
+    const QString problem = passwordProblem(password);
+    if (!problem.isEmpty()) {
+        tool.logReceived(problem);
         tool.raiseError();
         return;
     }
-    tool.sendLine("T," + tool.bmcHex() + ",C," + gateway::encodePassword(password) + "\r\n");
+    tool.sendLine(passwordLine(tool, "C", password));
 }
 
 void requestPasswordChange(Tool &tool)
@@ -34,9 +54,12 @@ void requestPasswordChange(Tool &tool)
     const QString newPassword = c.text(QStringLiteral("新密码编辑框"));
     const QString repeated = c.text(QStringLiteral("重复输入密码编辑框"));
     bool valid = newPassword == repeated;
-    if (valid && gateway::gbkBytes(newPassword).size() > gateway::passwordByteLimit) {
-        tool.logReceived(tooLong);
-        valid = false;
+    if (valid) {
+        const QString problem = passwordProblem(newPassword);
+        if (!problem.isEmpty()) {
+            tool.logReceived(problem);
+            valid = false;
+        }
     }
     if (!valid) {
         tool.raiseError();
@@ -44,5 +67,5 @@ void requestPasswordChange(Tool &tool)
         return;
     }
     c.setCaption(QStringLiteral("修改密码状态标签"), QStringLiteral("Wait"));
-    tool.sendLine("T," + tool.bmcHex() + ",E," + gateway::encodePassword(newPassword) + "\r\n");
+    tool.sendLine(passwordLine(tool, "E", newPassword));
 }

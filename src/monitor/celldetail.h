@@ -2,11 +2,65 @@
 
 #include "monitor/replywords.h"
 
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
 class Tool;
+
+// The cell panel of the run-monitoring page (`分组框1`): one BIC at a time, its
+// sixteen cells with their balance states, its eight sensors and its board
+// temperature, and the stepping between the BICs the BMC reports.
+
+inline constexpr int cellsPerBic = 16;
+inline constexpr int sensorsPerBic = 8;
+
+// The last values received for the selected BIC. The counts are only changed by
+// summary frames; clearing the view zeroes the values and keeps the counts.
+struct BicDetail {
+    int cellCount = 0;
+    int sensorCount = 0;
+    quint16 balanceBits = 0;  // bit i-1 belongs to cell i
+    std::array<quint16, cellsPerBic> cellMillivolts{};
+    std::array<int, sensorsPerBic> sensorTemperatures{};
+};
 
 // Frames "09A11" + k + BIC index of the BIC being watched (the dispatcher has
 // already checked that they are for the selected BIC and that cell reading is on).
 void decodeCellFrame(Tool &tool, const ReplyWords &reply);
+
+// "<" and ">" of the main window and of the BIC calibration window: step the BIC
+// whose cells the next poll asks for, within 1..installedBicCount. Nothing is sent.
+void selectPreviousBic(Tool &tool);
+void selectNextBic(Tool &tool);
+
+// Click on `读取单体信息选择框`, after the box has changed state.
+void onCellCheckBoxClicked(Tool &tool);
+
+// Every value of the panel back to "*", the cell and sensor values to 0.
+void clearCellView(Tool &tool);
+
+// Cell reading off and locked until the BMC reports its BICs again.
+void resetBicNavigation(Tool &tool);
+
+// `切换至BIC单体查看按钮` of the BIC calibration window: the run-monitoring page to the
+// front, and cell reading on if the BIC count is known.
+void switchToCellView(Tool &tool);
+
+const BicDetail &bicDetail(Tool &tool);
+
+// What the BIC calibration window mirrors on every tick of its
+// `与主窗口IC详情状态同步时钟`: the captions of the main window's `实时返回的BIC编号标签`
+// (live: the BIC that last sent a summary frame, the one the window calibrates) and
+// `计划读取的BIC编号标签` (planned). They are kept here rather than read back from the
+// labels, because the calibration window has labels of the same names.
+struct BicNumberTexts {
+    QString live;
+    QString planned;
+};
+BicNumberTexts cellViewNumbers(Tool &tool);
+inline constexpr int cellViewSyncPeriodMs = 100;
 
 // Connects the cell panel's check box and its "<" / ">" buttons.
 void wireCellDetail(Tool &tool);

@@ -13,6 +13,15 @@ const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
 const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
 const QString passwordStatusLabel = QStringLiteral("修改密码状态标签");
 
+// A refused login and a confirmed password change end the link. Start/Stop on a
+// link that is already closed would open it again, so a late result line (one that
+// followed in the same block) leaves a closed link closed.
+void closeOpenLink(Tool &tool)
+{
+    if (tool.link().isLinkOpen())
+        tool.link().toggleLink();
+}
+
 } // namespace
 
 QByteArray ReplyDispatcher::field(const QList<QByteArray> &fields, int n)
@@ -55,7 +64,7 @@ void ReplyDispatcher::handleLineType(const QList<QByteArray> &fields)
         if (result == "0") {
             s.errorPromptPending = true;
             m_tool.logReceived(QStringLiteral("Password error!"));
-            m_tool.link().toggleLink();
+            closeOpenLink(m_tool);
         }
         if (result == "1")
             s.loginConfirmed = true;
@@ -66,7 +75,7 @@ void ReplyDispatcher::handleLineType(const QList<QByteArray> &fields)
             m_tool.controls().setCaption(passwordStatusLabel, QStringLiteral("Error"));
         } else {
             m_tool.controls().setCaption(passwordStatusLabel, QStringLiteral("Done"));
-            m_tool.link().toggleLink();
+            closeOpenLink(m_tool);
         }
     } else if (type == "7") {
         handleCanReply(field(fields, 4), field(fields, 5), field(fields, 6));
@@ -87,7 +96,10 @@ void ReplyDispatcher::handleCanReply(const QByteArray &replyId, const QByteArray
                                   QString::fromLatin1(replyId + ',' + word1 + ',' + word2 + ','));
     }
 
-    const ReplyWords reply{replyId, word1.toUpper(), word2.toUpper()};
+    // Words go to the decoders as received: values are read with parseHex, which
+    // takes either case, while selectors compare as text, so a lower-case selector
+    // matches none.
+    const ReplyWords reply{replyId, word1, word2};
     for (const RouteRow &row : routingTable()) {
         if (!routeMatches(row, replyId))
             continue;

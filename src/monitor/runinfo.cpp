@@ -2,6 +2,7 @@
 
 #include "app/tool.h"
 #include "link/gatewaylines.h"
+#include "monitor/celldetail.h"
 #include "monitor/indicators.h"
 
 #include <QColor>
@@ -317,7 +318,7 @@ void RunInfo::resetRunInfoDisplay()
     c.setProgress(QStringLiteral("电量进度条"), 0);
     c.setText(QStringLiteral("新密码编辑框"), QString());
     c.setText(QStringLiteral("重复输入密码编辑框"), QString());
-    c.setCaption(QStringLiteral("计划读取的BIC编号标签"), QStringLiteral("*"));
+    clearCellView(m_tool);
 }
 
 void decodeChargeAcceptance(Tool &tool, const ReplyWords &reply) { tool.runInfo().decodeChargeAcceptance(reply); }

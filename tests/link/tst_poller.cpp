@@ -1,3 +1,4 @@
+#include "app/errorprompt.h"
 #include "app/layout/mainwindow.h"
 #include "app/tool.h"
 #include "link/link.h"
@@ -11,6 +12,19 @@ namespace {
 
 const QString startStop = QStringLiteral("通信按钮");
 const QString pollTimer = QStringLiteral("通信控制定时器");
+
+void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One status tick and what the event loop does before the next: a window closed
+// by the tick is gone.
+void statusTick(ToolFixture &f)
+{
+    f.tool().poller().statusRefreshTick();
+    flushDeferredDeletes();
+}
 
 } // namespace
 
@@ -26,6 +40,7 @@ private Q_SLOTS:
     void sentLinesCountOncePerTick();
     void errorShowsForFiveTicksWithOneBeep();
     void errorPromptClosesThirtyTicksAfterTheLastError();
+    void errorPromptFromARefusedInputReopensAndRestarts();
 };
 
 void TestPoller::remoteNetworkSequence()
@@ -130,17 +145,49 @@ void TestPoller::errorPromptClosesThirtyTicksAfterTheLastError()
     ToolFixture f;
     f.tool().mainWindow().move(50, 50);
     f.tool().raiseError();
-    f.tool().poller().statusRefreshTick();
+    statusTick(f);
     QVERIFY(f.tool().isErrorPromptOpen());
     QCOMPARE(f.tool().errorPrompt()->pos(), QPoint(372, 230));
     QCOMPARE(f.tool().errorPrompt()->windowTitle(), QStringLiteral("An error has occurred"));
-    // Five pending ticks, then thirty more.
-    for (int tick = 2; tick <= 35; ++tick) {
-        f.tool().poller().statusRefreshTick();
+    // Five pending ticks, then it closes on the thirtieth tick after the last of them.
+    for (int tick = 2; tick <= 34; ++tick) {
+        statusTick(f);
         QVERIFY2(f.tool().isErrorPromptOpen(), qPrintable(QString::number(tick)));
     }
-    f.tool().poller().statusRefreshTick();
-    QTRY_VERIFY(!f.tool().isErrorPromptOpen());
+    statusTick(f);
+    QVERIFY(!f.tool().isErrorPromptOpen());
+}
+
+void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
+{
+    ToolFixture f;
+    // Changing the password without a link is refused.
+    f.click(QStringLiteral("修改密码按钮"));
+    statusTick(f);
+    QPointer<ErrorPromptWindow> prompt = f.tool().errorPrompt();
+    QVERIFY(prompt);
+    QCOMPARE(prompt->windowTitle(), QStringLiteral("An error has occurred"));
+
+    // Closed by its button while the error is still pending: back on the next tick.
+    f.click(QStringLiteral("关闭错误提示窗口的按钮"));
+    flushDeferredDeletes();
+    QVERIFY(!f.tool().isErrorPromptOpen());
+    statusTick(f);
+    prompt = f.tool().errorPrompt();
+    QVERIFY(prompt);
+
+    // Ticks 3 to 5 still see the error; ten ticks later a second one keeps the same
+    // window and gives it thirty ticks from its own last pending tick.
+    for (int tick = 3; tick <= 15; ++tick)
+        statusTick(f);
+    QVERIFY(!f.tool().state().errorPromptPending);
+    f.tool().raiseError();
+    for (int tick = 1; tick <= 34; ++tick) {
+        statusTick(f);
+        QVERIFY2(f.tool().errorPrompt() == prompt, qPrintable(QString::number(tick)));
+    }
+    statusTick(f);
+    QVERIFY(!prompt);
 }
 
 QTEST_MAIN(TestPoller)

@@ -37,6 +37,7 @@ void SimOptionsTest::defaults()
     QCOMPARE(o.faults.closeAfterLines, 0);
     QCOMPARE(o.faults.floodBytes, 0);
     QVERIFY(!o.faults.dropOneLineEnd && !o.faults.garbage && !o.faults.silence);
+    QVERIFY(!o.bmc.settingModeAlways);
 }
 
 void SimOptionsTest::everyOption()
@@ -45,7 +46,7 @@ void SimOptionsTest::everyOption()
         {"bms-sim", "--mode", "serial", "--port", "8000", "--bmc", "123456789", "--bics", "64",
          "--profile", "lively", "--password", "abc", "--trace", "--fault-close-after", "7",
          "--fault-no-line-end", "--fault-garbage", "--fault-flood", "10000000", "--fault-silence",
-         "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f"});
+         "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f", "--setting-mode-always"});
     QCOMPARE(parsed.error, QString());
     const SimOptions &o = parsed.options;
     QCOMPARE(o.mode, LinkMode::Serial);
@@ -60,6 +61,7 @@ void SimOptionsTest::everyOption()
     QVERIFY(o.faults.dropOneLineEnd && o.faults.garbage && o.faults.silence);
     QCOMPARE(o.bmc.faultBits, quint8(0xA5));
     QCOMPARE(o.bmc.warningBits, quint8(0x0F));
+    QVERIFY(o.bmc.settingModeAlways);
 }
 
 void SimOptionsTest::rejectedCommandLines_data()

@@ -1,0 +1,113 @@
+#include "pipelinebench.h"
+
+#include "link/linecutter.h"
+#include "support/toolfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
+
+// The tool's receive path as Link runs it for a TCP block: cut into lines, each
+// dispatched to its decoder, which writes the labels; then the events that follow
+// (repaints, the status tick) are processed, as the event loop would.
+class ToolPipeline
+{
+public:
+    ToolPipeline(const QByteArray &replies, bool debugWindowOpen) : m_replies(replies)
+    {
+        if (debugWindowOpen)
+            m_fixture.openDebugWindow();
+        // Cell frames of BIC 1 reach the cell decoder; those of other BICs are dropped
+        // by the dispatcher, as while a user watches one BIC.
+        m_fixture.controls().setEnabled(cellReadCheck, true);
+        m_fixture.controls().setChecked(cellReadCheck, true);
+    }
+
+    qint64 feedOnce()
+    {
+        qint64 lines = 0;
+        m_cutter.feed(
+            m_replies,
+            [&](const QByteArray &line) {
+                m_fixture.tool().dispatchReplyLine(line);
+                ++lines;
+            },
+            [] {});
+        QCoreApplication::processEvents();
+        return lines;
+    }
+
+private:
+    QByteArray m_replies;
+    ToolFixture m_fixture;
+    LineCutter m_cutter{LineCutter::Framing::Relay};
+};
+
+std::vector<std::unique_ptr<ToolPipeline>> pipelines;
+
+void runToolPipeline(benchmark::State &state, ToolPipeline *pipeline)
+{
+    qint64 lines = 0;
+    for (auto _ : state)
+        lines += pipeline->feedOnce();
+    state.SetItemsProcessed(lines);
+}
+
+void runBareCutter(benchmark::State &state, const QByteArray &replies)
+{
+    LineCutter cutter(LineCutter::Framing::Relay);
+    qint64 lines = 0;
+    qsizetype fields = 0;
+    for (auto _ : state) {
+        cutter.feed(
+            replies,
+            [&](const QByteArray &line) {
+                fields += line.split(',').size();
+                ++lines;
+            },
+            [] {});
+        benchmark::DoNotOptimize(fields);
+    }
+    state.SetItemsProcessed(lines);
+}
+
+void registerFailed(const char *name, const QString &error)
+{
+    const std::string message = error.toStdString();
+    benchmark::RegisterBenchmark(name, [message](benchmark::State &state) {
+        state.SkipWithError(message.c_str());
+        for (auto _ : state) {
+        }
+    });
+}
+
+} // namespace
+
+void registerPipelineBenchmarks(const QByteArray &replies, const QString &recordingError)
+{
+    const char *tool = "pipeline/tool";
+    const char *toolWithLog = "pipeline/tool+debug-window";
+    const char *baseline = "pipeline/cutter+splitter";
+    if (replies.isEmpty()) {
+        for (const char *name : {tool, toolWithLog, baseline})
+            registerFailed(name, recordingError);
+        return;
+    }
+    pipelines.push_back(std::make_unique<ToolPipeline>(replies, false));
+    benchmark::RegisterBenchmark(tool, runToolPipeline, pipelines.back().get());
+    pipelines.push_back(std::make_unique<ToolPipeline>(replies, true));
+    benchmark::RegisterBenchmark(toolWithLog, runToolPipeline, pipelines.back().get());
+    benchmark::RegisterBenchmark(baseline, runBareCutter, replies);
+}
+
+void releasePipelineBenchmarks()
+{
+    pipelines.clear();
+}

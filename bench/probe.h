@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// The measuring side of the two programs the process benchmarks start: the tool
+// (bms-bench-probe) and a minimal Qt Widgets program (bms-bench-minimal). Both
+// show their window and then run one of two modes, given on the command line:
+//
+//   startup       prints "shown <ns>" (CLOCK_MONOTONIC, comparable across
+//                 processes) once the window has been painted, then exits;
+//   idle SECONDS  lets the window (and the link, for the tool) settle, then prints
+//                 "cpu_ms <n> rss_kb <n> lines <n>": the CPU time used over SECONDS,
+//                 the resident size at the start of that stretch, and the lines the
+//                 tool received meanwhile.
+//
+// Everything happens in the program's own event loop, from timers.
+namespace probe {
+
+struct Hooks {
+    // Called once the window is shown, before the idle stretch; opens the link.
+    std::function<void()> settle;
+    // Lines received so far.
+    std::function<quint64()> receivedLines;
+};
+
+// Arms the mode given in `arguments` (the program's arguments without its name);
+// false, with a message on stderr, for a bad command line.
+bool arm(QWidget &window, const QStringList &arguments, const Hooks &hooks);
+
+qint64 monotonicNanoseconds();
+
+} // namespace probe

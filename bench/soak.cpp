@@ -1,0 +1,259 @@
+// bms-soak [COUNT]: the real tool (offscreen) against bms-sim's fault options, each
+// fault COUNT times. Every run must end with the link in its documented state, the
+// tool must not crash, and its resident size must stay flat: the size after the first
+// round (when every path has been taken once) is compared with the size at the end.
+// Exit code 0 when all runs passed, 1 otherwise.
+#include "app/debugwindow.h"
+#include "app/layout/controls.h"
+#include "app/tool.h"
+#include "link/link.h"
+#include "support/simprocess.h"
+#include "support/toolfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int defaultCount = 20;
+constexpr int endingTimeoutMs = 20000;
+constexpr int silenceWatchMs = 2500;
+// Growth of the resident size from the end of round 1 to the end that still counts
+// as flat: allocator slack, not a leak per run (a leak of even one line buffer per
+// run would exceed it over many rounds).
+constexpr double flatGrowthMb = 4.0;
+
+const QString startStop = QStringLiteral("通信按钮");
+const QString networkLamp = QStringLiteral("网络状态显示");
+const QString serialLamp = QStringLiteral("串口状态显示");
+const QString pollTimer = QStringLiteral("通信控制定时器");
+const QString totalVoltage = QStringLiteral("总电压标签");
+const QColor black(0, 0, 0);
+
+enum class Transport { RemoteNetwork, DirectNetwork, Serial };
+
+// How the link must end after the fault.
+enum class Ending {
+    ClosedByRelay,       // "Remote connection disconnected!", link closed
+    AdapterGone,         // "The serial adapter was removed or stopped working!", port closed
+    PasswordRejected,    // "Password error!", link closed by the tool
+    OpenAndDecoding,     // still open, run information shown; closed by Stop
+    OpenAndUnanswered,   // still open, nothing received, hello repeated; closed by Stop
+};
+
+struct FaultCase {
+    const char *name;
+    const char *simOptions;
+    Transport transport;
+    Ending ending;
+    const char *message;  // what the debug window must show; "" for nothing
+};
+
+// bms-sim's fault options (bms-sim --help). The close after the fifth line in relay
+// mode falls after the 09A10005 frame sent without its line end: the relay closes
+// while the tool holds half a line.
+constexpr FaultCase faultCases[] = {
+    {"relay closed mid-line", "--mode relay --fault-no-line-end --fault-close-after 5",
+     Transport::RemoteNetwork, Ending::ClosedByRelay, "Remote connection disconnected!\r\n"},
+    {"pty closed while open", "--mode serial --fault-close-after 3", Transport::Serial,
+     Ending::AdapterGone, "The serial adapter was removed or stopped working!\r\n"},
+    {"garbage", "--mode relay --fault-garbage", Transport::RemoteNetwork, Ending::OpenAndDecoding, ""},
+    {"10 MB flood without line ends", "--mode direct --fault-flood 10485760", Transport::DirectNetwork,
+     Ending::OpenAndDecoding, "A received line longer than 4096 bytes was dropped.\r\n"},
+    {"silence", "--mode relay --fault-silence", Transport::RemoteNetwork, Ending::OpenAndUnanswered, ""},
+    {"wrong password", "--mode relay --fault-wrong-password", Transport::RemoteNetwork,
+     Ending::PasswordRejected, "Password error!"},
+};
+
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The tool under soak: one for the whole run, as a technician's tool runs all day.
+// Its serial item COM1 opens a fixed link name that each serial run points at the
+// pseudo-terminal of its bms-sim.
+class SoakRunner
+{
+public:
+    SoakRunner() : m_fixture(configWithSerialLink(m_links.filePath(QStringLiteral("ttySOAK")))) {}
+
+    // Empty when the run ended as documented; otherwise what went wrong.
+    QString run(const FaultCase &fault);
+
+private:
+    static ToolConfig configWithSerialLink(const QString &link)
+    {
+        ToolConfig config = ToolConfig::defaults();
+        config.serialDevices[0] = link;
+        return config;
+    }
+
+    bool pointAt(SimProcess &sim, Transport transport);
+    QString checkEnding(const FaultCase &fault, SimProcess &sim, quint64 rxBefore);
+    QString checkClosed(const QString &lamp);
+    bool logShows(const char *message) { return m_fixture.rxLog().contains(QString::fromUtf8(message)); }
+    Link &link() { return m_fixture.tool().link(); }
+    Controls &controls() { return m_fixture.controls(); }
+
+    QTemporaryDir m_links;
+    ToolFixture m_fixture;
+};
+
+bool SoakRunner::pointAt(SimProcess &sim, Transport transport)
+{
+    if (transport == Transport::Serial) {
+        const QString linkPath = m_links.filePath(QStringLiteral("ttySOAK"));
+        QFile::remove(linkPath);
+        if (!QFile::link(sim.ptyPath(), linkPath))
+            return false;
+        m_fixture.useSerial(0);
+        return true;
+    }
+    m_fixture.useNetwork(sim.port(), transport == Transport::RemoteNetwork ? 0 : 1);
+    return true;
+}
+
+QString SoakRunner::run(const FaultCase &fault)
+{
+    SimProcess sim;
+    if (!sim.start(QString::fromLatin1(fault.simOptions).split(QLatin1Char(' '))))
+        return QStringLiteral("bms-sim did not start");
+    if (!pointAt(sim, fault.transport))
+        return QStringLiteral("could not point the serial item at the pseudo-terminal");
+
+    // A fresh debug window per run: its log shows this run's messages only.
+    if (QWidget *window = m_fixture.tool().debugLog().window())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_fixture.tool().debugLog().isOpen())
+        return QStringLiteral("the debug window did not close");
+    m_fixture.openDebugWindow();
+
+    const quint64 rxBefore = m_fixture.tool().state().rxCount;
+    m_fixture.click(startStop);
+    if (!link().isLinkOpen())
+        return QStringLiteral("the link did not open");
+    const QString failure = checkEnding(fault, sim, rxBefore);
+    if (link().isLinkOpen())
+        m_fixture.click(startStop);
+    if (failure.isEmpty() && link().isLinkOpen())
+        return QStringLiteral("Stop left the link open");
+    return failure;
+}
+
+QString SoakRunner::checkClosed(const QString &lamp)
+{
+    if (!QTest::qWaitFor([&] { return !link().isLinkOpen(); }, endingTimeoutMs))
+        return QStringLiteral("the link stayed open");
+    if (controls().caption(startStop) != QLatin1String("Start") && controls().caption(startStop) != QStringLiteral("开始"))
+        return QStringLiteral("Start/Stop shows \"%1\"").arg(controls().caption(startStop));
+    if (controls().fill(lamp) != black)
+        return QStringLiteral("the link lamp is not black");
+    if (controls().timerPeriod(pollTimer) != 0)
+        return QStringLiteral("polls go on after the close");
+    if (link().serialPort().isOpen() || link().relaySocket().state() != QAbstractSocket::UnconnectedState)
+        return QStringLiteral("a transport is still open");
+    return {};
+}
+
+QString SoakRunner::checkEnding(const FaultCase &fault, SimProcess &sim, quint64 rxBefore)
+{
+    const auto missingMessage = [&]() -> QString {
+        if (*fault.message == '\0' || QTest::qWaitFor([&] { return logShows(fault.message); }, endingTimeoutMs))
+            return {};
+        return QStringLiteral("no \"%1\" in the debug window").arg(QString::fromUtf8(fault.message).trimmed());
+    };
+
+    switch (fault.ending) {
+    case Ending::ClosedByRelay:
+    case Ending::PasswordRejected: {
+        const QString closed = checkClosed(networkLamp);
+        return closed.isEmpty() ? missingMessage() : closed;
+    }
+    case Ending::AdapterGone: {
+        const QString closed = checkClosed(serialLamp);
+        return closed.isEmpty() ? missingMessage() : closed;
+    }
+    case Ending::OpenAndDecoding:
+        if (!QTest::qWaitFor([&] { return controls().caption(totalVoltage) != QLatin1String("*"); }, endingTimeoutMs))
+            return QStringLiteral("no run information decoded");
+        if (!link().isLinkOpen())
+            return QStringLiteral("the link closed");
+        return missingMessage();
+    case Ending::OpenAndUnanswered:
+        QTest::qWait(silenceWatchMs);
+        if (!link().isLinkOpen())
+            return QStringLiteral("the link closed");
+        if (m_fixture.tool().state().rxCount != rxBefore)
+            return QStringLiteral("lines arrived from a silent far side");
+        if (!m_fixture.tool().state().relayHelloPending || sim.received().size() < 2)
+            return QStringLiteral("the hello was not repeated");
+        return {};
+    }
+    return QStringLiteral("unknown ending");
+}
+
+int countFromArguments(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return defaultCount;
+    bool ok = false;
+    const int count = arguments[1].toInt(&ok);
+    return ok && count > 0 ? count : -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No credential store: the soak never touches the user's keyring.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    QApplication app(argc, argv);
+    const int count = countFromArguments(QApplication::arguments());
+    if (count < 0) {
+        std::fprintf(stderr, "usage: bms-soak [COUNT]\n");
+        return 2;
+    }
+
+    SoakRunner runner;
+    int failures = 0;
+    double afterFirstRound = 0;
+    for (int round = 1; round <= count; ++round) {
+        for (const FaultCase &fault : faultCases) {
+            const QString failure = runner.run(fault);
+            if (!failure.isEmpty()) {
+                ++failures;
+                std::printf("soak: round %d, %s: FAILED: %s\n", round, fault.name, qPrintable(failure));
+            }
+        }
+        const double rss = residentMb();
+        if (round == 1)
+            afterFirstRound = rss;
+        std::printf("soak: round %d/%d done, resident %.1f MB\n", round, count, rss);
+        std::fflush(stdout);
+    }
+
+    const double growth = residentMb() - afterFirstRound;
+    const bool flat = count == 1 || growth <= flatGrowthMb;
+    const int runs = count * int(std::size(faultCases));
+    std::printf("soak: %d fault runs (%d faults x %d), %d failed; resident %.1f MB after round 1, "
+                "%.1f MB at the end (%+.1f MB, %s)\n",
+                runs, int(std::size(faultCases)), count, failures, afterFirstRound, afterFirstRound + growth,
+                growth, flat ? "flat" : "GROWING");
+    return failures == 0 && flat ? 0 : 1;
+}

@@ -1,0 +1,157 @@
+#include "toolharness.h"
+
+#include "app/debugwindow.h"
+#include "app/layout/mainwindow.h"
+#include "app/layout/toolstyle.h"
+#include "app/tool.h"
+#include "link/link.h"
+#include "link/poller.h"
+#include "monitor/indicators.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzharness {
+
+namespace {
+
+const QString timers[] = {QStringLiteral("系统状态刷新定时器"), QStringLiteral("警告标签闪烁控制定时器"),
+                          QStringLiteral("通信控制定时器"), QStringLiteral("升级查询控制定时器")};
+
+// Lives until the process ends: libFuzzer exits without unwinding, and a Qt
+// application torn down by static destructors would crash after the fuzzing.
+struct Harness {
+    Harness()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // No credential store: reads fail at once and the user's keyring is never touched.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        static int argc = 1;
+        static char name[] = "bms-fuzz";
+        static char *argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+        installToolStyle();
+
+        ToolConfig config = ToolConfig::defaults();
+        for (QString &device : config.serialDevices)
+            device = QStringLiteral("/nonexistent/bms-fuzz-tty");
+        runDirectory = new QTemporaryDir;
+        tool = new Tool(config);
+        tool->setRunDirectory(runDirectory->path());
+        tool->mainWindow().show();
+        tool->start();
+        tool->debugLog().showDebugWindow();
+        tool->openFactoryCalibrationWindow();
+        tool->openBicCalibrationWindow();
+        for (const QString &timer : timers)
+            tool->controls().setTimerPeriod(timer, 0);
+        QCoreApplication::processEvents();
+    }
+
+    QApplication *app = nullptr;
+    QTemporaryDir *runDirectory = nullptr;
+    Tool *tool = nullptr;
+};
+
+Harness &harness()
+{
+    static Harness *instance = new Harness;
+    return *instance;
+}
+
+} // namespace
+
+Tool &tool()
+{
+    return *harness().tool;
+}
+
+InputSetup InputSetup::fromByte(quint8 byte)
+{
+    InputSetup setup;
+    setup.chinese = byte & 0x01;
+    setup.cellReading = byte & 0x02;
+    setup.selectedBic = 1 + ((byte >> 2) & 0x03);
+    const int chunkCode = byte >> 4;
+    setup.chunkBytes = chunkCode * chunkCode;
+    return setup;
+}
+
+void beginInput(const InputSetup &setup)
+{
+    Tool &t = tool();
+    Controls &c = t.controls();
+    t.state() = ToolState{};
+    // The raw command page asked for 09A10000, so the run-information frame 09A10001
+    // is also echoed as its answer.
+    t.state().lastDebugRequestId = 0x09A10000;
+    t.state().selectedBicIndex = setup.selectedBic;
+    c.setChecked(QStringLiteral("简体中文单选框"), setup.chinese);
+    c.setChecked(QStringLiteral("英文单选框"), !setup.chinese);
+    c.setChecked(QStringLiteral("串口通信单选框"), true);
+    c.setChecked(QStringLiteral("网络通信单选框"), false);
+    c.setEnabled(QStringLiteral("读取单体信息选择框"), setup.cellReading);
+    c.setChecked(QStringLiteral("读取单体信息选择框"), setup.cellReading);
+}
+
+void finishInput()
+{
+    Tool &t = tool();
+    t.poller().statusRefreshTick();
+    flashTick(t);
+    // The error prompt the tick may have opened goes at once; otherwise every input
+    // after an error would leave one more window.
+    t.closeErrorPrompt();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+bool isCutLine(LineCutter::Framing framing, const QByteArray &line)
+{
+    if (line.contains('\0') || line.size() > LineCutter::maxLineBytes + 2)
+        return false;
+    if (framing == LineCutter::Framing::Relay)
+        return line.endsWith('\r');
+    const QByteArray body = line.chopped(2);
+    return line.endsWith("\r\n") && !body.contains('\r') && !body.contains('\n');
+}
+
+} // namespace
+
+void runLineInput(LineCutter::Framing framing, QByteArrayView input)
+{
+    if (input.isEmpty())
+        return;
+    const InputSetup setup = InputSetup::fromByte(quint8(input[0]));
+    const QByteArrayView bytes = input.sliced(1);
+    beginInput(setup);
+
+    LineCutter cutter(framing);
+    const auto onLine = [&](const QByteArray &line) {
+        expect(isCutLine(framing, line), "the cutter handed over a line of the wrong shape", input);
+        tool().dispatchReplyLine(line);
+    };
+    const qsizetype chunk = setup.chunkBytes > 0 ? setup.chunkBytes : qMax<qsizetype>(bytes.size(), 1);
+    for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+        cutter.feed(bytes.sliced(at, qMin(chunk, bytes.size() - at)), onLine, [] {});
+        expect(cutter.pendingBytes() <= LineCutter::maxLineBytes, "the cutter holds more than a line", input);
+    }
+    finishInput();
+    expect(!tool().link().isLinkOpen(), "the link reads as open without a transport", input);
+}
+
+void expect(bool holds, const char *what, QByteArrayView input)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "bms-fuzz: %s\ninput (%lld bytes): %s\n", what, static_cast<long long>(input.size()),
+                 input.toByteArray().toHex().left(400).constData());
+    std::abort();
+}
+
+} // namespace fuzzharness

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "link/linecutter.h"
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+class Tool;
+
+// The real tool for a fuzzer, built once per fuzzing process: the main window, the
+// debug window (so that every received line is logged) and the two calibration
+// windows, on the offscreen platform. The link settings name a serial device that
+// does not exist, so a line that toggles the link (a rejected password, a confirmed
+// password change) fails to open it at once instead of blocking on a connect.
+// The timers are stopped; finishInput() runs their ticks, so an input always runs
+// the same way.
+namespace fuzzharness {
+
+Tool &tool();
+
+// The first byte of a line-fuzzer input: how the tool stands when the lines arrive
+// and how the bytes are cut into received chunks.
+//   bit 0      Chinese selected (else English)
+//   bit 1      cell reading on
+//   bits 2-3   the selected BIC, 1..4
+//   bits 4-7   chunk size: 0 = all bytes in one chunk, n = chunks of n * n bytes
+// The seed corpus uses '"' (cell reading on, BIC 1, chunks of 4 bytes) and 'p'
+// (cell reading off, chunks of 49 bytes).
+struct InputSetup {
+    bool chinese = false;
+    bool cellReading = false;
+    int selectedBic = 1;
+    qsizetype chunkBytes = 0;  // 0: one chunk
+
+    static InputSetup fromByte(quint8 byte);
+};
+
+// Puts the shared state back to a fresh start and applies the setup.
+void beginInput(const InputSetup &setup);
+// One status refresh tick and one flash tick, then the events they caused
+// (repaints, windows opened and closed).
+void finishInput();
+
+// The body of the two line fuzzers: the setup byte, then the rest cut into lines by
+// the framing, chunk by chunk, each line dispatched as Link dispatches it. Checks
+// what the cutter promises (bounded buffer, line shapes) and that the link, which
+// cannot open here, never reads as open.
+void runLineInput(LineCutter::Framing framing, QByteArrayView input);
+
+// Stops the fuzzer with a message when a property that must hold does not.
+void expect(bool holds, const char *what, QByteArrayView input);
+
+} // namespace fuzzharness

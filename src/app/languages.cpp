@@ -1,0 +1,307 @@
+#include "app/languages.h"
+
+#include "app/tool.h"
+
+#include <QAbstractButton>
+
+namespace languages {
+
+namespace {
+
+// The caption table. Rows marked * have a Chinese text that differs from the form
+// text; since one language is always applied at start, their form text never shows.
+// The main window title and `新版提示` come before these rows (see applyCaptions).
+constexpr CaptionRow rows[] = {
+    // control, property, Chinese, English
+
+    // Main window and connection column.
+    {"连接设置单选框", caption, "连接设置", "Setup connection"},
+    {"串口通信单选框", caption, "串口/485/CAN", "COM/485/CAN"},
+    {"串口号标签", caption, "串口号", "Port ID"},
+    {"网络通信单选框", caption, "网络/IP", "Network/IP"},
+    {"服务器地址标签", caption, "服务器地址", "Server address"},  // *
+    {"服务器端口标签", caption, "端口", "Port"},
+    {"BMC编号标签", caption, "BMC编号", "BMC No."},
+    {"远程密码标签", caption, "密码", "Password"},
+
+    // Tab page titles.
+    {"总选择夹", page(1), "运行监视", "Run Monitoring"},
+    {"总选择夹", page(2), "数据查询", "Data Query"},
+    {"总选择夹", page(3), "参数标定", "Parameter Calibration"},
+    {"总选择夹", page(4), "关于本软件", "About this software"},
+    {"运行信息选择夹", page(1), "运行信息", "Run Info"},
+    {"运行信息选择夹", page(2), "附加信息", "Append info"},
+    {"数据查询分页选择夹", page(1), "数据记录", "Data record"},
+    {"参数标定选择夹", page(1), "允许设定", "Allow set"},
+    {"参数标定选择夹", page(2), "单体电压", "Cell Voltage"},
+    {"参数标定选择夹", page(3), "温度", "Temperature"},
+    {"参数标定选择夹", page(4), "BIC", "BIC"},
+    {"参数标定选择夹", page(5), "功率表", "Power meter"},
+    {"参数标定选择夹", page(6), "整组设置", "Pack set"},
+    {"参数标定选择夹", page(7), "特性", "Characteristic"},
+    {"参数标定选择夹", page(8), "信号", "Signal"},
+
+    // Page "运行监视".
+    {"预计电量标记标签", caption, "预计电量", "Estimated Battery Level"},
+    {"功率标记标签", caption, "功率", "Power"},
+    {"电流标记标签", caption, "电流", "Current"},
+    {"总电压标记标签", caption, "总电压", "Total Voltage"},
+    {"最高单体电压标记标签", caption, "最高单体电压", "Max Voltage Cell"},
+    {"最低单体电压标记标签", caption, "最低单体电压", "Min Voltage Cell"},
+    {"最高单体温度标记标签", caption, "最高单体温度", "Max Temperature Cell"},
+    {"最低单体温度标记标签", caption, "最低单体温度", "Min Temperature Cell"},
+    {"充电控制标记标签", caption, "充电接受能力", "Charge acceptance"},
+    {"放电控制标记标签", caption, "放电接受能力", "Discharge acceptance"},
+    {"管理器主机温度标记标签", caption, "管理器主机温度", "BMC Temperature"},
+    {"最高BIC温度标记标签", caption, "最高BIC电路板温度", "Max BIC PCB Temperature"},
+    {"最低BIC温度标记标签", caption, "最低BIC电路板温度", "Min BIC PCB temperature"},
+    {"低压供电12V值标记标签", caption, "12V供电电源", "BMS 12V voltage"},
+    {"剩余电量标记标签", caption, "剩余电量", "Remaining kWh"},
+    {"BMC主机版本标题", caption, "BMC主机版本", "BMC firmware version"},
+    {"新密码标签", caption, "输入新密码", "New password"},
+    {"重复输入密码标签", caption, "重复输入", "Repeat input"},
+    {"恢复默认密码提示标签", caption, "如果忘记了远程访问密码，请参阅手册并在BMS控制器端恢复默认密码。",  // *
+     "If you forget the remote access password, please refer to the manual and restore the default "
+     "password on the BMS controller side."},
+    {"读取单体信息选择框", caption, "读取单体信息", "Read Cell Info"},
+    {"系统安装BIC数量标记标签1", caption, "系统安装了", "System have"},
+    {"系统安装BIC数量标记标签2", caption, "个BIC", "BICs"},
+    {"计划读取BIC编号标记标签1", caption, "计划读取第", "Plan to read No."},
+    {"计划读取BIC编号标记标签2", caption, "号BIC单体信息", "BIC cell Info"},
+    {"实时BIC编号标记标签1", caption, "当前第", "Now No."},
+    {"实时BIC编号标记标签2", caption, "号BIC,电路板温度", "BIC,PCB TEMP is"},
+    {"单体序号标记标签", caption, "单体", "Cell"},
+    {"单体电压标记标签", caption, "电压", "Voltage"},
+    {"平衡状态标记标签", caption, "平衡", "Balance"},
+    {"温度传感器标记标签", caption, "传感器", "Sensor"},
+    {"温度值标记标签", caption, "温度", "TEMP"},
+
+    // Page "数据查询".
+    {"本次运行时间标题", caption, "本次运行时间（秒）", "This time running sec"},
+    {"BMS累计运行时间标题", caption, "BMS累计运行时间（秒）", "Cumulative running sec"},
+    {"运行时间小计1标题", caption, "运行时间小计1（秒）", "Subtotal 1 running sec"},
+    {"运行时间小计2标题", caption, "运行时间小计2（秒）", "Subtotal 2 running sec"},
+    {"总累计充电电量标题", caption, "总累计充电容量（kWh）", "Cumulative charging kWh"},  // *
+    {"充电电量小计1标题", caption, "充电容量小计1（kWh）", "Subtotal 1 charging kWh"},    // *
+    {"充电电量小计2标题", caption, "充电容量小计2（kWh）", "Subtotal 2 charging kWh"},    // *
+    // The hint labels of the four subtotal rows of groups "1#" and "2#".
+    {"清时间小计1确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
+    {"清时间小计2确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
+    {"清充电电量小计1确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
+    {"清充电电量小计2确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
+
+    // Page "参数标定".
+    {"设置提示信息标签", caption, "保存设定后，请务必多次重新读取各个参数，仔细核对是否正确！",
+     "After saving the settings, be sure to re read each parameter several times and carefully check "
+     "whether it is correct!"},
+    {"方式1分组框", caption, "方式1", "Method 1"},
+    {"发送进入设定模式的按钮", caption, "发进入设定模式的指令", "Send the instruction to enter the setting mode"},
+    {"方式2分组框", caption, "方式2", "Method 2"},
+    {"方法2提示", caption,
+     "BMS的主机，有一个允许设定的小按钮。当按钮在按下保持期间，可以改动部分参数设定。具体细节请阅读说明文档。",
+     "BMS Master, there is a small button to allow Settings. When the button is held down, you can change "
+     "some parameter Settings. Please read the documentation for details."},
+    {"快捷设定分组框", caption, "快捷设定", "Quick settings"},
+    {"磷酸铁锂按钮", caption, "一键磷酸铁锂3.2V", "Quick LiFePO4 3.2V"},
+    {"钛酸锂按钮", caption, "一键钛酸锂2.3V", "Quick LpTO 2.3V"},
+    {"三元按钮", caption, "一键三元3.6V", "Quick NCM 3.6V"},
+    {"聚合物按钮", caption, "一键聚合物3.8V", "Quick LIP 3.8V"},
+    {"超级电容按钮", caption, "一键超级电容2.2V", "Quick Supercapacitor 2.2V"},
+    {"钠离子按钮", caption, "一键钠离子3.1V", "Quick Sodium-ion 3.1V"},
+    {"单体电芯极限保护分组框", caption, "单体电芯极限保护设定", "Cell limit protection setting"},
+    {"最高极限电压标记标签", caption, "最高极限电压", "Maximum Limit Cell Voltage"},
+    {"最低极限电压标记标签", caption, "最低极限电压", "Minimum Limit Cell Voltage"},
+    {"单体电芯运行参数设定分组框", caption, "单体电芯运行参数设定", "Cell run parameter setting"},
+    {"充电终止电压标记标签", caption, "充电终止电压", "Stop charging voltage"},
+    {"恢复充电电压标记标签", caption, "恢复充电电压", "Restore charging voltage"},
+    {"恢复放电电压标记标签", caption, "恢复放电电压", "Restore discharge voltage"},
+    {"放电终止电压标记标签", caption, "放电终止电压", "Stop discharge voltage"},
+    {"均衡开启压差标记标签", caption, "均衡开启压差", "Balance ON voltage diff"},
+    {"开始均衡电压标记标签", caption, "开始均衡电压", "Start Balance voltage"},
+    {"充放电温度保护设定分组框", caption, "充放电温度保护设定", "Charging and discharging temperature protection setting"},
+    {"充电高温保护标记标签", caption, "充电高温保护", "Charge high temperature protection"},
+    {"充电低温保护标记标签", caption, "充电低温保护", "Charge low temperature protection"},
+    {"放电高温保护标记标签", caption, "放电高温保护", "Discharge high temperature protection"},
+    {"放电低温保护标记标签", caption, "放电低温保护", "Discharge low temperature protection"},
+    {"温度恢复回差标记标签", caption, "温度恢复回差", "Temp recovery return difference"},
+    {"允许均衡温差标记标签", caption, "允许均衡温差", "Allowable balance temp-diff"},
+    {"BIC连接设定分组框", caption, "BIC连接设定", "BIC Connection setting"},
+    {"安装BIC数量标记标签", caption, "安装BIC数量", "Number of installed BICs"},  // *
+    {"BIC检测周期标记标签", caption, "BIC检测周期", "BIC test cycle"},            // *
+    {"热敏电阻类型设定分组框", caption, "热敏电阻类型设定", "Thermistor type setting"},
+    {"热敏电阻类型标记标签", caption, "热敏电阻类型", "Thermistor type"},
+    {"BIC从机设定分组框", caption, "BIC从机设定", "BIC Slave setting"},
+    {"BIC地址标记标签", caption, "BIC地址", "BIC address"},
+    {"安装单体数量标记标签", caption, "安装单体数量", "Number of installed cells"},
+    {"温度传感器数量标记标签", caption, "温度传感器数量", "Number of installed Temp sensors"},
+    {"总电流检测标定分组框", caption, "总电流检测标定", "Current detection and calibration"},
+    {"选择BMC型号标记", caption, "选择BMC型号", "Select BMC model"},  // *
+    {"传感器输出值标记", caption, "传感器输出值", "Sensor output value"},
+    {"总电流检测标定方式1标记标签", caption, "方式1：标定传感器", "Method 1: calibrate the sensor"},
+    {"总电流检测标定方式2标记标签", caption, "方式2：步进微调", "Method 2: step fine adjustment"},
+    {"核对总电流量程标记标签", caption, "核对总电流量程", "Check current range"},
+    {"总电流检测标定按钮", caption, "标定", "Calibration"},
+    {"总电流检测步进微调加大按钮", caption, "加大", "Increase"},
+    {"总电流检测步进微调减小按钮", caption, "减小", "Decrease"},
+    {"总电压检测标定分组框", caption, "总电压检测标定", "Total voltage detection and calibration"},
+    {"扩展电阻标记", caption, "扩展电阻", "Res-extend"},
+    {"总电压检测标定方式1标签", caption, "方式1：设置分压电阻比例", "Method 1:Calibrate dividing V Res"},
+    {"总电压检测标定方式2标签", caption, "方式2：步进微调", "Method 2: step fine adjustment"},
+    {"核对总电压量程标签", caption, "核对总电压量程", "Check total voltage range"},
+    {"总电压检测标定按钮", caption, "标定", "Calibration"},
+    {"总电压检测步进微调加大按钮", caption, "加大", "Increase"},
+    {"总电压检测步进微调减小按钮", caption, "减小", "Decrease"},
+    {"修改内置分压电阻选择框", caption, "更改内置电阻", "Change built-in Res"},
+    {"额定容量标记标签", caption, "电池组容量", "Battery capacity"},  // *
+    {"控制设定分组框", caption, "控制", "Contral set"},
+    {"自动开启放电标记标签", caption, "自动开启放电", "Automatic start discharge"},
+    {"放电唤醒信号标记标签", caption, "放电唤醒信号", "Wakeup signal for discharge"},
+};
+
+constexpr const char *readButtons[] = {
+    "读剩余KWH按钮", "读BMC主机版本按钮", "读本次运行时间按钮", "读BMS累计运行时间按钮",
+    "读运行时间小计1按钮", "读运行时间小计2按钮", "读总累计充电电量按钮", "读充电电量小计1按钮",
+    "读充电电量小计2按钮", "读最高极限电压按钮", "读最低极限电压按钮", "读充电终止电压按钮",
+    "读恢复充电电压按钮", "读开始均衡电压按钮", "读恢复放电电压按钮", "读放电终止电压按钮",
+    "读均衡开启压差按钮", "读充电高温保护按钮", "读充电低温保护按钮", "读放电高温保护按钮",
+    "读放电低温保护按钮", "读温度恢复回差按钮", "读允许均衡温差按钮", "读安装BIC数量按钮",
+    "读BIC检测周期按钮", "读热敏电阻类型按钮", "读取BIC地址按钮", "读总电流量程按钮",
+    "读总电压量程按钮", "读取额定容量按钮", "读自动开启放电按钮", "读放电唤醒信号按钮",
+};
+
+constexpr const char *saveButtons[] = {
+    "修改密码按钮", "保存最高极限电压按钮", "保存最低极限电压按钮", "保存充电终止电压按钮",
+    "保存恢复充电电压按钮", "保存开始均衡电压按钮", "保存恢复放电电压按钮", "保存放电终止电压按钮",
+    "保存均衡开启压差按钮", "保存充电高温保护按钮", "保存充电低温保护按钮", "保存放电高温保护按钮",
+    "保存放电低温保护按钮", "保存温度恢复回差按钮", "保存允许均衡温差按钮", "保存安装BIC数量按钮",
+    "保存BIC检测周期按钮", "保存热敏电阻类型按钮", "保存BIC地址按钮", "保存额定容量按钮",
+    "保存自动开启放电按钮", "保存放电唤醒信号按钮",
+};
+
+constexpr const char *zeroButtons[] = {
+    "清零发送计数按钮", "清零接收计数按钮", "清时间小计1按钮",
+    "清时间小计2按钮", "清充电电量小计1按钮", "清充电电量小计2按钮",
+};
+
+constexpr ButtonWord words[] = {
+    {"读取", "Read", readButtons},
+    {"保存", "Save", saveButtons},
+    {"清零", "Zero", zeroButtons},
+};
+
+// The captions of `通信按钮` that carry the link state, closed then open.
+struct StartStopWord {
+    const char *chinese;
+    const char *english;
+};
+
+constexpr StartStopWord startStopWords[] = {
+    {"开始", "Start"},
+    {"停止", "Stop"},
+};
+
+const QString startStopButton = QStringLiteral("通信按钮");
+const QString mainWindow = QStringLiteral("主窗口");
+
+enum class Language { Chinese, English };
+
+template<typename Row>
+QString textOf(const Row &row, Language language)
+{
+    return QString::fromUtf8(language == Language::Chinese ? row.chinese : row.english);
+}
+
+void writeRow(Controls &c, const CaptionRow &row, Language language)
+{
+    const QString name = QString::fromUtf8(row.control);
+    if (row.property.page == 0)
+        c.setCaption(name, textOf(row, language));
+    else
+        c.setPageTitle(name, row.property.page, textOf(row, language));
+}
+
+// Only the known captions change; anything else on the button is left as it is.
+void translateStartStop(Controls &c, Language language)
+{
+    const Language other = language == Language::Chinese ? Language::English : Language::Chinese;
+    const QString current = c.caption(startStopButton);
+    for (const StartStopWord &word : startStopWords) {
+        if (current == textOf(word, other)) {
+            c.setCaption(startStopButton, textOf(word, language));
+            return;
+        }
+    }
+}
+
+void applyCaptions(Tool &tool, Language language, const QString &title)
+{
+    Controls &c = tool.controls();
+    if (tool.state().newVersionAvailable)
+        writeRow(c, newVersionRow, language);
+    c.setCaption(mainWindow, title);
+    for (const CaptionRow &row : rows)
+        writeRow(c, row, language);
+    for (const ButtonWord &word : words) {
+        for (const char *button : word.buttons)
+            c.setCaption(QString::fromUtf8(button), textOf(word, language));
+    }
+    translateStartStop(c, language);
+}
+
+} // namespace
+
+std::span<const CaptionRow> captionRows()
+{
+    return rows;
+}
+
+std::span<const ButtonWord> buttonWords()
+{
+    return words;
+}
+
+void applyChineseCaptions(Tool &tool, const Titles &titles)
+{
+    applyCaptions(tool, Language::Chinese, titles.chinese);
+}
+
+void applyEnglishCaptions(Tool &tool, const Titles &titles)
+{
+    applyCaptions(tool, Language::English, titles.english);
+}
+
+void onChineseSelected(Tool &tool, const Titles &titles)
+{
+    applyChineseCaptions(tool, titles);
+}
+
+void onEnglishSelected(Tool &tool, const Titles &titles)
+{
+    applyEnglishCaptions(tool, titles);
+    tool.logReceived(QString::fromUtf8(englishNote));
+}
+
+void applySelectedLanguage(Tool &tool, const Titles &titles)
+{
+    if (tool.isChineseSelected())
+        onChineseSelected(tool, titles);
+    else
+        onEnglishSelected(tool, titles);
+}
+
+void wireLanguageButtons(Tool &tool)
+{
+    // A click checks its radio button before it is reported, so the check state
+    // already names the language clicked.
+    for (const char *radio : {"简体中文单选框", "英文单选框"}) {
+        if (auto *button = qobject_cast<QAbstractButton *>(tool.controls().widget(QString::fromUtf8(radio))))
+            QObject::connect(button, &QAbstractButton::clicked, &tool, [&tool] { tool.applyLanguage(); });
+    }
+}
+
+QString newVersionNotice(const Tool &tool)
+{
+    return tool.byLanguage(newVersionRow.english, newVersionRow.chinese);
+}
+
+} // namespace languages

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+class Tool;
+
+// Simplified Chinese or English. The language lives only in the check state of the
+// radio buttons `简体中文单选框` and `英文单选框`. Switching rewrites the captions
+// of the caption table and the main window's title, in every window that is open;
+// all other captions keep their form texts in both languages, and messages pick
+// their language when they are shown (Tool::isChineseSelected).
+namespace languages {
+
+// What a caption row writes: the caption of a label, button, group box, check box
+// or radio button, or the title of a tab page by its page number counted from 1.
+struct Property {
+    int page = 0;  // 0: the caption
+};
+inline constexpr Property caption{};
+constexpr Property page(int number)
+{
+    return {number};
+}
+
+struct CaptionRow {
+    const char *control;
+    Property property;
+    const char *chinese;
+    const char *english;
+};
+
+// Buttons whose whole caption is one word, such as "读取" / "Read".
+struct ButtonWord {
+    const char *chinese;
+    const char *english;
+    std::span<const char *const> buttons;
+};
+
+std::span<const CaptionRow> captionRows();
+std::span<const ButtonWord> buttonWords();
+
+// The hint of `新版提示`, written only while a newer version is known.
+inline constexpr CaptionRow newVersionRow{"新版提示", caption, "请升级新版本", "Please upgrade to a new version"};
+
+inline constexpr char englishNote[] = "English translation is for reference only";
+
+// The two main window titles prepared at start.
+struct Titles {
+    QString chinese;
+    QString english;
+};
+
+// Write the Chinese or the English column: the new-version hint (while a newer
+// version is known), the title, every caption row, and the Start/Stop caption
+// translated in place so that the link state it carries survives the switch.
+void applyChineseCaptions(Tool &tool, const Titles &titles);
+void applyEnglishCaptions(Tool &tool, const Titles &titles);
+
+// The radio buttons' click handlers; the English one also logs englishNote.
+void onChineseSelected(Tool &tool, const Titles &titles);
+void onEnglishSelected(Tool &tool, const Titles &titles);
+
+// onChineseSelected or onEnglishSelected, as the radio buttons stand: the start-up
+// and the clicks both come here.
+void applySelectedLanguage(Tool &tool, const Titles &titles);
+
+// Connects the clicks of the two radio buttons to Tool::applyLanguage.
+void wireLanguageButtons(Tool &tool);
+
+// The new-version hint in the selected language.
+QString newVersionNotice(const Tool &tool);
+
+} // namespace languages

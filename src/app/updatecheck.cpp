@@ -1,0 +1,86 @@
+#include "app/updatecheck.h"
+
+#include "app/languages.h"
+#include "app/tool.h"
+
+#include <QTcpSocket>
+#include <QWidget>
+
+namespace {
+
+const QString updateTimer = QStringLiteral("升级查询控制定时器");
+const QString noticeLabel = QStringLiteral("新版提示");
+
+// The answer is one character; a server flooding the client is read this much at a
+// time and judged block by block like any other answer.
+constexpr qint64 maxBlockBytes = 256;
+
+constexpr int connectStep = 2;
+constexpr int queryStep = 4;
+constexpr int lastStep = 6;
+
+} // namespace
+
+UpdateCheck::UpdateCheck(Tool &tool, QWidget *owner)
+    : QObject(owner), m_tool(tool), m_client(new QTcpSocket(owner))
+{
+    m_client->setObjectName(QStringLiteral("升级查询客户端"));
+    m_client->setReadBufferSize(maxBlockBytes);
+    connect(m_client, &QTcpSocket::readyRead, this, &UpdateCheck::onUpdateData);
+}
+
+QByteArray UpdateCheck::queryLine()
+{
+    return QByteArray(Tool::productName) + ',' + Tool::versionText + ",\r\n";
+}
+
+void UpdateCheck::updateTick()
+{
+    if (m_updateStep < 1)
+        m_updateStep = 1;
+    ++m_updateStep;
+    if (m_updateStep == connectStep)
+        connectToServer();
+    if (m_updateStep == queryStep)
+        sendQuery();
+    if (m_updateStep > lastStep) {
+        m_updateStep = lastStep;
+        m_tool.controls().setTimerPeriod(updateTimer, 0);
+        disconnectFromServer();
+    }
+}
+
+void UpdateCheck::connectToServer()
+{
+    // Not waited for: the window stays live, and a failure is simply never noticed.
+    const QString host = m_tool.config().updateHost;
+    if (!host.isEmpty())
+        m_client->connectToHost(host, static_cast<quint16>(m_tool.config().updatePort));
+}
+
+void UpdateCheck::sendQuery()
+{
+    if (m_client->state() == QAbstractSocket::ConnectedState)
+        m_client->write(queryLine());
+}
+
+void UpdateCheck::disconnectFromServer()
+{
+    // A connect still under way would otherwise complete after the check is over.
+    if (m_client->state() == QAbstractSocket::ConnectedState)
+        m_client->disconnectFromHost();
+    else
+        m_client->abort();
+}
+
+void UpdateCheck::onUpdateData()
+{
+    QByteArray block = m_client->read(maxBlockBytes);
+    const qsizetype zero = block.indexOf('\0');
+    if (zero >= 0)
+        block.truncate(zero);
+    ToolState &s = m_tool.state();
+    s.newVersionAvailable = block == "1";
+    if (s.newVersionAvailable)
+        m_tool.controls().setCaption(noticeLabel, languages::newVersionNotice(m_tool));
+}

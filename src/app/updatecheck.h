@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QTcpSocket;
+class QWidget;
+class Tool;
+
+// Once per run of the program, a few seconds after the first successful Start, asks
+// the update server whether a newer version exists. A "1" from the server turns on
+// the flashing hint `新版提示`; nothing else happens, and a server that cannot be
+// reached or does not answer goes unnoticed. The host is the tool's configured
+// update host; with none configured no connection is ever made.
+class UpdateCheck : public QObject
+{
+    Q_OBJECT
+public:
+    // The client `升级查询客户端` is created as a component of `owner`, the main window.
+    UpdateCheck(Tool &tool, QWidget *owner);
+
+    // Handler of `升级查询控制定时器` (1000 ms from every successful Start): connects on
+    // the first tick of the run, sends the query on the third, disconnects and stops
+    // the timer on the sixth; later Starts only stop the timer again.
+    void updateTick();
+
+    // The query line, productName "," versionText "," CR LF.
+    static QByteArray queryLine();
+
+    // Stays at 6 once the run's check is over.
+    int updateStep() const { return m_updateStep; }
+
+    QTcpSocket &client() { return *m_client; }
+
+private:
+    void onUpdateData();
+    void connectToServer();
+    void sendQuery();
+    void disconnectFromServer();
+
+    Tool &m_tool;
+    QTcpSocket *m_client;
+    int m_updateStep = 0;
+};

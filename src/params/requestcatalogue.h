@@ -1,0 +1,95 @@
+#pragma once
+
+#include <limits>
+#include <span>
+
+// Every request a button of the main window sends, as one row per button: the
+// action shape it runs, the request ID, the layout of the two data words, the
+// control it reads with its check and range, and the display labels that show
+// "Wait" until the answer comes.
+namespace params {
+
+// The confirmation code of the guarded buttons. It is printed on the hint labels
+// beside them: it guards against a slip of the hand, not against anyone.
+inline constexpr char confirmationCode[] = "795";
+
+enum class Action {
+    Read,         // "Wait" into the labels, send the row's fixed words
+    Save,         // read and check the source, "Wait", send the value in its word
+    Guarded,      // send the fixed words only when the confirmation box holds the code
+    SettingMode,  // the waiting text into the label, send the fixed words
+    Nothing,      // the button sends nothing
+};
+
+// The check the source must pass; the row's range follows it.
+enum class Check {
+    None,
+    SignedInteger,    // isSignedIntegerText, range on textToInt
+    UnsignedInteger,  // isUnsignedIntegerText, range on textToInt
+    PositiveInteger,  // isPositiveIntegerText, range on textToInt
+    Decimal,          // isDecimalText, range on textToSingle
+    Selection,        // a combo box item is selected, range on its index
+};
+
+// What a data word carries after its lead digits. Whatever the word leaves unused
+// is filler "FF", so a word is lead + value + as many "F" as make eight digits.
+enum class Encoding {
+    None,      // the lead alone
+    Byte,      // hexByte(textToInt(text)): one byte, negative values as two's complement
+    Word16,    // hex4(textToInt(text)): two bytes
+    Single,    // floatHex8(text): four bytes
+    Index,     // hexByte(selected index)
+    ItemText,  // the text of the selected item, which is itself hex digits
+};
+
+struct WordLayout {
+    const char *lead;  // fixed hex digits: a selector byte, a command word, or nothing
+    Encoding value;
+};
+
+// The values a save accepts, after its check: low to high, the low end open or not.
+struct Range {
+    double low;
+    double high;
+    bool lowOpen;
+};
+
+inline constexpr double unbounded = std::numeric_limits<double>::infinity();
+inline constexpr Range anyValue{-unbounded, unbounded, false};
+constexpr Range between(double low, double high) { return {low, high, false}; }
+constexpr Range atLeast(double low) { return {low, unbounded, false}; }
+constexpr Range atMost(double high) { return {-unbounded, high, false}; }
+constexpr Range above(double low) { return {low, unbounded, true}; }
+
+// How the request ID is made.
+enum class Address {
+    Fixed,      // the row's ID as it stands
+    BicTarget,  // the row's six digits + the BIC picked on the page "BIC" (see bicTarget)
+};
+
+struct RequestRow {
+    const char *button;
+    Action action;
+    const char *requestId;
+    WordLayout word1;
+    WordLayout word2;
+    const char *source;  // edit box or combo box of a save, confirmation box of a guarded button
+    Check check;
+    Range range;
+    const char *labels;  // display labels receiving "Wait", separated by '|'
+    Address address = Address::Fixed;
+    const char *items = "";   // ItemText: the source combo box's items, separated by '|'
+    const char *hint = "";    // Guarded: the hint label that shows the confirmation code
+    bool logsRefusal = false; // Guarded: a wrong code is also reported in the debug window
+};
+
+// The BIC target of the addressed rows: while the check box is ticked, the address
+// box must pass isPositiveIntegerText and its value is the target; unticked the
+// target is "00" and the box is not read.
+inline constexpr char bicTargetCheck[] = "指定BIC地址选择框";
+inline constexpr char bicTargetEdit[] = "指定BIC地址编辑框";
+
+// The rows of the main window, page by page in the order of its tabs.
+std::span<const RequestRow> mainWindowRequests();
+
+} // namespace params

@@ -1,0 +1,607 @@
+#include "app/debugwindow.h"
+#include "app/errorprompt.h"
+#include "app/languages.h"
+#include "app/layout/mainwindow.h"
+#include "app/tool.h"
+#include "link/link.h"
+#include "link/poller.h"
+#include "support/toolfixture.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray chineseSettings = ",8000,,100000000,1,0,0,0,";
+const QString chineseRadio = QStringLiteral("简体中文单选框");
+const QString englishRadio = QStringLiteral("英文单选框");
+const QString startStop = QStringLiteral("通信按钮");
+const QString notice = QStringLiteral("新版提示");
+const QString note = QString::fromUtf8(languages::englishNote);
+
+// Rows whose Chinese text is not the form text.
+const QStringList rewrittenInChinese = {
+    QStringLiteral("服务器地址标签"),     QStringLiteral("恢复默认密码提示标签"), QStringLiteral("总累计充电电量标题"),
+    QStringLiteral("充电电量小计1标题"),  QStringLiteral("充电电量小计2标题"),    QStringLiteral("安装BIC数量标记标签"),
+    QStringLiteral("BIC检测周期标记标签"), QStringLiteral("选择BMC型号标记"),      QStringLiteral("额定容量标记标签"),
+};
+
+// Captions that stay Chinese in English mode. A control named in the caption table
+// is never kept, even inside a kept area.
+enum class Keep {
+    Control,    // the control of this name
+    Within,     // the control of this name and everything inside it
+    NameHolds,  // every control whose name holds this text (the parts of a parameter row)
+};
+
+struct KeptCaption {
+    Keep how;
+    const char *name;
+    const char *text = nullptr;  // when given, only this caption is kept
+};
+
+constexpr KeptCaption keptInEnglish[] = {
+    {Keep::Within, "分组框2"},  // the language group and its radio buttons
+    // Page "运行监视".
+    {Keep::Control, "充放电预计时间标签"},
+    {Keep::Control, "标签82", "主接触器"},
+    {Keep::Within, "分组框3", "最高单体电压位置"},
+    {Keep::Within, "分组框3", "最低单体电压位置"},
+    {Keep::Within, "分组框3", "最高温度点位置"},
+    {Keep::Within, "分组框3", "最低温度点位置"},
+    {Keep::Within, "分组框3", "最高温度的BIC电路板"},
+    {Keep::Within, "分组框3", "最低温度的BIC电路板"},
+    {Keep::Within, "控制页"},
+    {Keep::Control, "远程密码页", "远程密码"},
+    // Page "数据查询": the discharge energy group.
+    {Keep::Within, "分组框11"},
+    // Page "参数标定".
+    {Keep::Within, "分组框14"},
+    {Keep::Control, "打开出厂标定功能按钮"},
+    {Keep::NameHolds, "降电流充电电压"},  // V5
+    {Keep::NameHolds, "降电流放电电压"},  // V6
+    {Keep::NameHolds, "极限高温保护"},    // C1
+    {Keep::NameHolds, "极限低温保护"},    // C2
+    {Keep::NameHolds, "降电流充电高温值"},
+    {Keep::NameHolds, "降电流充电低温值"},
+    {Keep::NameHolds, "降电流放电高温值"},
+    {Keep::NameHolds, "降电流放电低温值"},
+    {Keep::NameHolds, "BIC断线故障压差"},
+    {Keep::NameHolds, "BIC断线预警压差"},
+    {Keep::NameHolds, "BIC单体数量"},  // Read and Save of Q2
+    {Keep::NameHolds, "BIC温感数量"},  // Read and Save of Q3
+    {Keep::Control, "指定BIC地址选择框"},
+    {Keep::Control, "BIC校准按钮"},
+    {Keep::NameHolds, "电流传感器零位"},
+    {Keep::Within, "整组设置页"},
+    {Keep::Within, "特性页"},
+    {Keep::NameHolds, "是否打开蜂鸣器"},  // F3
+    {Keep::Within, "开启放电控制信号设定分组框1"},
+    {Keep::Within, "GBT直流充电页"},
+};
+
+bool hasCjk(const QString &text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if ((u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+QStringList tableControlNames()
+{
+    QStringList names;
+    for (const languages::CaptionRow &row : languages::captionRows())
+        names << QString::fromUtf8(row.control);
+    for (const languages::ButtonWord &word : languages::buttonWords()) {
+        for (const char *button : word.buttons)
+            names << QString::fromUtf8(button);
+    }
+    return names;
+}
+
+bool isKept(const QWidget *w, const QString &caption)
+{
+    for (const KeptCaption &kept : keptInEnglish) {
+        const QString name = QString::fromUtf8(kept.name);
+        if (kept.text && caption != QString::fromUtf8(kept.text))
+            continue;
+        bool matches = false;
+        switch (kept.how) {
+        case Keep::Control:
+            matches = w->objectName() == name;
+            break;
+        case Keep::Within:
+            for (const QWidget *p = w; p && !matches; p = p->parentWidget())
+                matches = p->objectName() == name;
+            break;
+        case Keep::NameHolds:
+            matches = w->objectName().contains(name);
+            break;
+        }
+        if (matches)
+            return true;
+    }
+    return false;
+}
+
+// Every caption of a window as "name (kind): text", tab titles under their page.
+QStringList captionsOf(const QWidget *window)
+{
+    QStringList out{QStringLiteral("title: ") + window->windowTitle()};
+    const auto widgets = window->findChildren<QWidget *>();
+    for (const QWidget *w : widgets) {
+        QString text;
+        if (auto *label = qobject_cast<const QLabel *>(w))
+            text = label->text();
+        else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *group = qobject_cast<const QGroupBox *>(w))
+            text = group->title();
+        else
+            continue;
+        out << QStringLiteral("%1 (%2): %3").arg(w->objectName(), QLatin1String(w->metaObject()->className()), text);
+    }
+    for (const QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            out << QStringLiteral("%1 page %2: %3").arg(tabs->objectName()).arg(i + 1).arg(tabs->tabText(i));
+    }
+    return out;
+}
+
+// The controls of the caption table that do not show the given column.
+QStringList rowsNotIn(Controls &c, bool english)
+{
+    QStringList wrong;
+    const auto check = [&](const QString &name, const QString &got, const char *expected) {
+        if (got != QString::fromUtf8(expected))
+            wrong << QStringLiteral("%1: \"%2\" instead of \"%3\"").arg(name, got, QString::fromUtf8(expected));
+    };
+    for (const languages::CaptionRow &row : languages::captionRows()) {
+        const QString name = QString::fromUtf8(row.control);
+        const QString got = row.property.page == 0 ? c.caption(name) : c.pageTitle(name, row.property.page);
+        check(name, got, english ? row.english : row.chinese);
+    }
+    for (const languages::ButtonWord &word : languages::buttonWords()) {
+        for (const char *button : word.buttons)
+            check(QString::fromUtf8(button), c.caption(QString::fromUtf8(button)), english ? word.english : word.chinese);
+    }
+    return wrong;
+}
+
+void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget *openWindow(ToolFixture &f, const QString &which)
+{
+    if (which == QLatin1String("debug")) {
+        f.openDebugWindow();
+        return f.tool().debugLog().window();
+    }
+    if (which == QLatin1String("factory"))
+        return f.tool().openFactoryCalibrationWindow();
+    if (which == QLatin1String("bic"))
+        return f.tool().openBicCalibrationWindow();
+    f.tool().raiseError();
+    f.tool().poller().statusRefreshTick();
+    return f.tool().errorPrompt();
+}
+
+QStringList errorPromptTexts(bool english)
+{
+    const char *content = english
+        ? "1. Please check whether the input parameters, values and passwords meet the requirements;\r\n"
+          "2, communication connection problems, such as serial port, network, etc.;\r\n"
+          "3. This prompt window will close automatically after a few seconds"
+        : "1、请检查输入的参数、数值、密码等是否符合要求；\r\n2、通信连接出现了问题，比如串口、网络等；\r\n"
+          "3、几秒后本提示窗自动关闭";
+    return {QStringLiteral("title: ") + (english ? QStringLiteral("An error has occurred") : QStringLiteral("出现了错误")),
+            QStringLiteral("错误提示内容标签 (QLabel): ") + QString::fromUtf8(content),
+            QStringLiteral("关闭错误提示窗口的按钮 (QPushButton): ")
+                + (english ? QStringLiteral("Close prompt") : QStringLiteral("关闭提示"))};
+}
+
+// A stand-in relay server for links that only need to open.
+struct Relay {
+    QTcpServer server;
+    Relay() { server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return server.serverPort(); }
+};
+
+quint16 refusedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+} // namespace
+
+class TestLanguages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanupTestCase() { m_shared.reset(); }
+    void tableControlExistsWithItsKind_data();
+    void tableControlExistsWithItsKind();
+    void chineseColumnIsTheFormTextBarTheMarkedRows();
+    void startsInEnglishWithoutSettingsFile();
+    void bothLanguagesThroughTheRadioButtons();
+    void noCaptionLeftInChineseInEnglishMode();
+    void startStopIsTranslatedNotReset();
+    void newVersionHintFollowsOnlyWhileKnown();
+    void writtenTextsKeepTheirLanguage();
+    void englishNoteGoesToTheDebugWindow();
+    void secondaryWindowsOpenedBeforeAndAfterTheSwitch_data();
+    void secondaryWindowsOpenedBeforeAndAfterTheSwitch();
+    void messagesFollowTheLanguage_data();
+    void messagesFollowTheLanguage();
+
+private:
+    ToolFixture &shared()
+    {
+        if (!m_shared)
+            m_shared = std::make_unique<ToolFixture>(ToolConfig::defaults(), chineseSettings);
+        return *m_shared;
+    }
+
+    std::unique_ptr<ToolFixture> m_shared;
+};
+
+void TestLanguages::tableControlExistsWithItsKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("page");
+    for (const languages::CaptionRow &row : languages::captionRows()) {
+        const QByteArray tag = QByteArray(row.control)
+                               + (row.property.page ? " page " + QByteArray::number(row.property.page) : "");
+        QTest::newRow(tag.constData()) << QString::fromUtf8(row.control) << row.property.page;
+    }
+    for (const languages::ButtonWord &word : languages::buttonWords()) {
+        for (const char *button : word.buttons)
+            QTest::newRow(button) << QString::fromUtf8(button) << 0;
+    }
+    QTest::newRow("新版提示") << notice << 0;
+}
+
+void TestLanguages::tableControlExistsWithItsKind()
+{
+    QFETCH(QString, name);
+    QFETCH(int, page);
+    QWidget *w = shared().controls().widget(name);
+    QVERIFY2(w, qPrintable(name + QStringLiteral(" is missing")));
+    QCOMPARE(shared().tool().mainWindow().findChildren<QWidget *>(name).size(), 1);
+
+    // The kind follows from the name's suffix; the connection group is named like a
+    // radio button but is a group box.
+    const char *kind = "QLabel";
+    if (page > 0 || name.endsWith(QStringLiteral("选择夹")))
+        kind = "QTabWidget";
+    else if (name.endsWith(QStringLiteral("按钮")))
+        kind = "QPushButton";
+    else if (name.endsWith(QStringLiteral("分组框")) || name == QStringLiteral("连接设置单选框"))
+        kind = "QGroupBox";
+    else if (name.endsWith(QStringLiteral("单选框")))
+        kind = "QRadioButton";
+    else if (name.endsWith(QStringLiteral("选择框")))
+        kind = "QCheckBox";
+    QVERIFY2(w->inherits(kind), qPrintable(name + QStringLiteral(" is a ") + QLatin1String(w->metaObject()->className())));
+    if (page > 0)
+        QVERIFY(qobject_cast<QTabWidget *>(w)->count() >= page);
+}
+
+void TestLanguages::chineseColumnIsTheFormTextBarTheMarkedRows()
+{
+    // A bare main window shows the form texts.
+    MainWindow form;
+    Controls c;
+    c.addWindow(&form);
+    for (const languages::CaptionRow &row : languages::captionRows()) {
+        const QString name = QString::fromUtf8(row.control);
+        const QString formText = row.property.page == 0 ? c.caption(name) : c.pageTitle(name, row.property.page);
+        if (rewrittenInChinese.contains(name))
+            QVERIFY2(formText != QString::fromUtf8(row.chinese), qPrintable(name));
+        else
+            QVERIFY2(formText == QString::fromUtf8(row.chinese), qPrintable(name + QStringLiteral(": ") + formText));
+    }
+    for (const languages::ButtonWord &word : languages::buttonWords()) {
+        for (const char *button : word.buttons)
+            QCOMPARE(c.caption(QString::fromUtf8(button)), QString::fromUtf8(word.chinese));
+    }
+    c.removeWindow(&form);
+}
+
+void TestLanguages::startsInEnglishWithoutSettingsFile()
+{
+    ToolFixture f;
+    QVERIFY(f.controls().isChecked(englishRadio));
+    QVERIFY(!f.controls().isChecked(chineseRadio));
+    const QStringList wrong = rowsNotIn(f.controls(), true);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QVERIFY(f.tool().mainWindow().windowTitle().startsWith(
+        QStringLiteral("Battery management system debugging software - For ORVELT series parts")));
+    QCOMPARE(f.controls().caption(startStop), QStringLiteral("Start"));
+}
+
+void TestLanguages::bothLanguagesThroughTheRadioButtons()
+{
+    ToolFixture f(ToolConfig::defaults(), chineseSettings);
+    Controls &c = f.controls();
+    const QString chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
+                                 + f.tool().config().supportWeb;
+    const QString englishTitle = QStringLiteral("Battery management system debugging software - For ORVELT "
+                                                "series parts - technical support: ")
+                                 + f.tool().config().supportWeb;
+    QCOMPARE(f.tool().mainWindow().windowTitle(), chineseTitle);
+    QStringList wrong = rowsNotIn(c, false);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+
+    f.click(englishRadio);
+    QVERIFY(c.isChecked(englishRadio));
+    QVERIFY(!c.isChecked(chineseRadio));
+    QCOMPARE(f.tool().mainWindow().windowTitle(), englishTitle);
+    wrong = rowsNotIn(c, true);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QCOMPARE(c.caption(startStop), QStringLiteral("Start"));
+    QCOMPARE(c.caption(QStringLiteral("充电终止电压标记标签")), QStringLiteral("Stop charging voltage"));
+    QCOMPARE(c.caption(QStringLiteral("读充电终止电压按钮")), QStringLiteral("Read"));
+    QCOMPARE(c.caption(QStringLiteral("清零发送计数按钮")), QStringLiteral("Zero"));
+    QCOMPARE(c.caption(QStringLiteral("修改密码按钮")), QStringLiteral("Save"));
+    QCOMPARE(c.pageTitle(QStringLiteral("总选择夹"), 3), QStringLiteral("Parameter Calibration"));
+    // Left in their form texts.
+    QCOMPARE(c.caption(QStringLiteral("降电流充电电压标记标签")), QStringLiteral("降电流充电电压"));
+    QCOMPARE(c.caption(QStringLiteral("读降电流充电电压按钮")), QStringLiteral("读取"));
+    QCOMPARE(c.pageTitle(QStringLiteral("参数标定选择夹"), 9), QStringLiteral("GB/T直流充电"));
+    QCOMPARE(c.pageTitle(QStringLiteral("运行信息选择夹"), 3), QStringLiteral("控制"));
+    QCOMPARE(c.caption(QStringLiteral("分组框2")), QStringLiteral("语言 language"));
+
+    f.click(chineseRadio);
+    QVERIFY(c.isChecked(chineseRadio));
+    QCOMPARE(f.tool().mainWindow().windowTitle(), chineseTitle);
+    wrong = rowsNotIn(c, false);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QCOMPARE(c.caption(startStop), QStringLiteral("开始"));
+    // The rows whose Chinese text replaces the form text.
+    QCOMPARE(c.caption(QStringLiteral("服务器地址标签")), QStringLiteral("服务器地址"));
+    QCOMPARE(c.caption(QStringLiteral("选择BMC型号标记")), QStringLiteral("选择BMC型号"));
+    QCOMPARE(c.caption(QStringLiteral("额定容量标记标签")), QStringLiteral("电池组容量"));
+}
+
+void TestLanguages::noCaptionLeftInChineseInEnglishMode()
+{
+    ToolFixture f;
+    const QWidget &window = f.tool().mainWindow();
+    const QStringList table = tableControlNames();
+    QStringList left;
+    const auto inspect = [&](const QWidget *w, const QString &caption, const QString &what) {
+        if (!hasCjk(caption))
+            return;
+        if (table.contains(w->objectName()) || !isKept(w, caption))
+            left << QStringLiteral("%1: %2").arg(what, caption);
+    };
+    QVERIFY(!hasCjk(window.windowTitle()));
+    for (const QWidget *w : window.findChildren<QWidget *>()) {
+        const QString what = w->objectName().isEmpty()
+                                 ? QStringLiteral("unnamed in ") + w->parentWidget()->objectName()
+                                 : w->objectName();
+        if (auto *label = qobject_cast<const QLabel *>(w))
+            inspect(w, label->text(), what);
+        else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            inspect(w, button->text(), what);
+        else if (auto *group = qobject_cast<const QGroupBox *>(w))
+            inspect(w, group->title(), what);
+        if (auto *tabs = qobject_cast<const QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                inspect(tabs->widget(i), tabs->tabText(i), tabs->widget(i)->objectName() + QStringLiteral(" title"));
+        }
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in Chinese:\n") + left.join(QLatin1Char('\n'))));
+}
+
+void TestLanguages::startStopIsTranslatedNotReset()
+{
+    Relay relay;
+    ToolFixture f;
+    Controls &c = f.controls();
+    f.useNetwork(relay.port(), 1);
+    f.click(startStop);
+    QCOMPARE(c.caption(startStop), QStringLiteral("Stop"));
+
+    f.click(chineseRadio);
+    QCOMPARE(c.caption(startStop), QStringLiteral("停止"));
+    QVERIFY(f.tool().link().isLinkOpen());
+    QCOMPARE(f.tool().link().relaySocket().state(), QAbstractSocket::ConnectedState);
+    QVERIFY(c.timerPeriod(QStringLiteral("通信控制定时器")) > 0);
+    f.click(englishRadio);
+    QCOMPARE(c.caption(startStop), QStringLiteral("Stop"));
+    QVERIFY(f.tool().link().isLinkOpen());
+
+    // Closed in Chinese, it reads "开始" in Chinese and "Start" again in English.
+    f.click(chineseRadio);
+    f.click(startStop);
+    QCOMPARE(c.caption(startStop), QStringLiteral("开始"));
+    f.click(englishRadio);
+    QCOMPARE(c.caption(startStop), QStringLiteral("Start"));
+
+    // Any other caption is left alone by both switches.
+    c.setCaption(startStop, QStringLiteral("Busy"));
+    f.click(chineseRadio);
+    QCOMPARE(c.caption(startStop), QStringLiteral("Busy"));
+    f.click(englishRadio);
+    QCOMPARE(c.caption(startStop), QStringLiteral("Busy"));
+}
+
+void TestLanguages::newVersionHintFollowsOnlyWhileKnown()
+{
+    ToolFixture f;
+    f.click(chineseRadio);
+    f.click(englishRadio);
+    QCOMPARE(f.controls().caption(notice), QString());
+
+    f.tool().state().newVersionAvailable = true;
+    f.click(chineseRadio);
+    QCOMPARE(f.controls().caption(notice), QStringLiteral("请升级新版本"));
+    f.click(englishRadio);
+    QCOMPARE(f.controls().caption(notice), QStringLiteral("Please upgrade to a new version"));
+
+    // Once no longer known, the hint keeps what it shows.
+    f.tool().state().newVersionAvailable = false;
+    f.click(chineseRadio);
+    QCOMPARE(f.controls().caption(notice), QStringLiteral("Please upgrade to a new version"));
+}
+
+void TestLanguages::writtenTextsKeepTheirLanguage()
+{
+    ToolFixture f(ToolConfig::defaults(), chineseSettings);
+    Controls &c = f.controls();
+    const QString display = QStringLiteral("充电终止电压显示标签");
+    const QString answer = QStringLiteral("BMC响应设定模式命令的标签");
+    c.setCaption(display, QStringLiteral("Wait"));
+    c.setCaption(answer, QStringLiteral("已经进入设定模式"));
+    c.setCaption(QStringLiteral("电量标签"), QStringLiteral("55.5%"));
+    f.click(englishRadio);
+    QCOMPARE(c.caption(display), QStringLiteral("Wait"));
+    QCOMPARE(c.caption(answer), QStringLiteral("已经进入设定模式"));
+    QCOMPARE(c.caption(QStringLiteral("电量标签")), QStringLiteral("55.5%"));
+}
+
+void TestLanguages::englishNoteGoesToTheDebugWindow()
+{
+    ToolFixture f(ToolConfig::defaults(), chineseSettings);
+    f.openDebugWindow();
+    f.click(chineseRadio);
+    QVERIFY(!f.rxLog().contains(note));
+    f.click(englishRadio);
+    QCOMPARE(f.rxLog().count(note), 1);
+    f.click(chineseRadio);
+    QCOMPARE(f.rxLog().count(note), 1);
+}
+
+void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("openedBefore");
+    for (const char *window : {"debug", "factory", "bic", "error prompt"}) {
+        QTest::newRow(QByteArray(window).append(", open before the switch").constData()) << window << true;
+        QTest::newRow(QByteArray(window).append(", opened after the switch").constData()) << window << false;
+    }
+}
+
+void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, openedBefore);
+    const bool prompt = window == QLatin1String("error prompt");
+    ToolFixture f(ToolConfig::defaults(), chineseSettings);
+
+    // The window as it opens in Chinese.
+    QPointer<QWidget> w = openWindow(f, window);
+    QVERIFY(w);
+    const QStringList chineseCaptions = captionsOf(w);
+    if (prompt)
+        QCOMPARE(chineseCaptions, errorPromptTexts(false));
+
+    if (!openedBefore) {
+        w->close();
+        flushDeferredDeletes();
+        QVERIFY(!w);
+    }
+    f.click(englishRadio);
+    if (!openedBefore)
+        w = openWindow(f, window);
+    QVERIFY(w);
+
+    // The error prompt takes the language of its opening; the others keep their
+    // form texts in both languages.
+    const QStringList expected = prompt && !openedBefore ? errorPromptTexts(true) : chineseCaptions;
+    QCOMPARE(captionsOf(w), expected);
+    QStringList wrong = rowsNotIn(f.controls(), true);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+
+    f.click(chineseRadio);
+    QCOMPARE(captionsOf(w), expected);
+    wrong = rowsNotIn(f.controls(), false);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+void TestLanguages::messagesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("message");
+    const auto rows = [](const char *situation, const char *english, const char *chinese) {
+        QTest::newRow(QByteArray(situation).append(", English").constData())
+            << situation << false << QString::fromUtf8(english);
+        QTest::newRow(QByteArray(situation).append(", Chinese").constData())
+            << situation << true << QString::fromUtf8(chinese);
+    };
+    rows("serial port cannot be opened", "Failed to open serial port, please check if it is occupied or exists!\r\n",
+         "串口未能打开，请检查是这个串口否占用或者存在！\r\n");
+    rows("relay server cannot be reached",
+         "Failed to connect to the remote server, please check your network!\r\n",
+         "未能连接远程服务器，请检查您的网络设置！\r\n");
+    rows("relay closes the connection", "Remote connection disconnected!\r\n", "远程连接被断开！\r\n");
+    rows("new passwords differ", "Please input correctly!\r\n", "请正确输入！\r\n");
+    rows("wrong BMC number", "Please enter the correct BMC number!|Error message", "请输入正确的BMC编号！|错误信息");
+}
+
+void TestLanguages::messagesFollowTheLanguage()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, chinese);
+    QFETCH(QString, message);
+
+    ToolConfig config = ToolConfig::defaults();
+    config.serialDevices[0] = QStringLiteral("/dev/ttyNoSuchAdapter7");
+    Relay relay;
+    ToolFixture f(config, chinese ? chineseSettings : QByteArray());
+    QCOMPARE(f.tool().isChineseSelected(), chinese);
+    f.openDebugWindow();
+
+    if (situation == QLatin1String("serial port cannot be opened")) {
+        f.useSerial(0);
+        f.click(startStop);
+    } else if (situation == QLatin1String("relay server cannot be reached")) {
+        f.useNetwork(refusedPort(), 0);
+        f.click(startStop);
+    } else if (situation == QLatin1String("relay closes the connection")) {
+        f.useNetwork(relay.port(), 1);
+        f.click(startStop);
+        QTRY_VERIFY(relay.server.hasPendingConnections());
+        relay.server.nextPendingConnection()->close();
+        QTRY_VERIFY(!f.tool().link().isLinkOpen());
+    } else if (situation == QLatin1String("new passwords differ")) {
+        f.useNetwork(relay.port(), 1);
+        f.click(startStop);
+        f.type(QStringLiteral("新密码编辑框"), QStringLiteral("abc"));
+        f.type(QStringLiteral("重复输入密码编辑框"), QStringLiteral("abd"));
+        f.click(QStringLiteral("修改密码按钮"));
+    } else if (situation == QLatin1String("wrong BMC number")) {
+        f.useNetwork(relay.port(), 0, QStringLiteral("12"));
+        f.click(startStop);
+        auto *box = f.tool().mainWindow().findChild<QMessageBox *>();
+        QVERIFY(box);
+        const QString shown = box->text() + QLatin1Char('|') + box->windowTitle();
+        f.closeMessageBoxes();
+        QCOMPARE(shown, message);
+        return;
+    }
+    QVERIFY2(f.rxLog().contains(message), qPrintable(f.rxLog()));
+}
+
+QTEST_MAIN(TestLanguages)
+#include "tst_languages.moc"
