@@ -1,5 +1,6 @@
-// bms-record-replies: writes the replies recorded from bms-sim (simrecording.h) to
-// stdout, as they arrived. The fuzzers' seed corpus (fuzz/corpus/) is cut from this.
+// bms-record-replies [bms-sim options]: writes the replies recorded from bms-sim
+// (simrecording.h, deterministic values, two polls) to stdout, as they arrived.
+// The fuzzers' seed corpus (fuzz/corpus/) is cut from this.
 #include "simrecording.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     SimRecordingPlan plan;
     plan.rounds = 2;
     plan.lively = false;
+    plan.simOptions = QCoreApplication::arguments().mid(1);
     const QByteArray replies = recordSimReplies(plan, &error);
     if (replies.isEmpty()) {
         std::fprintf(stderr, "bms-record-replies: %s\n", qPrintable(error));

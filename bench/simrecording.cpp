@@ -75,6 +75,7 @@ QByteArray recordSimReplies(const SimRecordingPlan &plan, QString *error)
                         QString::number(plan.bics)};
     if (plan.lively)
         options << QStringLiteral("--profile") << QStringLiteral("lively");
+    options << plan.simOptions;
     if (!sim.start(options)) {
         *error = QStringLiteral("bms-sim did not start");
         return {};

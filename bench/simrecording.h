@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Replies recorded from bms-sim over TCP (direct mode), as the bytes arrived: the
 // answers to one read of every fixed reply ID of the routing table (BIC count with
@@ -14,6 +15,7 @@ struct SimRecordingPlan {
     int bics = 4;
     bool lively = true;          // moving values, so that labels really change
     bool fixedReads = true;  // one read per fixed reply ID of the routing table
+    QStringList simOptions;      // more bms-sim options, a fault option say
 };
 
 // Empty, with `error` set, when bms-sim could not be started or sent nothing.
