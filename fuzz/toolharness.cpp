@@ -43,7 +43,7 @@ struct Harness {
         tool->setRunDirectory(runDirectory->path());
         tool->mainWindow().show();
         tool->start();
-        tool->debugLog().showDebugWindow();
+        if (!qEnvironmentVariableIsSet("NODEBUG")) tool->debugLog().showDebugWindow();
         tool->openFactoryCalibrationWindow();
         tool->openBicCalibrationWindow();
         for (const QString &timer : timers)
@@ -105,7 +105,7 @@ void finishInput()
     // The error prompt the tick may have opened goes at once; otherwise every input
     // after an error would leave one more window.
     t.closeErrorPrompt();
-    QCoreApplication::processEvents();
+    if (!qEnvironmentVariableIsSet("NOPE")) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -14,12 +14,34 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+
+// The window an object belongs to: controls of a secondary window (a child window
+// of the main window) belong to that window, not to the main window.
+const QObject *windowOf(const QObject *object)
+{
+    for (const QObject *o = object->parent(); o; o = o->parent()) {
+        if (auto *w = qobject_cast<const QWidget *>(o); w && w->isWindow())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void Controls::addWindow(QWidget *window)
 {
-    registerObject(window);
+    registerObject(window, window);
     const auto children = window->findChildren<QObject *>();
-    for (QObject *child : children)
-        registerObject(child);
+    for (QObject *child : children) {
+        if (windowOf(child) == window)
+            registerObject(child, window);
+    }
+}
+
+QString Controls::qualifiedName(const QWidget *window, const QString &name)
+{
+    return window->objectName() + QLatin1Char('/') + name;
 }
 
 void Controls::removeWindow(QWidget *window)
@@ -33,10 +55,15 @@ void Controls::removeWindow(QWidget *window)
     }
 }
 
-void Controls::registerObject(QObject *object)
+void Controls::registerObject(QObject *object, const QWidget *window)
 {
     const QString name = object->objectName();
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        return;
+    if (object != window)
+        m_objects.insert(qualifiedName(window, name), object);
+    const QPointer<QObject> holder = m_objects.value(name);
+    if (holder && holder != object)
         return;
     m_objects.insert(name, object);
 }

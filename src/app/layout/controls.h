@@ -19,7 +19,11 @@ class Controls
 {
 public:
     // Registers every named descendant of the window (and the window itself).
+    // A name that another open window already holds keeps pointing at that window's
+    // control (the main window comes first); this window's control of the same name
+    // is reached as "<window object name>/<name>", see qualifiedName().
     void addWindow(QWidget *window);
+    static QString qualifiedName(const QWidget *window, const QString &name);
     void removeWindow(QWidget *window);
 
     bool exists(const QString &name) const;
@@ -70,7 +74,7 @@ public:
     void setTimerPeriod(const QString &name, int milliseconds);
 
 private:
-    void registerObject(QObject *object);
+    void registerObject(QObject *object, const QWidget *window);
 
     QHash<QString, QPointer<QObject>> m_objects;
 };

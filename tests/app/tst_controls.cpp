@@ -1,0 +1,61 @@
+#include "app/layout/controls.h"
+
+#include <QLabel>
+#include <QTest>
+
+// The control layer reaches controls by name across windows.
+class TestControls : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aSecondWindowDoesNotTakeOverNames();
+    void writesThatChangeNothingAreSkipped();
+};
+
+void TestControls::aSecondWindowDoesNotTakeOverNames()
+{
+    Controls controls;
+    QWidget main;
+    main.setObjectName(QStringLiteral("主窗口"));
+    auto *mainLabel = new QLabel(QStringLiteral("main"), &main);
+    mainLabel->setObjectName(QStringLiteral("实时返回的BIC编号标签"));
+    controls.addWindow(&main);
+
+    auto *second = new QWidget(&main, Qt::Window);
+    second->setObjectName(QStringLiteral("BIC校准窗口"));
+    auto *copy = new QLabel(QStringLiteral("copy"), second);
+    copy->setObjectName(QStringLiteral("实时返回的BIC编号标签"));
+    auto *own = new QLabel(QStringLiteral("own"), second);
+    own->setObjectName(QStringLiteral("BIC基准电压显示标签"));
+    controls.addWindow(second);
+
+    QCOMPARE(controls.caption(QStringLiteral("实时返回的BIC编号标签")), QStringLiteral("main"));
+    QCOMPARE(controls.caption(Controls::qualifiedName(second, QStringLiteral("实时返回的BIC编号标签"))),
+             QStringLiteral("copy"));
+    QCOMPARE(controls.caption(QStringLiteral("BIC基准电压显示标签")), QStringLiteral("own"));
+
+    controls.removeWindow(second);
+    delete second;
+    QCOMPARE(controls.caption(QStringLiteral("实时返回的BIC编号标签")), QStringLiteral("main"));
+    QVERIFY(!controls.exists(QStringLiteral("BIC基准电压显示标签")));
+    // A control that is gone reads as empty and ignores writes.
+    controls.setCaption(QStringLiteral("BIC基准电压显示标签"), QStringLiteral("x"));
+}
+
+void TestControls::writesThatChangeNothingAreSkipped()
+{
+    Controls controls;
+    QWidget main;
+    auto *label = new QLabel(&main);
+    label->setObjectName(QStringLiteral("TX标签"));
+    controls.addWindow(&main);
+    controls.setBackground(QStringLiteral("TX标签"), QColor(255, 0, 0));
+    const QPalette before = label->palette();
+    const qint64 key = before.cacheKey();
+    controls.setBackground(QStringLiteral("TX标签"), QColor(255, 0, 0));
+    QCOMPARE(label->palette().cacheKey(), key);
+    QCOMPARE(controls.background(QStringLiteral("TX标签")), QColor(255, 0, 0));
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
