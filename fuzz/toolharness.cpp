@@ -43,7 +43,6 @@ struct Harness {
         tool->setRunDirectory(runDirectory->path());
         tool->mainWindow().show();
         tool->start();
-        if (!qEnvironmentVariableIsSet("NODEBUG")) tool->debugLog().showDebugWindow();
         tool->openFactoryCalibrationWindow();
         tool->openBicCalibrationWindow();
         for (const QString &timer : timers)
@@ -69,16 +68,34 @@ Tool &tool()
     return *harness().tool;
 }
 
-InputSetup InputSetup::fromByte(quint8 byte)
+InputSetup InputSetup::fromByte(quint8 byte, qsizetype inputSize)
 {
     InputSetup setup;
     setup.chinese = byte & 0x01;
     setup.cellReading = byte & 0x02;
     setup.selectedBic = 1 + ((byte >> 2) & 0x03);
-    const int chunkCode = byte >> 4;
-    setup.chunkBytes = chunkCode * chunkCode;
+    setup.debugWindowOpen = (byte & 0x10) && inputSize <= debugWindowInputLimit;
+    const int chunkCode = byte >> 5;
+    setup.chunkBytes = chunkCode * chunkCode * chunkCode;
     return setup;
 }
+
+namespace {
+
+// The window is kept between inputs that want it the same way: building it costs
+// more than most inputs.
+void setDebugWindowOpen(Tool &t, bool open)
+{
+    DebugLog &log = t.debugLog();
+    if (open && !log.isOpen()) {
+        log.showDebugWindow();
+    } else if (!open && log.isOpen()) {
+        log.window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
 
 void beginInput(const InputSetup &setup)
 {
@@ -95,6 +112,7 @@ void beginInput(const InputSetup &setup)
     c.setChecked(QStringLiteral("网络通信单选框"), false);
     c.setEnabled(QStringLiteral("读取单体信息选择框"), setup.cellReading);
     c.setChecked(QStringLiteral("读取单体信息选择框"), setup.cellReading);
+    setDebugWindowOpen(t, setup.debugWindowOpen);
 }
 
 void finishInput()
@@ -102,10 +120,9 @@ void finishInput()
     Tool &t = tool();
     t.poller().statusRefreshTick();
     flashTick(t);
-    // The error prompt the tick may have opened goes at once; otherwise every input
-    // after an error would leave one more window.
-    t.closeErrorPrompt();
-    if (!qEnvironmentVariableIsSet("NOPE")) QCoreApplication::processEvents();
+    // An error prompt the tick opened stays open, as it does for a while in the tool;
+    // later errors reuse it.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -127,7 +144,7 @@ void runLineInput(LineCutter::Framing framing, QByteArrayView input)
 {
     if (input.isEmpty())
         return;
-    const InputSetup setup = InputSetup::fromByte(quint8(input[0]));
+    const InputSetup setup = InputSetup::fromByte(quint8(input[0]), input.size());
     const QByteArrayView bytes = input.sliced(1);
     beginInput(setup);
 

@@ -7,13 +7,13 @@
 
 class Tool;
 
-// The real tool for a fuzzer, built once per fuzzing process: the main window, the
-// debug window (so that every received line is logged) and the two calibration
-// windows, on the offscreen platform. The link settings name a serial device that
-// does not exist, so a line that toggles the link (a rejected password, a confirmed
-// password change) fails to open it at once instead of blocking on a connect.
-// The timers are stopped; finishInput() runs their ticks, so an input always runs
-// the same way.
+// The real tool for a fuzzer, built once per fuzzing process: the main window and
+// the two calibration windows on the offscreen platform, and the debug window while
+// an input asks for it (then every received line is logged). The link settings name
+// a serial device that does not exist, so a line that toggles the link (a rejected
+// password, a confirmed password change) fails to open it at once instead of
+// blocking on a connect. The timers are stopped; finishInput() runs their ticks, so
+// an input always runs the same way.
 namespace fuzzharness {
 
 Tool &tool();
@@ -23,17 +23,22 @@ Tool &tool();
 //   bit 0      Chinese selected (else English)
 //   bit 1      cell reading on
 //   bits 2-3   the selected BIC, 1..4
-//   bits 4-7   chunk size: 0 = all bytes in one chunk, n = chunks of n * n bytes
-// The seed corpus uses '"' (cell reading on, BIC 1, chunks of 4 bytes) and 'p'
-// (cell reading off, chunks of 49 bytes).
+//   bit 4      the debug window open, for inputs up to debugWindowInputLimit bytes
+//              (each logged line re-lays out the whole log area, which on long
+//              inputs would slow the fuzzer to a few inputs per second)
+//   bits 5-7   chunk size: 0 = all bytes in one chunk, n = chunks of n * n * n bytes
+// fuzz/make-corpus lists the setups its seeds use.
 struct InputSetup {
     bool chinese = false;
     bool cellReading = false;
     int selectedBic = 1;
+    bool debugWindowOpen = false;
     qsizetype chunkBytes = 0;  // 0: one chunk
 
-    static InputSetup fromByte(quint8 byte);
+    static InputSetup fromByte(quint8 byte, qsizetype inputSize);
 };
+
+inline constexpr qsizetype debugWindowInputLimit = 1024;
 
 // Puts the shared state back to a fresh start and applies the setup.
 void beginInput(const InputSetup &setup);

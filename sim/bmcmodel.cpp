@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace bmssim {
 
@@ -18,6 +19,16 @@ constexpr int ratedVoltageSelector = 0x01;
 constexpr quint32 chargingBasicsId = 0x09A0FA10;
 constexpr int currentSourceSelector = 0x00;
 constexpr int socketSensorsSelector = 0x04;
+constexpr quint32 totalCurrentRangeId = 0x09A0011C;
+constexpr quint32 totalVoltageRangeId = 0x09A00118;
+constexpr quint32 dcPortCurrentRangeId = 0x09A0FA18;
+constexpr quint32 totalRunTimeId = 0x09A00024;
+constexpr quint32 totalChargedEnergyId = 0x09A0002E;
+constexpr quint32 totalDischargedEnergyId = 0x09A00038;
+
+// The factory calibration answers carry this prefix and the item's code + 1 in the
+// last digit, whatever the marker of the request.
+constexpr quint32 factoryAnswerPrefix = 0x09A13000;
 
 // Command bytes in w1 1-2.
 constexpr int enterSettingMode = 0x00;
@@ -118,8 +129,17 @@ const BmcModel::RequestFamily BmcModel::requestFamilies[] = {
     {0x09A02E00, &BmcModel::answerBicCalibration,               0x09A02C00},
 };
 
+const BmcModel::FactoryItem BmcModel::factoryItems[] = {
+    // code after the marker, what it writes
+    {0x00, &BmcModel::writeBmcNumber},          // w1 the BMC number
+    {0x02, &BmcModel::writeWorkingTime},        // w1 the total run time, s
+    {0x04, &BmcModel::writeChargedEnergy},      // w1 whole kWh, w2 thousandths (single)
+    {0x06, &BmcModel::writeDischargedEnergy},   // w1 whole kWh, w2 thousandths (single)
+};
+
 BmcModel::BmcModel(const BmcSetup &setup)
-    : bics_(deterministicBics(setup.bicCount)), settingModeAlways_(setup.settingModeAlways)
+    : bics_(deterministicBics(setup.bicCount)), settingModeAlways_(setup.settingModeAlways),
+      factoryMarker_(setup.factoryMarker)
 {
     pack_.faultBits = setup.faultBits;
     pack_.warningBits = setup.warningBits;
@@ -148,13 +168,31 @@ QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView
         if (entry.idWithoutLowByte == (*id & ~0xFFu))
             return (this->*entry.answer)(
                 {*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.idWithoutLowByte});
+    if (factoryMarker_ && *factoryMarker_ == (*id >> 8))
+        return answerFactoryCalibration({*id, *w1, *w2, 0});
     return {};
 }
 
 QList<CanFrame> BmcModel::answerPoll()
 {
     advanceOnePoll();
-    return runInformationFrames(pack_);
+    return runInformationFrames(measuredPack());
+}
+
+PackValues BmcModel::measuredPack() const
+{
+    PackValues measured = pack_;
+    measured.packCurrent = float(measured.packCurrent * rangeGain(totalCurrentRangeId));
+    measured.packVoltage = float(measured.packVoltage * rangeGain(totalVoltageRangeId));
+    measured.dcPortCurrent = float(measured.dcPortCurrent * rangeGain(dcPortCurrentRangeId));
+    return measured;
+}
+
+// A range per count that differs from the one the sensor needs scales every reading.
+double BmcModel::rangeGain(quint32 rangeId) const
+{
+    const ParameterRow *row = ParameterStore::row(rangeId);
+    return row ? parameters_.value(*row) / row->defaultValue : 1.0;
 }
 
 // The tool asks for the BIC count on every poll tick until it knows it, so the run
@@ -292,7 +330,7 @@ QList<CanFrame> BmcModel::answerSocketTemperatures(const Request &request)
 QList<CanFrame> BmcModel::answerDcPortCurrent(const Request &request)
 {
     const int source = int(parameters_.value(chargingBasicsId, currentSourceSelector));
-    return {withReplyId(request, dcPortCurrentWords(source, pack_.dcPortCurrent))};
+    return {withReplyId(request, dcPortCurrentWords(source, measuredPack().dcPortCurrent))};
 }
 
 QList<CanFrame> BmcModel::answerChargingFaultReset(const Request &request)
@@ -309,6 +347,55 @@ QList<CanFrame> BmcModel::answerCellRead(const Request &request)
         return {};
     advanceOnePoll();
     return cellFrames(bicIndex, bics_[bicIndex - 1]);
+}
+
+// Factory calibration needs no setting mode: the marker is its guard. A value the BMC
+// cannot take is refused with 55.
+QList<CanFrame> BmcModel::answerFactoryCalibration(const Request &request)
+{
+    const int code = int(request.id & 0xFFu);
+    for (const FactoryItem &item : factoryItems) {
+        if (item.code != code)
+            continue;
+        const bool accepted = (this->*item.write)(request);
+        const QByteArray mark = hexByte(accepted ? acknowledgedByte : refusedByte);
+        return {{hexWord32(factoryAnswerPrefix | quint32(code + 1)), mark + "FFFFFF", unusedWord()}};
+    }
+    return {};
+}
+
+bool BmcModel::writeBmcNumber(const Request &request)
+{
+    if (!accepts(bmcNumbers, request.word1))
+        return false;
+    calibratedBmcNumber_ = request.word1;
+    return true;
+}
+
+bool BmcModel::writeWorkingTime(const Request &request)
+{
+    parameters_.set(*ParameterStore::row(totalRunTimeId), request.word1);
+    return true;
+}
+
+bool BmcModel::writeChargedEnergy(const Request &request)
+{
+    return writeEnergy(totalChargedEnergyId, request);
+}
+
+bool BmcModel::writeDischargedEnergy(const Request &request)
+{
+    return writeEnergy(totalDischargedEnergyId, request);
+}
+
+// The same layout as the record's read answer: whole kWh, then thousandths of a kWh.
+bool BmcModel::writeEnergy(quint32 recordId, const Request &request)
+{
+    const float thousandths = std::bit_cast<float>(request.word2);
+    if (!std::isfinite(thousandths) || thousandths < 0)
+        return false;
+    parameters_.set(*ParameterStore::row(recordId), request.word1 + thousandths / 1000.0);
+    return true;
 }
 
 QList<CanFrame> BmcModel::answerSave(const Request &request, const ParameterRow &row, BicValues *bic,

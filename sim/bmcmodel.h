@@ -24,6 +24,9 @@ struct BmcSetup {
     quint8 warningBits = 0;
     quint32 livelySeed = 1;
     bool settingModeAlways = false;   // as if the BMC's setting button were held down
+    // The first six digits of the factory calibration request IDs this BMC accepts
+    // (the installation's factory marker); none: factory calibration is not answered.
+    std::optional<quint32> factoryMarker = std::nullopt;
 };
 
 class BmcModel
@@ -46,6 +49,15 @@ public:
 
     // A measured cell voltage a BIC takes for a calibration.
     static constexpr Range calibratedCellMillivolts {1, 5000};
+    // The BMC numbers a factory calibration may write: nine decimal digits.
+    static constexpr Range bmcNumbers {100000000, 999999999};
+
+    // The BMC number a factory calibration wrote; every line sent carries it from then on.
+    std::optional<quint32> calibratedBmcNumber() const { return calibratedBmcNumber_; }
+
+    // What the BMC measures: the pack's values as its measurement ranges read them, so
+    // that a range calibration shows in what it reports.
+    PackValues measuredPack() const;
 
     int bicCount() const { return int(bics_.size()); }
     const PackValues &pack() const { return pack_; }
@@ -76,6 +88,14 @@ private:
     static const FixedRequest fixedRequests[];
     static const RequestFamily requestFamilies[];
 
+    // Factory calibration items, by the code after the factory marker.
+    using FactoryWrite = bool (BmcModel::*)(const Request &);
+    struct FactoryItem {
+        int code;
+        FactoryWrite write;
+    };
+    static const FactoryItem factoryItems[];
+
     QList<CanFrame> answerBicCountAndRunInformation(const Request &request);
     QList<CanFrame> answerFirmwareVersion(const Request &request);
     QList<CanFrame> answerExtremePositions(const Request &request);
@@ -92,6 +112,13 @@ private:
     QList<CanFrame> answerDcPortCurrent(const Request &request);
     QList<CanFrame> answerChargingFaultReset(const Request &request);
     QList<CanFrame> answerCellRead(const Request &request);
+    QList<CanFrame> answerFactoryCalibration(const Request &request);
+    bool writeBmcNumber(const Request &request);
+    bool writeWorkingTime(const Request &request);
+    bool writeChargedEnergy(const Request &request);
+    bool writeDischargedEnergy(const Request &request);
+    bool writeEnergy(quint32 recordId, const Request &request);
+    double rangeGain(quint32 rangeId) const;
 
     QList<CanFrame> answerSave(const Request &request, const ParameterRow &row, BicValues *bic,
                                std::optional<double> value);
@@ -109,6 +136,8 @@ private:
     std::optional<LivelyDrift> drift_;
     bool settingModeAlways_ = false;
     bool settingMode_ = false;
+    std::optional<quint32> factoryMarker_;
+    std::optional<quint32> calibratedBmcNumber_;
 };
 
 }  // namespace bmssim

@@ -17,6 +17,12 @@ FarSideSession::FarSideSession(const SessionSetup &setup, BmcModel &bmc, RelayAc
     bmc_.beginConnection();
 }
 
+QByteArray FarSideSession::currentBmc() const
+{
+    const std::optional<quint32> calibrated = bmc_.calibratedBmcNumber();
+    return calibrated ? bmcField(*calibrated) : setup_.bmc;
+}
+
 QList<QByteArray> FarSideSession::answer(QByteArrayView line)
 {
     QList<QByteArray> out;
@@ -51,12 +57,12 @@ void FarSideSession::askForPasswordOnce(QList<QByteArray> &out)
     if (passwordRequested_)
         return;
     passwordRequested_ = true;
-    out.append(passwordRequestLine(setup_.bmc));
+    out.append(passwordRequestLine(currentBmc()));
 }
 
 void FarSideSession::answerHello(const GatewayLine &, QList<QByteArray> &out)
 {
-    out.append(relayHelloAnswerLine(setup_.bmc));
+    out.append(relayHelloAnswerLine(currentBmc()));
 }
 
 void FarSideSession::answerLogin(const GatewayLine &line, QList<QByteArray> &out)
@@ -64,7 +70,7 @@ void FarSideSession::answerLogin(const GatewayLine &line, QList<QByteArray> &out
     const auto password = decodePasswordWords(line.fields);
     const bool accepted = password && !setup_.rejectEveryLogin && account_.accepts(*password);
     loggedIn_ = accepted;
-    out.append(loginResultLine(setup_.bmc, accepted));
+    out.append(loginResultLine(currentBmc(), accepted));
 }
 
 void FarSideSession::answerPasswordChange(const GatewayLine &line, QList<QByteArray> &out)
@@ -73,7 +79,7 @@ void FarSideSession::answerPasswordChange(const GatewayLine &line, QList<QByteAr
     const bool done = password && loggedIn_;
     if (done)
         account_.change(*password);
-    out.append(passwordChangeResultLine(setup_.bmc, done));
+    out.append(passwordChangeResultLine(currentBmc(), done));
 }
 
 void FarSideSession::answerPoll(const GatewayLine &, QList<QByteArray> &out)
@@ -91,7 +97,7 @@ void FarSideSession::answerCanRequest(const GatewayLine &line, QList<QByteArray>
 void FarSideSession::appendCanReplies(const QList<CanFrame> &frames, QList<QByteArray> &out) const
 {
     for (const CanFrame &frame : frames)
-        out.append(canReplyLine(setup_.bmc, frame));
+        out.append(canReplyLine(currentBmc(), frame));
 }
 
 }  // namespace bmssim

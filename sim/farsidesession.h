@@ -64,6 +64,8 @@ private:
     void askForPasswordOnce(QList<QByteArray> &out);
     void appendCanReplies(const QList<CanFrame> &frames, QList<QByteArray> &out) const;
     bool isRelay() const { return setup_.mode == LinkMode::Relay; }
+    // Field 2 of the lines sent: the BMC's number, as a factory calibration left it.
+    QByteArray currentBmc() const;
 
     SessionSetup setup_;
     BmcModel &bmc_;

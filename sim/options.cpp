@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <climits>
 
 namespace bmssim {
@@ -59,11 +60,14 @@ const QCommandLineOption warningBitsOption("warning-bits", "Warning byte of 09A1
                                            "HEX2", "00");
 const QCommandLineOption settingModeAlwaysOption("setting-mode-always",
     "Accept saves without the setting-mode command, as if the BMC's setting button were held down.");
+const QCommandLineOption factoryMarkerOption("factory-marker",
+    "Answer the factory calibration requests whose IDs begin with these six hex digits, the text of "
+    "the tool's BMS_Factory.txt (see below).", "HEX6");
 
 const QList<QCommandLineOption> allOptions = {
     helpOption, modeOption, portOption, bmcOption, bicsOption, profileOption, passwordOption,
     traceOption, closeAfterOption, noLineEndOption, garbageOption, floodOption, silenceOption,
-    wrongPasswordOption, faultBitsOption, warningBitsOption, settingModeAlwaysOption,
+    wrongPasswordOption, faultBitsOption, warningBitsOption, settingModeAlwaysOption, factoryMarkerOption,
 };
 
 QCommandLineParser &configuredParser()
@@ -123,6 +127,22 @@ public:
         return quint8(value);
     }
 
+    // Exactly six hex digits, either case, as the leading part of a request ID.
+    quint32 readIdPrefix(const QCommandLineOption &option)
+    {
+        const QString text = parser_.value(option);
+        bool ok = false;
+        const uint value = text.toUInt(&ok, 16);
+        const bool hexDigitsOnly = std::all_of(text.begin(), text.end(), [](QChar c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        });
+        if (!ok || text.size() != 6 || !hexDigitsOnly) {
+            fail(option, text);
+            return 0;
+        }
+        return value;
+    }
+
     QByteArray readPassword(const QCommandLineOption &option)
     {
         QStringEncoder toGbk("GBK");
@@ -162,6 +182,8 @@ SimOptions readOptions(const QCommandLineParser &parser, QString *error)
     options.trace = parser.isSet(traceOption);
     options.rejectEveryLogin = parser.isSet(wrongPasswordOption);
     options.bmc.settingModeAlways = parser.isSet(settingModeAlwaysOption);
+    if (parser.isSet(factoryMarkerOption))
+        options.bmc.factoryMarker = reader.readIdPrefix(factoryMarkerOption);
     if (parser.isSet(closeAfterOption))
         options.faults.closeAfterLines = int(reader.readInteger(closeAfterOption, 1, INT_MAX));
     if (parser.isSet(floodOption))
@@ -228,6 +250,17 @@ QByteArray parametersHelp()
             "                                  01 + mV + cell-1: the BIC then reports that cell\n"
             "                                  as mV ("
           + rangeText(BmcModel::calibratedCellMillivolts) + ", cell within the BIC's cells)\n"
+            "Factory calibration (only with --factory-marker M; no setting mode needed): the request\n"
+            "M + code is answered \"09A130\" + (code + 1) with AAFFFFFF, or 55FFFFFF for a value\n"
+            "the BMC cannot take. The values then show in what the BMC reports:\n"
+            "  M + 00  w1 the BMC number (" + QByteArray::number(qint64(BmcModel::bmcNumbers.lowest)) + ".."
+          + QByteArray::number(qint64(BmcModel::bmcNumbers.highest)) + "): every line sent from\n"
+            "          then on carries it\n"
+            "  M + 02  w1 the total run time, s: read back by 09A00024\n"
+            "  M + 04  w1 whole kWh, w2 thousandths of a kWh (single, 0 or more): 09A0002E\n"
+            "  M + 06  the same for the discharged energy: 09A00038\n"
+            "The ranges set above scale the values measured with them: the pack current and\n"
+            "voltage of 09A10003 and the DC port current of 09A1FA33 grow with the range per count.\n"
             "Computed answers:\n";
     text += frameRow(bmc.answerRequest("09A00020", unusedWord(), unusedWord()).value(0),
                      "energy left: SOC x rated capacity x rated voltage, kWh");
@@ -284,7 +317,7 @@ QByteArray helpText()
             "polls are not answered. A password change (E) needs a successful login first and\n"
             "lasts for the rest of the run. Direct and serial modes have no relay lines: CAN\n"
             "requests and polls are always answered. Lines are answered whatever BMC number they\n"
-            "carry; every line sent carries the --bmc number.\n"
+            "carry; every line sent carries the --bmc number (or the one a factory calibration wrote).\n"
             "\nThe first line on stdout is \"bms-sim: listening on 127.0.0.1:<port>\" or\n"
             "\"bms-sim: serial on <pty path>\". One TCP client is served at a time; a new client\n"
             "replaces the connected one. bms-sim runs until SIGTERM or SIGINT (exit code 0);\n"

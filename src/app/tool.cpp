@@ -12,6 +12,8 @@
 #include "link/poller.h"
 #include "monitor/celldetail.h"
 #include "monitor/indicators.h"
+#include "params/biccalibrationwindow.h"
+#include "params/factorycalibrationwindow.h"
 #include "params/requestactions.h"
 #include "link/remotelogin.h"
 #include "monitor/replydispatcher.h"
@@ -153,18 +155,14 @@ void Tool::readFactoryMarker()
 
 SecondaryWindow *Tool::openFactoryCalibrationWindow()
 {
-    return SecondaryWindow::open(m_factoryWindow, [this] {
-        return new SecondaryWindow(m_controls, QStringLiteral("出厂标定窗口"), QStringLiteral("出厂参数标定"),
-                                   QSize(461, 328), m_mainWindow.get());
-    });
+    return SecondaryWindow::open(m_factoryWindow,
+                                 [this] { return new FactoryCalibrationWindow(*this, m_mainWindow.get()); });
 }
 
 SecondaryWindow *Tool::openBicCalibrationWindow()
 {
-    return SecondaryWindow::open(m_bicCalibrationWindow, [this] {
-        return new SecondaryWindow(m_controls, QStringLiteral("BIC校准窗口"), QStringLiteral("BIC校准"),
-                                   QSize(382, 240), m_mainWindow.get());
-    });
+    return SecondaryWindow::open(m_bicCalibrationWindow,
+                                 [this] { return new BicCalibrationWindow(*this, m_mainWindow.get()); });
 }
 
 void Tool::closeSecondaryWindows()

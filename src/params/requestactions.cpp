@@ -2,13 +2,17 @@
 
 #include "app/tool.h"
 #include "link/gatewaylines.h"
+#include "params/calibrationcatalogue.h"
+#include "params/commanddebug.h"
 #include "params/inputchecks.h"
 #include "params/requestcatalogue.h"
 
 #include <QAbstractButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace params {
@@ -33,26 +37,31 @@ void showInLabels(Tool &tool, const RequestRow &row, const QString &mark)
         tool.controls().setCaption(label, mark);
 }
 
-// What a save read from its source at the click: the text of an edit box, or the
-// selected index of a combo box (-1 when nothing is selected).
-struct SourceValue {
+// What one source shows at the click: the text of an edit box, or the selected
+// index of a combo box (-1 when nothing is selected, and for an edit box).
+struct Input {
     QString text;
     int index = -1;
 };
 
-bool readsSelection(const RequestRow &row)
+// What a row read from its sources at the click, and what its formula made of them.
+struct SourceValue {
+    QList<Input> inputs;
+    float computed = 0;
+
+    Input at(qsizetype i) const { return inputs.value(i); }
+};
+
+QStringList namesIn(const char *names)
 {
-    return row.check == Check::Selection || row.word1.value == Encoding::Index
-           || row.word1.value == Encoding::ItemText;
+    return name(names).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
 SourceValue readSource(Tool &tool, const RequestRow &row)
 {
     SourceValue value;
-    if (readsSelection(row))
-        value.index = tool.controls().selectedIndex(name(row.source));
-    else
-        value.text = tool.controls().text(name(row.source));
+    for (const QString &source : namesIn(row.source))
+        value.inputs.append({tool.controls().text(source), tool.controls().selectedIndex(source)});
     return value;
 }
 
@@ -62,9 +71,9 @@ bool inRange(double x, const Range &range)
     return aboveLow && x <= range.high;
 }
 
-bool passesCheck(const RequestRow &row, const SourceValue &value)
+bool passesCheck(const RequestRow &row, const Input &input)
 {
-    const QString &t = value.text;
+    const QString &t = input.text;
     switch (row.check) {
     case Check::None:
         return true;
@@ -77,9 +86,25 @@ bool passesCheck(const RequestRow &row, const SourceValue &value)
     case Check::Decimal:
         return isDecimalText(t) && inRange(textToSingle(t), row.range);
     case Check::Selection:
-        return value.index >= 0 && inRange(value.index, row.range);
+        return input.index >= 0 && inRange(input.index, row.range);
+    case Check::Number:
+        return inRange(textToDouble(t), row.range);
     }
     return false;
+}
+
+// Every source of the row, in the order the row names them.
+bool passesCheck(const RequestRow &row, const SourceValue &value)
+{
+    return std::all_of(value.inputs.begin(), value.inputs.end(),
+                       [&row](const Input &input) { return passesCheck(row, input); });
+}
+
+std::optional<QByteArray> finiteSingleHex(float x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    return floatHex8(x);
 }
 
 // The value's hex digits; none when the value has no encoding that the controller
@@ -90,23 +115,26 @@ std::optional<QByteArray> encodedValue(const RequestRow &row, Encoding encoding,
     case Encoding::None:
         return QByteArray();
     case Encoding::Byte:
-        return gateway::hexByte(textToInt(value.text));
+        return gateway::hexByte(textToInt(value.at(0).text));
     case Encoding::Word16:
-        return hex4(textToInt(value.text));
-    case Encoding::Single: {
-        const float x = textToSingle(value.text);
-        if (!std::isfinite(x))
-            return std::nullopt;
-        return floatHex8(x);
-    }
+        return hex4(textToInt(value.at(0).text));
+    case Encoding::Single:
+        return finiteSingleHex(textToSingle(value.at(0).text));
     case Encoding::Index:
-        return gateway::hexByte(value.index);
+        return gateway::hexByte(value.at(0).index);
     case Encoding::ItemText: {
         const QStringList items = name(row.items).split(QLatin1Char('|'));
-        if (value.index < 0 || value.index >= items.size())
+        const int index = value.at(0).index;
+        if (index < 0 || index >= items.size())
             return std::nullopt;
-        return items[value.index].toLatin1();
+        return items[index].toLatin1();
     }
+    case Encoding::MeasuredCell:
+        // The voltage, then the cell counted from 0.
+        return hex4(textToInt(value.at(1).text)) + gateway::hexByte(qint64(textToInt(value.at(0).text)) - 1);
+    case Encoding::Computed:
+        // Sent as the six significant digits its text shows.
+        return finiteSingleHex(textToSingle(singleText(value.computed)));
     }
     return std::nullopt;
 }
@@ -130,14 +158,31 @@ std::optional<QByteArray> bicTarget(Tool &tool)
     return gateway::hexByte(textToInt(address));
 }
 
+// The BIC that last sent its cell details, as the main window shows it now.
+std::optional<QByteArray> calibratedBic(Tool &tool)
+{
+    const QString bic = tool.controls().caption(name(calibratedBicLabel));
+    if (!isSignedIntegerText(bic))
+        return std::nullopt;
+    return gateway::hexByte(textToInt(bic));
+}
+
 std::optional<QByteArray> requestIdOf(Tool &tool, const RequestRow &row)
 {
-    if (row.address == Address::Fixed)
+    std::optional<QByteArray> bic;
+    switch (row.address) {
+    case Address::Fixed:
         return QByteArray(row.requestId);
-    const std::optional<QByteArray> target = bicTarget(tool);
-    if (!target)
+    case Address::BicTarget:
+        bic = bicTarget(tool);
+        break;
+    case Address::CalibratedBic:
+        bic = calibratedBic(tool);
+        break;
+    }
+    if (!bic)
         return std::nullopt;
-    return QByteArray(row.requestId) + *target;
+    return QByteArray(row.requestId) + *bic;
 }
 
 // Builds the request from the source as it stands, then writes the mark into the
@@ -169,6 +214,35 @@ void runSave(Tool &tool, const RequestRow &row)
         tool.raiseError();
         return;
     }
+    sendRequest(tool, row, value);
+}
+
+std::optional<float> formulaValue(const RequestRow &row, const SourceValue &value)
+{
+    switch (row.formula) {
+    case Formula::None:
+        break;
+    case Formula::StepUp:
+        return stepMultiplier(value.at(0).index, true);
+    case Formula::StepDown:
+        return stepMultiplier(value.at(0).index, false);
+    case Formula::CurrentRange:
+        return currentRange(value.at(0).index, value.at(1).text);
+    case Formula::VoltageRange:
+        return voltageRange(value.at(0).text, value.at(1).text, value.at(2).text);
+    }
+    return std::nullopt;
+}
+
+void runComputed(Tool &tool, const RequestRow &row)
+{
+    SourceValue value = readSource(tool, row);
+    const std::optional<float> computed = formulaValue(row, value);
+    if (!computed) {
+        tool.raiseError();
+        return;
+    }
+    value.computed = *computed;
     sendRequest(tool, row, value);
 }
 
@@ -218,7 +292,81 @@ QAbstractButton *buttonNamed(Tool &tool, const QString &buttonName)
     return qobject_cast<QAbstractButton *>(tool.controls().widget(buttonName));
 }
 
+const QString errorMark = QStringLiteral("Error");
+
+bool passesBoxTest(BoxTest test, const QString &text)
+{
+    switch (test) {
+    case BoxTest::ThreeBytes:
+        return gateway::gbkBytes(text).size() == 3;
+    case BoxTest::NotEmpty:
+        return !text.isEmpty();
+    }
+    return false;
+}
+
+// The marker text comes from a file and goes into a wire line: anything but eight
+// hex digits (a line end, a comma, a short or long marker) would break the line or
+// add fields to it.
+bool isWellFormedFactoryId(const QByteArray &requestId)
+{
+    return requestId.size() == 8 && isHexText(QString::fromLatin1(requestId));
+}
+
+// hex8 keeps the low 32 bits of what it reads; a larger number would arrive as
+// another value.
+std::optional<QByteArray> factoryWord1(const QString &text)
+{
+    const qint64 value = gateway::leadingInteger(text);
+    if (value < 0 || value > qint64(std::numeric_limits<quint32>::max()))
+        return std::nullopt;
+    return gateway::hex8(text);
+}
+
+std::optional<QByteArray> factoryWord2(Tool &tool, const FactoryCalibrationRow &row)
+{
+    if (!*row.word2Box)
+        return QByteArray("FFFFFFFF");
+    return finiteSingleHex(textToSingle(tool.controls().text(name(row.word2Box))));
+}
+
 } // namespace
+
+void runFactoryCalibration(Tool &tool, const FactoryCalibrationRow &row)
+{
+    Controls &c = tool.controls();
+    QStringList boxes = namesIn(row.word1Boxes);
+    QString joined;
+    for (const QString &box : boxes)
+        joined += c.text(box);
+    boxes += namesIn(row.word2Box);
+    const bool boxesPass = std::all_of(boxes.begin(), boxes.end(),
+                                       [&](const QString &box) { return passesBoxTest(row.test, c.text(box)); });
+
+    const QByteArray requestId = tool.factoryMarkerText() + row.code;
+    const std::optional<QByteArray> word1 = factoryWord1(joined);
+    const std::optional<QByteArray> word2 = factoryWord2(tool, row);
+    if (!boxesPass || !isWellFormedFactoryId(requestId) || !word1 || !word2) {
+        c.setCaption(name(row.label), errorMark);
+        tool.raiseError();
+        return;
+    }
+    c.setCaption(name(row.label), waitMark);
+    tool.sendCanRequest(requestId, *word1, *word2);
+}
+
+void wireFactoryCalibrationRows(Tool &tool)
+{
+    for (const FactoryCalibrationRow &row : factoryCalibrationRows()) {
+        QAbstractButton *button = buttonNamed(tool, name(row.button));
+        if (!button) {
+            qWarning("factory calibration button %s is missing", row.button);
+            continue;
+        }
+        QObject::connect(button, &QAbstractButton::clicked, &tool,
+                         [&tool, &row] { runFactoryCalibration(tool, row); });
+    }
+}
 
 void runRequest(Tool &tool, const RequestRow &row)
 {
@@ -234,6 +382,9 @@ void runRequest(Tool &tool, const RequestRow &row)
         break;
     case Action::SettingMode:
         runSettingMode(tool, row);
+        break;
+    case Action::Computed:
+        runComputed(tool, row);
         break;
     case Action::Nothing:
         break;
@@ -259,6 +410,8 @@ void wireRequestRows(Tool &tool, std::span<const RequestRow> rows)
 void wireRequestButtons(Tool &tool)
 {
     params::wireRequestRows(tool, params::mainWindowRequests());
+    params::wireRequestRows(tool, params::measurementCalibrationRequests());
+    params::wireCommandDebug(tool);
     if (QAbstractButton *divider = params::buttonNamed(tool, QStringLiteral("修改内置分压电阻选择框")))
         QObject::connect(divider, &QAbstractButton::clicked, &tool, [&tool] { params::followDividerCheckBox(tool); });
 }

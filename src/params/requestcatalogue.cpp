@@ -355,47 +355,6 @@ constexpr RequestRow rows[] = {
             "FFFFFFFF", "放电电量小计2显示", true),
 };
 
-// Hex digits the value of a word takes.
-constexpr std::size_t valueDigits(Encoding value)
-{
-    switch (value) {
-    case E::None:
-        return 0;
-    case E::Byte:
-    case E::Index:
-    case E::ItemText:
-        return 2;
-    case E::Word16:
-        return 4;
-    case E::Single:
-        return 8;
-    }
-    return 9;
-}
-
-constexpr std::size_t length(const char *text)
-{
-    return std::char_traits<char>::length(text);
-}
-
-constexpr bool fitsOneWord(const WordLayout &word)
-{
-    return length(word.lead) + valueDigits(word.value) <= 8;
-}
-
-// Every row can be sent as it stands: IDs of eight digits (six for the addressed
-// rows, whose target adds two), words within eight digits, a source where a row
-// reads one. A row that breaks this fails the build, not a click.
-constexpr bool isWellFormed(const RequestRow &row)
-{
-    if (row.action == A::Nothing)
-        return length(row.requestId) == 0;
-    const std::size_t idLength = row.address == Address::BicTarget ? 6 : 8;
-    const bool readsSource = row.action == A::Save || row.action == A::Guarded;
-    return length(row.requestId) == idLength && fitsOneWord(row.word1) && fitsOneWord(row.word2)
-           && (length(row.source) > 0) == readsSource && length(row.labels) > 0;
-}
-
 constexpr bool allRowsWellFormed()
 {
     for (const RequestRow &row : rows) {

@@ -68,11 +68,15 @@ Shown shows(const char *label1, const char *text1, const char *label2, const cha
 }
 
 // A stand-in for a label of a calibration window's content.
+// The window's answer label as a request leaves it; a window without one gets one.
 void addLabel(Controls &c, QWidget *window, const QString &labelName)
 {
-    auto *label = new QLabel(QStringLiteral("Wait"), window);
-    label->setObjectName(labelName);
-    c.addWindow(window);
+    if (!c.exists(labelName)) {
+        auto *label = new QLabel(window);
+        label->setObjectName(labelName);
+        c.addWindow(window);
+    }
+    c.setCaption(labelName, QStringLiteral("Wait"));
 }
 
 void addReplyColumns()

@@ -1,6 +1,7 @@
 #include "app/tool.h"
 #include "app/layout/mainwindow.h"
 #include "link/link.h"
+#include "params/calibrationcatalogue.h"
 #include "params/requestcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
@@ -30,11 +31,23 @@ QByteArray wire(const char *requestId, const char *word1, const char *word2 = "F
     return QByteArray("T,05F5E100,6,") + requestId + ',' + word1 + ',' + word2 + ',';
 }
 
+// The main window's rows: its parameter, record and command rows and its
+// measurement calibration rows.
+QList<const RequestRow *> mainWindowRows()
+{
+    QList<const RequestRow *> rows;
+    for (std::span<const RequestRow> table : {mainWindowRequests(), measurementCalibrationRequests()}) {
+        for (const RequestRow &row : table)
+            rows << &row;
+    }
+    return rows;
+}
+
 const RequestRow *rowOf(const QString &button)
 {
-    for (const RequestRow &row : mainWindowRequests()) {
-        if (text(row.button) == button)
-            return &row;
+    for (const RequestRow *row : mainWindowRows()) {
+        if (text(row->button) == button)
+            return row;
     }
     return nullptr;
 }
@@ -172,11 +185,11 @@ void TestRequestActions::everyRowNamesControlsOfItsKind_data()
 {
     QTest::addColumn<QString>("button");
     QSet<QString> seen;
-    for (const RequestRow &row : mainWindowRequests()) {
-        const QString button = text(row.button);
+    for (const RequestRow *row : mainWindowRows()) {
+        const QString button = text(row->button);
         QVERIFY2(!seen.contains(button), qPrintable(button + QStringLiteral(" has two rows")));
         seen.insert(button);
-        QTest::newRow(row.button) << button;
+        QTest::newRow(row->button) << button;
     }
 }
 
@@ -194,6 +207,10 @@ void TestRequestActions::everyRowNamesControlsOfItsKind()
     one(button, "QPushButton");
     for (const QString &label : labelsOf(row))
         one(label, "QLabel");
+    if (row.action == Action::Computed) {
+        for (const QString &source : text(row.source).split(QLatin1Char('|')))
+            one(source, isCombo(source) ? "QComboBox" : "QLineEdit");
+    }
     if (row.action == Action::Save) {
         const QString source = text(row.source);
         one(source, row.check == Check::Selection ? "QComboBox" : "QLineEdit");
@@ -222,16 +239,6 @@ void TestRequestActions::everyRequestButtonHasARow()
     const QSet<QString> elsewhere = {
         // Open the two calibration windows; send the raw command.
         text("打开出厂标定功能按钮"), text("BIC校准按钮"), text("调试指令发送按钮"),
-        // The measurement calibration of the total current, the total voltage and
-        // the DC charging port, built with its own rows.
-        text("总电流检测标定按钮"), text("总电流检测步进微调加大按钮"), text("总电流检测步进微调减小按钮"),
-        text("读总电流量程按钮"), text("读电流传感器零位按钮"), text("自动设置电流传感器零位按钮"),
-        text("手动设置电流传感器零位按钮"), text("总电压检测标定按钮"), text("总电压检测步进微调加大按钮"),
-        text("总电压检测步进微调减小按钮"), text("读总电压量程按钮"), text("直流充电口电流检测标定按钮"),
-        text("直流充电口电流检测步进微调加大按钮"), text("直流充电口电流检测步进微调减小按钮"),
-        text("直流充电口读电流量程按钮"), text("读直流充电口独立电流检测标定界面_实时电流值按钮"),
-        text("直流充电口读电流传感器零位按钮"), text("直流充电口自动设置电流传感器零位按钮"),
-        text("直流充电口手动设置电流传感器零位按钮"),
     };
     QWidget &window = m_fixture->tool().mainWindow();
     QStringList missing;

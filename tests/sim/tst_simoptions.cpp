@@ -38,6 +38,7 @@ void SimOptionsTest::defaults()
     QCOMPARE(o.faults.floodBytes, 0);
     QVERIFY(!o.faults.dropOneLineEnd && !o.faults.garbage && !o.faults.silence);
     QVERIFY(!o.bmc.settingModeAlways);
+    QVERIFY(!o.bmc.factoryMarker);
 }
 
 void SimOptionsTest::everyOption()
@@ -46,7 +47,8 @@ void SimOptionsTest::everyOption()
         {"bms-sim", "--mode", "serial", "--port", "8000", "--bmc", "123456789", "--bics", "64",
          "--profile", "lively", "--password", "abc", "--trace", "--fault-close-after", "7",
          "--fault-no-line-end", "--fault-garbage", "--fault-flood", "10000000", "--fault-silence",
-         "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f", "--setting-mode-always"});
+         "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f", "--setting-mode-always",
+         "--factory-marker", "09a030"});
     QCOMPARE(parsed.error, QString());
     const SimOptions &o = parsed.options;
     QCOMPARE(o.mode, LinkMode::Serial);
@@ -62,6 +64,7 @@ void SimOptionsTest::everyOption()
     QCOMPARE(o.bmc.faultBits, quint8(0xA5));
     QCOMPARE(o.bmc.warningBits, quint8(0x0F));
     QVERIFY(o.bmc.settingModeAlways);
+    QCOMPARE(o.bmc.factoryMarker, std::optional<quint32>(0x09A030));
 }
 
 void SimOptionsTest::rejectedCommandLines_data()
@@ -82,6 +85,10 @@ void SimOptionsTest::rejectedCommandLines_data()
     QTest::newRow("close after zero lines") << QStringList {"--fault-close-after", "0"};
     QTest::newRow("negative flood") << QStringList {"--fault-flood", "-5"};
     QTest::newRow("password of twelve bytes") << QStringList {"--password", "123456789012"};
+    QTest::newRow("factory marker of five digits") << QStringList {"--factory-marker", "09A03"};
+    QTest::newRow("factory marker of seven digits") << QStringList {"--factory-marker", "09A0300"};
+    QTest::newRow("factory marker not hex") << QStringList {"--factory-marker", "09A0G0"};
+    QTest::newRow("factory marker with a sign") << QStringList {"--factory-marker", "+9A030"};
     QTest::newRow("stray argument") << QStringList {"relay"};
     QTest::newRow("missing value") << QStringList {"--bics"};
 }

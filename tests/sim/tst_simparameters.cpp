@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <bit>
+
 using namespace bmssim;
 
 namespace {
@@ -61,6 +63,10 @@ private Q_SLOTS:
     void everyCatalogueReadIsAnsweredAndItsValueSavesBack();
     void settingModeLastsForTheConnection();
     void savesReachTheBicData();
+    void factoryCalibration_data();
+    void factoryCalibration();
+    void factoryBmcNumberIsCarriedByEveryLineAfter();
+    void rangeCalibrationScalesTheMeasuredValues();
 };
 
 void SimParametersTest::exchanges_data()
@@ -313,6 +319,96 @@ void SimParametersTest::savesReachTheBicData()
     session.answer(requestLine("09A00102,02FFFFFF,FFFFFFFF"));    // two BICs installed
     QCOMPARE(session.answer(requestLine("09A01003,FFFFFFFF,FFFFFFFF")), QList<QByteArray> {});
     QCOMPARE(answerIds(session.answer(requestLine("09A01002,FFFFFFFF,FFFFFFFF"))).size(), 7);
+}
+
+// Factory calibration requests are the marker followed by a code, answered with
+// "09A130" + (code + 1) whatever the marker, and need no setting mode.
+void SimParametersTest::factoryCalibration_data()
+{
+    QTest::addColumn<bool>("withMarker");
+    QTest::addColumn<QByteArrayList>("requests");
+    QTest::addColumn<QByteArrayList>("answers");   // answers[i] answers requests[i]; "" for none
+
+    QTest::newRow("working time and energies written and read back") << true
+        << QByteArrayList {"09A03002,00000E10,FFFFFFFF", "09A00024,FFFFFFFF,FFFFFFFF", "09A03004,0000012C,41480000",
+                           "09A0002E,FFFFFFFF,FFFFFFFF", "09A03006,00000000,00000000", "09A00038,FFFFFFFF,FFFFFFFF"}
+        << QByteArrayList {"09A13003,AAFFFFFF,FFFFFFFF", "09A10025,00000E10,FFFFFFFF", "09A13005,AAFFFFFF,FFFFFFFF",
+                           "09A1002F,0000012C,41480000", "09A13007,AAFFFFFF,FFFFFFFF", "09A10039,00000000,00000000"};
+
+    QTest::newRow("refused: negative or infinite thousandths, an eight-digit BMC number") << true
+        << QByteArrayList {"09A03004,00000001,BF800000", "09A03006,00000001,7F800000", "09A0002E,FFFFFFFF,FFFFFFFF",
+                           "09A03000,05F5E0FF,FFFFFFFF"}
+        << QByteArrayList {"09A13005,55FFFFFF,FFFFFFFF", "09A13007,55FFFFFF,FFFFFFFF", "09A1002F,00003039,43FA0000",
+                           "09A13001,55FFFFFF,FFFFFFFF"};
+
+    QTest::newRow("unanswered: other codes, other markers, data words that are not hex") << true
+        << QByteArrayList {"09A03001,00000001,FFFFFFFF", "09A03008,00000001,FFFFFFFF", "09A03102,00000001,FFFFFFFF",
+                           "09A03002,0000000G,FFFFFFFF"}
+        << QByteArrayList {"", "", "", ""};
+
+    QTest::newRow("unanswered without a marker") << false
+        << QByteArrayList {"09A03002,00000E10,FFFFFFFF", "09A00024,FFFFFFFF,FFFFFFFF"}
+        << QByteArrayList {"", "09A10025,0012D687,FFFFFFFF"};
+}
+
+void SimParametersTest::factoryCalibration()
+{
+    QFETCH(bool, withMarker);
+    QFETCH(QByteArrayList, requests);
+    QFETCH(QByteArrayList, answers);
+    BmcSetup setup;
+    if (withMarker)
+        setup.factoryMarker = 0x09A030;
+    BmcModel bmc(setup);
+    RelayAccount account {"0"};
+    FarSideSession session(SessionSetup {LinkMode::Direct}, bmc, account);
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        const QByteArray expected = answers[i].isEmpty() ? QByteArray() : replyLine(answers[i]);
+        QCOMPARE(firstAnswer(session, requests[i]), expected);
+    }
+}
+
+// The BMC answers as its new self, and so does every line after, on any connection.
+void SimParametersTest::factoryBmcNumberIsCarriedByEveryLineAfter()
+{
+    BmcSetup setup;
+    setup.factoryMarker = 0x09A030;
+    BmcModel bmc(setup);
+    RelayAccount account {"0"};
+    FarSideSession session(SessionSetup {LinkMode::Relay}, bmc, account);
+    QCOMPARE(session.answer("T,05F5E100,1,"), (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
+    session.answer("T,05F5E100,C,01303030,30303030,30303030,");
+    QVERIFY(session.loggedIn());
+    QCOMPARE(firstAnswer(session, "09A03000,075BCD15,FFFFFFFF"), QByteArray("T,075BCD15,7,09A13001,AAFFFFFF,FFFFFFFF,"));
+    QCOMPARE(firstAnswer(session, "09A00012,FFFFFFFF,FFFFFFFF"), QByteArray("T,075BCD15,7,09A10013,00000065,FFFFFFFF,"));
+    FarSideSession next(SessionSetup {LinkMode::Relay}, bmc, account);
+    QCOMPARE(next.answer("T,075BCD15,1,").value(0), QByteArray("T,075BCD15,S2,"));
+}
+
+// Measured values follow the range per count they are read with.
+void SimParametersTest::rangeCalibrationScalesTheMeasuredValues()
+{
+    const auto measured = [](FarSideSession &session, const char *frameId, int word) {
+        for (const QByteArray &line : session.answer("T,05F5E100,5,")) {
+            const QList<QByteArray> fields = line.split(',');
+            if (fields.value(3) == frameId)
+                return double(std::bit_cast<float>(fields.value(3 + word).toUInt(nullptr, 16)));
+        }
+        return -1.0;
+    };
+    Far far(true);
+    FarSideSession session = far.connect();
+    QCOMPARE(measured(session, "09A10003", 1), 100.0);
+    QCOMPARE(measured(session, "09A10003", 2), 400.0);
+
+    session.answer(requestLine("09A0011E,01FFFFFF,3F8CCCCD"));   // current range x 1.1
+    session.answer(requestLine("09A0011A,01FFFFFF,3F7D70A4"));   // voltage range x 0.99
+    QVERIFY(qAbs(measured(session, "09A10003", 1) - 110.0) < 0.001);
+    QVERIFY(qAbs(measured(session, "09A10003", 2) - 396.0) < 0.001);
+
+    session.answer(requestLine("09A0FA1A,00FFFFFF,3C960129"));   // DC port range doubled
+    const QList<QByteArray> port = firstAnswer(session, "09A0FA32,FFFFFFFF,FFFFFFFF").split(',');
+    QVERIFY(qAbs(std::bit_cast<float>(port.value(5).toUInt(nullptr, 16)) - 20.0f) < 0.001f);
 }
 
 QTEST_GUILESS_MAIN(SimParametersTest)

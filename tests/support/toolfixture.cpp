@@ -24,14 +24,24 @@ bool installToolStyleOnce()
 
 } // namespace
 
-ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings)
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+} // namespace
+
+ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings, const QByteArray &factoryMarker)
     : m_tool((installToolStyleOnce(), std::make_unique<Tool>(config)))
 {
-    if (!settings.isEmpty()) {
-        QFile file(m_runDirectory.filePath(QStringLiteral("bms_user.txt")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(settings);
-    }
+    if (!settings.isEmpty())
+        writeFile(m_runDirectory.filePath(QStringLiteral("bms_user.txt")), settings);
+    if (!factoryMarker.isEmpty())
+        writeFile(m_runDirectory.filePath(QStringLiteral("BMS_Factory.txt")), factoryMarker);
     m_tool->setRunDirectory(m_runDirectory.path());
     m_tool->mainWindow().show();
     m_tool->start();

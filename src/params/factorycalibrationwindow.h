@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/secondarywindow.h"
+
+class Tool;
+
+// "出厂参数标定": writes the BMC number, the cumulative working time and the cumulative
+// charge and discharge energy into a BMC. Its requests carry the factory marker text
+// as the first part of their IDs; their answers land here while the window is open.
+class FactoryCalibrationWindow : public SecondaryWindow
+{
+    Q_OBJECT
+public:
+    static constexpr char windowName[] = "出厂标定窗口";
+
+    FactoryCalibrationWindow(Tool &tool, QWidget *mainWindow);
+};
