@@ -236,6 +236,7 @@ int main(int argc, char *argv[])
     for (int round = 1; round <= count; ++round) {
         for (const FaultCase &fault : faultCases) {
             const QString failure = runner.run(fault);
+            std::printf("   %s %.1f\n", fault.name, residentMb());
             if (!failure.isEmpty()) {
                 ++failures;
                 std::printf("soak: round %d, %s: FAILED: %s\n", round, fault.name, qPrintable(failure));
