@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -37,6 +39,29 @@ bool isDigits(const QString &text)
 {
     return !text.isEmpty()
            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The exact value of an integer text, read locale-free; false when the text is not
+// entirely an integer that fits. (QString::toLongLong and toDouble give up on texts
+// of some hundred digits, which the tool reads correctly.)
+bool exactInteger(const QString &text, qint64 *value)
+{
+    const QByteArray ascii = text.toLatin1();
+    const auto [end, error] = std::from_chars(ascii.cbegin(), ascii.cend(), *value);
+    return error == std::errc() && end == ascii.cend();
+}
+
+// The correctly rounded value of a decimal text, underflow giving zero and overflow
+// an infinity. This target never builds a Qt application, so the C library stays in
+// the "C" locale and reads "." as the decimal point.
+bool exactDecimal(const QString &text, double *wide, float *single)
+{
+    const QByteArray ascii = text.toLatin1();
+    char *end = nullptr;
+    *wide = std::strtod(ascii.constData(), &end);
+    const bool whole = end == ascii.constData() + ascii.size();
+    *single = std::strtof(ascii.constData(), &end);
+    return whole && end == ascii.constData() + ascii.size();
 }
 
 template<typename T>
@@ -163,9 +188,9 @@ void checkIntegerTexts(QByteArrayView bytes)
     expect(!isPositive || (isUnsigned && value >= 1), "a positive integer text is not at least 1", bytes);
     expect(!isSigned || isDecimal, "an integer text is not a decimal text", bytes);
     if (isSigned) {
-        bool ok = false;
-        const qint64 exact = text.toLongLong(&ok);
-        expect(ok && exact == value, "a passing integer text does not read as its value", bytes);
+        qint64 exact = 0;
+        expect(exactInteger(text, &exact) && exact == value, "a passing integer text does not read as its value",
+               bytes);
     }
     if (isUnsigned)
         expect(isDigits(text) && value >= 0, "an unsigned integer text has more than digits", bytes);
@@ -179,11 +204,11 @@ void checkDecimalTexts(QByteArrayView bytes)
     const float single = params::textToSingle(text);
     const double wide = params::textToDouble(text);
     expect(std::isfinite(single) && std::isfinite(wide), "a passing decimal text reads as infinite", bytes);
-    bool ok = false;
-    const double exact = text.toDouble(&ok);
-    expect(ok && wide == exact, "textToDouble differs from the decimal value", bytes);
-    expect(single == float(exact) || std::abs(double(single) - exact) <= std::abs(exact) * 1e-7,
-           "textToSingle is not the nearest single", bytes);
+    double exact = 0;
+    float exactSingle = 0;
+    expect(exactDecimal(text, &exact, &exactSingle) && wide == exact, "textToDouble differs from the decimal value",
+           bytes);
+    expect(single == exactSingle, "textToSingle is not the nearest single", bytes);
     const QByteArray hex = params::floatHex8(text);
     expect(hex.size() == 8 && isUpperHex(hex) && std::bit_cast<float>(quint32(hex.toULongLong(nullptr, 16))) == single,
            "floatHex8 of a text is not the single's encoding", bytes);

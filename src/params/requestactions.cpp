@@ -107,17 +107,36 @@ std::optional<QByteArray> finiteSingleHex(float x)
     return floatHex8(x);
 }
 
+// A value its digits cannot hold would reach the controller as its low bits, which is
+// another value (70000 mV would go out as 4464 mV): it has no encoding and is refused
+// like a failed check. Negative values go out as their two's complement, down to the
+// smallest the digits hold.
+std::optional<QByteArray> byteHex(qint64 value)
+{
+    if (value < -128 || value > 255)
+        return std::nullopt;
+    return gateway::hexByte(value);
+}
+
+std::optional<QByteArray> word16Hex(qint64 value)
+{
+    if (value < -32768 || value > 65535)
+        return std::nullopt;
+    return hex4(value);
+}
+
 // The value's hex digits; none when the value has no encoding that the controller
-// could take (an infinite single, an item that does not exist).
+// could take (an infinite single, an item that does not exist, a value too wide for
+// its digits).
 std::optional<QByteArray> encodedValue(const RequestRow &row, Encoding encoding, const SourceValue &value)
 {
     switch (encoding) {
     case Encoding::None:
         return QByteArray();
     case Encoding::Byte:
-        return gateway::hexByte(textToInt(value.at(0).text));
+        return byteHex(textToInt(value.at(0).text));
     case Encoding::Word16:
-        return hex4(textToInt(value.at(0).text));
+        return word16Hex(textToInt(value.at(0).text));
     case Encoding::Single:
         return finiteSingleHex(textToSingle(value.at(0).text));
     case Encoding::Index:
@@ -129,9 +148,14 @@ std::optional<QByteArray> encodedValue(const RequestRow &row, Encoding encoding,
             return std::nullopt;
         return items[index].toLatin1();
     }
-    case Encoding::MeasuredCell:
+    case Encoding::MeasuredCell: {
         // The voltage, then the cell counted from 0.
-        return hex4(textToInt(value.at(1).text)) + gateway::hexByte(qint64(textToInt(value.at(0).text)) - 1);
+        const std::optional<QByteArray> voltage = word16Hex(textToInt(value.at(1).text));
+        const std::optional<QByteArray> cell = byteHex(qint64(textToInt(value.at(0).text)) - 1);
+        if (!voltage || !cell)
+            return std::nullopt;
+        return *voltage + *cell;
+    }
     case Encoding::Computed:
         // Sent as the six significant digits its text shows.
         return finiteSingleHex(textToSingle(singleText(value.computed)));
@@ -155,7 +179,7 @@ std::optional<QByteArray> bicTarget(Tool &tool)
     const QString address = c.text(name(bicTargetEdit));
     if (!isPositiveIntegerText(address))
         return std::nullopt;
-    return gateway::hexByte(textToInt(address));
+    return byteHex(textToInt(address));
 }
 
 // The BIC that last sent its cell details, as the main window shows it now.
@@ -164,7 +188,7 @@ std::optional<QByteArray> calibratedBic(Tool &tool)
     const QString bic = tool.controls().caption(name(calibratedBicLabel));
     if (!isSignedIntegerText(bic))
         return std::nullopt;
-    return gateway::hexByte(textToInt(bic));
+    return byteHex(textToInt(bic));
 }
 
 std::optional<QByteArray> requestIdOf(Tool &tool, const RequestRow &row)

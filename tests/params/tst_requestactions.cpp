@@ -336,7 +336,6 @@ void TestRequestActions::saveSendsTheValueAndShowsWait_data()
     row("S1 253", "保存安装BIC数量按钮", "253", wire("09A00102", "FDFFFFFF"));
     row("S5 0", "保存热敏电阻类型按钮", "0", wire("09A00106", "00FFFFFF"));
     row("Q1 1", "保存BIC地址按钮", "1", wire("09A02200", "01FFFFFF"));
-    row("Q2 300 cells pass and send the low byte", "保存BIC单体数量按钮", "300", wire("09A02600", "2CFFFFFF"));
     row("Q2 16 cells on BIC 3", "保存BIC单体数量按钮", "16", wire("09A02603", "10FFFFFF"), true, "3");
     row("Q3 no sensors on BIC 5", "保存BIC温感数量按钮", "0", wire("09A02A05", "00FFFFFF"), true, "5");
     row("rated capacity 100", "保存额定容量按钮", "100", wire("09A00132", "00FFFFFF", "42C80000"));
@@ -404,6 +403,8 @@ void TestRequestActions::refusedInputSendsNothing_data()
     row("S5 -1 below 0", "保存热敏电阻类型按钮", "-1");
     row("Q1 0 is no address", "保存BIC地址按钮", "0");
     row("Q3 -1 is not unsigned", "保存BIC温感数量按钮", "-1");
+    // Its low byte 2C would reach the BIC as 44 cells.
+    row("Q2 300 cells do not fit the byte", "保存BIC单体数量按钮", "300");
     row("Q2 valid, target box empty", "保存BIC单体数量按钮", "16", true, "");
     row("Q2 valid, target 0", "保存BIC单体数量按钮", "16", true, "0");
     row("Q2 read, target box empty", "读BIC单体数量按钮", "", true, "");
