@@ -11,7 +11,6 @@
 #include "support/toolfixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -29,8 +28,8 @@ constexpr int defaultCount = 20;
 constexpr int endingTimeoutMs = 20000;
 constexpr int silenceWatchMs = 2500;
 // Growth of the resident size from the end of round 1 to the end that still counts
-// as flat: allocator slack, not a leak per run (a leak of even one line buffer per
-// run would exceed it over many rounds).
+// as flat. Qt's caches still settle after round 1 (under 1 MB over 20 rounds); what
+// a run could leak is larger: a flood's buffer, a window, a transport.
 constexpr double flatGrowthMb = 4.0;
 
 const QString startStop = QStringLiteral("通信按钮");
