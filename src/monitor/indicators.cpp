@@ -34,7 +34,7 @@ const QString updateNoticeLabel = QStringLiteral("新版提示");
 const QString relayLabel = QStringLiteral("分压继电器指示灯");
 const QString runInfoLamp = QStringLiteral("运行信息指示灯");
 
-// Alpha and colour spec play no part: a lamp is the colour it shows.
+// Alpha and the colour model (RGB, HSV...) play no part: a lamp is the colour it shows.
 bool sameColour(const QColor &a, const QColor &b)
 {
     return a.isValid() && b.isValid() && a.rgb() == b.rgb();

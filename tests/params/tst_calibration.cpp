@@ -2,6 +2,7 @@
 #include "link/link.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "support/wiresync.h"
 
 #include <QTest>
 
@@ -67,7 +68,7 @@ private:
 
     SimProcess m_sim;
     std::unique_ptr<ToolFixture> m_fixture;
-    int m_syncCount = 0;
+    WireSync m_wire;
 };
 
 void TestCalibration::initTestCase()
@@ -102,33 +103,19 @@ void TestCalibration::enter(const Inputs &values)
     }
 }
 
-// Sends a line of its own and waits until bms-sim has it: everything the tool sent
-// before has then arrived too. Returns the count of lines received.
 int TestCalibration::syncWithSimulator()
 {
-    const QByteArray word = QByteArray::number(++m_syncCount, 16).toUpper().rightJustified(8, '0');
-    m_fixture->tool().sendCanRequest("1FFFFFFF", word, "FFFFFFFF");
-    if (!m_sim.waitForReceived(wire("1FFFFFFF", word.constData())))
-        return -1;
-    return int(m_sim.received().size());
+    return m_wire.mark(*m_fixture, m_sim);
 }
 
 QByteArrayList TestCalibration::linesSince(int count)
 {
-    const int synced = syncWithSimulator();
-    if (count < 0 || synced <= count)
-        return {"(bms-sim did not answer the sync line)"};
-    return m_sim.received().mid(count, synced - count - 1);
+    return m_wire.linesSince(*m_fixture, m_sim, count);
 }
 
-// bms-sim answers in order: once the answer to a later read shows, every answer
-// before it has been handled.
 bool TestCalibration::allAnswersHandled()
 {
-    const QString probe = QStringLiteral("BMC主机版本显示");
-    controls().setCaption(probe, QStringLiteral("*"));
-    m_fixture->click(QStringLiteral("读BMC主机版本按钮"));
-    return QTest::qWaitFor([&] { return controls().caption(probe) != QStringLiteral("Wait"); }, 10000);
+    return WireSync::allAnswersHandled(*m_fixture);
 }
 
 void TestCalibration::sendsItsRequestAndShowsTheAnswer_data()

@@ -2,6 +2,7 @@
 #include "link/link.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "support/wiresync.h"
 
 #include <QTest>
 
@@ -51,7 +52,7 @@ private:
 
     SimProcess m_sim;
     std::unique_ptr<ToolFixture> m_fixture;
-    int m_syncCount = 0;
+    WireSync m_wire;
 };
 
 void TestCommandDebug::initTestCase()
@@ -88,19 +89,12 @@ void TestCommandDebug::send(const QString &id, const QString &word1, const QStri
 
 int TestCommandDebug::syncWithSimulator()
 {
-    const QByteArray word = QByteArray::number(++m_syncCount, 16).toUpper().rightJustified(8, '0');
-    m_fixture->tool().sendCanRequest("1FFFFFFF", word, "FFFFFFFF");
-    if (!m_sim.waitForReceived("T,05F5E100,6,1FFFFFFF," + word + ",FFFFFFFF,"))
-        return -1;
-    return int(m_sim.received().size());
+    return m_wire.mark(*m_fixture, m_sim);
 }
 
 QByteArrayList TestCommandDebug::linesSince(int count)
 {
-    const int synced = syncWithSimulator();
-    if (count < 0 || synced <= count)
-        return {"(bms-sim did not answer the sync line)"};
-    return m_sim.received().mid(count, synced - count - 1);
+    return m_wire.linesSince(*m_fixture, m_sim, count);
 }
 
 void TestCommandDebug::typedCommandIsSentUpperCased_data()

@@ -5,6 +5,7 @@
 #include "params/requestcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "support/wiresync.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,7 +112,7 @@ private:
 
     SimProcess m_sim;
     std::unique_ptr<ToolFixture> m_fixture;
-    int m_syncCount = 0;
+    WireSync m_wire;
 };
 
 void TestRequestActions::initTestCase()
@@ -166,19 +167,12 @@ void TestRequestActions::selectChinese(bool chinese)
 
 int TestRequestActions::syncWithSimulator()
 {
-    const QByteArray word = QByteArray::number(++m_syncCount, 16).toUpper().rightJustified(8, '0');
-    m_fixture->tool().sendCanRequest("1FFFFFFF", word, "FFFFFFFF");
-    if (!m_sim.waitForReceived(wire("1FFFFFFF", word.constData())))
-        return -1;
-    return int(m_sim.received().size());
+    return m_wire.mark(*m_fixture, m_sim);
 }
 
 QByteArrayList TestRequestActions::linesSince(int count)
 {
-    const int synced = syncWithSimulator();
-    if (count < 0 || synced <= count)
-        return {"(bms-sim did not answer the sync line)"};
-    return m_sim.received().mid(count, synced - count - 1);
+    return m_wire.linesSince(*m_fixture, m_sim, count);
 }
 
 void TestRequestActions::everyRowNamesControlsOfItsKind_data()
