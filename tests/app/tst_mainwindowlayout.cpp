@@ -2,6 +2,7 @@
 #include "app/layout/lamp.h"
 #include "app/layout/mainwindow.h"
 #include "app/tool.h"
+#include "support/layoutplaces.h"
 #include "support/toolfixture.h"
 
 #include <QCoreApplication>
@@ -22,40 +23,9 @@ const QColor white(255, 255, 255);
 const QColor black(0, 0, 0);
 const QColor silver(192, 192, 192);
 
-// The tab control whose page `w` is, if it is one.
-QTabWidget *tabControlOfPage(const QWidget *w)
-{
-    const QWidget *stack = w ? w->parentWidget() : nullptr;
-    if (!qobject_cast<const QStackedWidget *>(stack))
-        return nullptr;
-    return qobject_cast<QTabWidget *>(stack->parentWidget());
-}
-
-// A control's place as the layout gives it: relative to its parent, and for a
-// control on a tab page relative to the page's tab control, tab bar included.
-QRect layoutPlace(const QWidget *w)
-{
-    if (QTabWidget *tabs = tabControlOfPage(w->parentWidget()))
-        return QRect(w->mapTo(tabs, QPoint(0, 0)), w->size());
-    return w->geometry();
-}
-
-// Brings every page of `tabs` and of the tab controls on them to the front once,
-// so that each gets its size, then goes back to the first pages.
-void layOutEveryPage(QTabWidget *tabs)
-{
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        QCoreApplication::sendPostedEvents();
-        const auto inner = tabs->widget(i)->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly);
-        for (QTabWidget *nested : inner)
-            layOutEveryPage(nested);
-    }
-    tabs->setCurrentIndex(0);
-    QCoreApplication::sendPostedEvents();
-}
-
 } // namespace
+
+using namespace layoutplaces;
 
 class TestMainWindowLayout : public QObject
 {

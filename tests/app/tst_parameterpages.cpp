@@ -3,6 +3,7 @@
 #include "app/layout/mainwindow.h"
 #include "app/layout/mainwindowlayout.h"
 #include "app/tool.h"
+#include "support/layoutplaces.h"
 #include "support/toolfixture.h"
 
 #include <QComboBox>
@@ -28,50 +29,6 @@ QString text(const char *s)
     return QString::fromUtf8(s);
 }
 
-// The tab control whose page `w` is, if it is one.
-QTabWidget *tabControlOfPage(const QWidget *w)
-{
-    const QWidget *stack = w ? w->parentWidget() : nullptr;
-    if (!qobject_cast<const QStackedWidget *>(stack))
-        return nullptr;
-    return qobject_cast<QTabWidget *>(stack->parentWidget());
-}
-
-// A control's place as the layout gives it: relative to its parent, and for a
-// control on a tab page relative to the page's tab control, tab bar included.
-QRect layoutPlace(const QWidget *w)
-{
-    if (QTabWidget *tabs = tabControlOfPage(w->parentWidget()))
-        return QRect(w->mapTo(tabs, QPoint(0, 0)), w->size());
-    return w->geometry();
-}
-
-// The nearest tab control that `w` stands in.
-QTabWidget *enclosingTabControl(const QWidget *w)
-{
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(p))
-            return tabs;
-    }
-    return nullptr;
-}
-
-// Brings every page of `tabs` and of the tab controls on them to the front once,
-// so that each gets its size, then goes back to the first pages.
-void layOutEveryPage(QTabWidget *tabs)
-{
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        QCoreApplication::sendPostedEvents();
-        for (QTabWidget *nested : tabs->widget(i)->findChildren<QTabWidget *>()) {
-            if (enclosingTabControl(nested) == tabs)
-                layOutEveryPage(nested);
-        }
-    }
-    tabs->setCurrentIndex(0);
-    QCoreApplication::sendPostedEvents();
-}
-
 // One parameter row as the request catalogue names its parts; empty: the row has none.
 void parameterRow(const char *code, const char *label, const char *display, const char *read,
                   const char *input, const char *save)
@@ -81,6 +38,8 @@ void parameterRow(const char *code, const char *label, const char *display, cons
 }
 
 } // namespace
+
+using namespace layoutplaces;
 
 class TestParameterPages : public QObject
 {
