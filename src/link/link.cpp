@@ -335,23 +335,7 @@ void Link::zeroRxCount()
 
 void Link::onRelayDisconnected()
 {
-    Controls &c = m_tool.controls();
-    {
-        const QSignalBlocker blocker(m_relay);
-        m_relay->abort();
-    }
-    c.setFill(networkLamp, lampOff);
-    if (m_serial->isOpen()) {
-        const QSignalBlocker blocker(m_serial);
-        m_serial->close();
-    }
-    c.setFill(serialLamp, lampOff);
-    setLinkSettingsEnabled(true);
-    setStartStopCaption(false);
-    c.setTimerPeriod(pollTimer, 0);
-    m_tool.resetBicNavigation();
-    m_tool.state().errorPromptPending = true;
-    m_tool.logReceived(m_tool.byLanguage("Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
+    endLostLink(m_tool.byLanguage("Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
 }
 
 void Link::onSerialError(QSerialPort::SerialPortError error)
@@ -359,19 +343,21 @@ void Link::onSerialError(QSerialPort::SerialPortError error)
     // An adapter pulled out while the link is open ends the link like the relay's close.
     if (error != QSerialPort::ResourceError || !m_serial->isOpen())
         return;
+    endLostLink(m_tool.byLanguage("The serial adapter was removed or stopped working!\r\n",
+                                  "串口设备已被拔出或停止工作！\r\n"));
+}
+
+void Link::endLostLink(const QString &message)
+{
     Controls &c = m_tool.controls();
-    {
-        const QSignalBlocker blocker(m_serial);
-        m_serial->close();
-    }
+    closeTransports();
     m_serial->clearError();
-    c.setFill(serialLamp, lampOff);
     c.setFill(networkLamp, lampOff);
+    c.setFill(serialLamp, lampOff);
     setLinkSettingsEnabled(true);
     setStartStopCaption(false);
     c.setTimerPeriod(pollTimer, 0);
     m_tool.resetBicNavigation();
     m_tool.state().errorPromptPending = true;
-    m_tool.logReceived(m_tool.byLanguage("The serial adapter was removed or stopped working!\r\n",
-                                         "串口设备已被拔出或停止工作！\r\n"));
+    m_tool.logReceived(message);
 }

@@ -50,6 +50,9 @@ private:
     void onSerialData();
     void onRelayDisconnected();
     void onSerialError(QSerialPort::SerialPortError error);
+    // The far side ended the link (the relay closed, the adapter went away): the link
+    // closes as by Stop, but its flags and run display stay, and the error shows.
+    void endLostLink(const QString &message);
     void onReceivedLine(const QByteArray &line, bool countFirst);
     void onLineDropped();
     void countReceivedLine();
