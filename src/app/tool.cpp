@@ -110,9 +110,7 @@ void Tool::start()
 
     m_state.installedBicCount = 1;
     resetBicNavigation();
-    for (const char *name : {"串口通信单选框", "网络通信单选框", "串口号选择框", "网络模式选择框",
-                             "服务器地址编辑框", "服务器端口编辑框", "BMC编号编辑框", "远程密码编辑框"})
-        m_controls.setEnabled(QString::fromUtf8(name), true);
+    m_link->setLinkSettingsEnabled(true);
 }
 
 void Tool::writeIdentityTexts()

@@ -26,6 +26,9 @@ public:
     // Open exactly while the Start/Stop caption is neither "Start" nor "开始".
     bool isLinkOpen() const;
 
+    // The connection column's settings controls, enabled while the link is closed.
+    void setLinkSettingsEnabled(bool enabled);
+
     void zeroTxCount();
     void zeroRxCount();
 
@@ -43,7 +46,6 @@ private:
     void closeTransports();
     bool openSerialTransport();
     bool openNetworkTransport();
-    void setLinkSettingsEnabled(bool enabled);
     void setStartStopCaption(bool open);
 
     void onTcpData();
