@@ -11,9 +11,9 @@
 // Relay framing: a line ends at CR LF and is handed over with its CR (not the LF).
 // Serial framing: a line ends at LF, every CR is dropped, and the line is handed
 // over with CR LF appended.
-// On both, zero bytes are dropped. A line that grows past maxLineBytes without its
-// end is dropped up to the next line end and reported once, so memory stays flat
-// under any flood.
+// On both, zero bytes are dropped. A line whose content (without its line end) grows
+// past maxLineBytes is dropped up to its line end and reported once, however the
+// bytes are split into chunks, so memory stays flat under any flood.
 class LineCutter
 {
 public:
@@ -34,7 +34,8 @@ public:
 private:
     void feedRelay(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
     void feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
-    void append(QByteArrayView bytes);
+    void takeRelayBytes(QByteArrayView bytes);
+    void startDiscarding();
 
     Framing m_framing;
     QByteArray m_line;

@@ -31,6 +31,10 @@ private Q_SLOTS:
     void serialCases_data();
     void serialCases();
     void splitAnywhereGivesTheSameLines();
+    void overlongLineIsDroppedWhateverTheBlocks_data();
+    void overlongLineIsDroppedWhateverTheBlocks();
+    void lineAtTheBoundPasses_data();
+    void lineAtTheBoundPasses();
     void floodStaysBounded_data();
     void floodStaysBounded();
 };
@@ -93,6 +97,62 @@ void TestLineCutter::splitAnywhereGivesTheSameLines()
         const Cut cut = cutChunks(Framing::Relay, {stream.left(at), stream.mid(at)});
         QCOMPARE(cut.lines, whole);
     }
+}
+
+void TestLineCutter::overlongLineIsDroppedWhateverTheBlocks_data()
+{
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<QByteArrayList>("chunks");
+    const QByteArray hello5013 = "T,05F5E100,1," + QByteArray(5000, 'A') + "\r\n";
+    const QByteArray line6014 = "T,05F5E100,7," + QByteArray(6001, 'B') + "\r\n";
+    const QByteArray line100k = "T,05F5E100,7," + QByteArray(100 * 1024, 'C') + "\r\n";
+    const QByteArray next = "T,2,\r\n";
+    const QByteArray oneOverWithLf = QByteArray(LineCutter::maxLineBytes, 'D') + "\n\r\n";
+    for (const auto &[framing, name] : {std::pair{Framing::Relay, "relay"}, {Framing::Serial, "serial"}}) {
+        const auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(name, what))); };
+        row("5013-byte hello in one block") << int(framing) << QByteArrayList{hello5013 + next};
+        row("6014-byte line over two blocks")
+            << int(framing) << QByteArrayList{line6014.left(3000), line6014.mid(3000) + next};
+        row("6014-byte line, CR and LF in separate blocks")
+            << int(framing) << QByteArrayList{line6014.chopped(1), "\n" + next};
+        row("100 kB line in one block") << int(framing) << QByteArrayList{line100k + next};
+        row("100 kB line in 1000-byte blocks") << int(framing) << [&] {
+            QByteArrayList blocks;
+            const QByteArray all = line100k + next;
+            for (qsizetype at = 0; at < all.size(); at += 1000)
+                blocks << all.mid(at, 1000);
+            return blocks;
+        }();
+        if (framing == Framing::Relay)
+            row("a bare LF makes the line one byte too long") << int(framing) << QByteArrayList{oneOverWithLf + next};
+    }
+}
+
+void TestLineCutter::overlongLineIsDroppedWhateverTheBlocks()
+{
+    QFETCH(int, framing);
+    QFETCH(QByteArrayList, chunks);
+    const Cut cut = cutChunks(static_cast<Framing>(framing), chunks);
+    QCOMPARE(cut.dropped, 1);
+    QCOMPARE(cut.lines.size(), 1);
+    QVERIFY(cut.lines.first().startsWith("T,2,\r"));
+}
+
+void TestLineCutter::lineAtTheBoundPasses_data()
+{
+    QTest::addColumn<int>("framing");
+    QTest::newRow("relay") << int(Framing::Relay);
+    QTest::newRow("serial") << int(Framing::Serial);
+}
+
+void TestLineCutter::lineAtTheBoundPasses()
+{
+    QFETCH(int, framing);
+    const QByteArray content(LineCutter::maxLineBytes, 'E');
+    const Cut cut = cutChunks(static_cast<Framing>(framing), {content + "\r", "\n"});
+    QCOMPARE(cut.dropped, 0);
+    QCOMPARE(cut.lines.size(), 1);
+    QVERIFY(cut.lines.first().startsWith(content + "\r"));
 }
 
 void TestLineCutter::floodStaysBounded_data()
