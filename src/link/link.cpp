@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 const QString startStopButton = QStringLiteral("通信按钮");
@@ -71,6 +74,17 @@ bool parseNetworkBmcNumber(const QString &text, qint64 *value)
         *value = v;
     }
     return *value >= 100000000 && *value <= 999999999;
+}
+
+// The relay's port: the leading decimal integer of the box, as the other decimal
+// fields are read; anything outside 1..65535, or no digits at all, is no port.
+std::optional<quint16> relayPort(const QString &text)
+{
+    const bool hasDigits = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const qint64 port = gateway::leadingInteger(text);
+    if (!hasDigits || port < 1 || port > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(port);
 }
 
 QString serialFailureReason(const QSerialPort &port, const QString &device)
@@ -213,10 +227,16 @@ bool Link::openNetworkTransport()
     }
     c.setText(bmcNumberEdit, QString::number(bmcNumber));
 
+    const std::optional<quint16> port = relayPort(c.text(serverPortEdit));
+    if (!port) {
+        m_tool.logReceived(m_tool.byLanguage("Please enter a server port from 1 to 65535!\r\n",
+                                             "请输入1到65535之间的服务器端口！\r\n"));
+        m_tool.state().errorPromptPending = true;
+        return false;
+    }
     const QString host = c.text(serverAddressEdit).trimmed();
-    const auto port = static_cast<quint16>(gateway::leadingInteger(c.text(serverPortEdit)));
     m_relay->abort();
-    m_relay->connectToHost(host, port);
+    m_relay->connectToHost(host, *port);
     // The one blocking call of the tool, bounded by the configured timeout.
     if (!m_relay->waitForConnected(m_tool.config().connectTimeoutMs)) {
         {

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void serialOverPseudoTerminal();
     void startFailures_data();
     void startFailures();
+    void portOutsideTheRangeConnectsNowhere_data();
+    void portOutsideTheRangeConnectsNowhere();
     void badBmcNumberAsksAndStaysClosed_data();
     void badBmcNumberAsksAndStaysClosed();
     void relayClosingMidLineEndsTheLink();
@@ -197,6 +199,48 @@ void TestLink::startFailures()
     QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
     QVERIFY2(f.rxLog().contains(message), qPrintable(f.rxLog()));
     QVERIFY2(f.rxLog().contains(detail), qPrintable(f.rxLog()));
+}
+
+void TestLink::portOutsideTheRangeConnectsNowhere_data()
+{
+    QTest::addColumn<QString>("portText");  // %1 is a port a server listens on
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("message");
+    const QString english = QStringLiteral("Please enter a server port from 1 to 65535!\r\n");
+    const QString chinese = QStringLiteral("请输入1到65535之间的服务器端口！\r\n");
+    // 65536 above a listening port would wrap onto it if it were cut to 16 bits.
+    QTest::newRow("above 65535, onto a listening port") << "+65536" << false << english;
+    QTest::newRow("above 65535, Chinese") << "+65536" << true << chinese;
+    QTest::newRow("65536") << "65536" << false << english;
+    QTest::newRow("zero") << "0" << false << english;
+    QTest::newRow("negative") << "-8000" << false << english;
+    QTest::newRow("no digits") << "port" << false << english;
+    QTest::newRow("empty") << "" << false << english;
+}
+
+void TestLink::portOutsideTheRangeConnectsNowhere()
+{
+    QFETCH(QString, portText);
+    QFETCH(bool, chinese);
+    QFETCH(QString, message);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    if (portText == QLatin1String("+65536"))
+        portText = QString::number(server.serverPort() + 65536);
+    ToolFixture f;
+    f.openDebugWindow();
+    if (chinese)
+        f.click(QStringLiteral("简体中文单选框"));
+    f.useNetwork(server.serverPort(), 1);
+    f.controls().setText(QStringLiteral("服务器端口编辑框"), portText);
+    f.click(startStop);
+
+    QVERIFY(!f.tool().link().isLinkOpen());
+    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY2(f.rxLog().contains(message), qPrintable(f.rxLog()));
+    QCOMPARE(f.tool().link().relaySocket().state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!server.waitForNewConnection(200));
 }
 
 void TestLink::badBmcNumberAsksAndStaysClosed_data()
