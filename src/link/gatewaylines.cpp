@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace gateway {
 
 QByteArray hexByte(qint64 n)
@@ -72,6 +74,10 @@ QByteArray gbkBytes(const QString &text, bool *ok)
 
 QString fromGbk(QByteArrayView bytes)
 {
+    // Nearly every received line is plain ASCII, which GBK leaves as it is; this
+    // spares the converter on the receive path.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);

@@ -40,7 +40,7 @@ bool ReplyDispatcher::isHexWord(const QByteArray &text)
 
 void ReplyDispatcher::dispatchReplyLine(const QByteArray &line)
 {
-    m_tool.logReceived(QString::fromLatin1(line));
+    m_tool.logReceived(gateway::fromGbk(line));
     const QList<QByteArray> fields = line.split(',');
     if (field(fields, 1) != "T")
         return;

@@ -9,6 +9,10 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 
 const QString startStop = QStringLiteral("通信按钮");
@@ -51,6 +55,8 @@ private Q_SLOTS:
     void passwordWordsAreMaskedInTheLog();
     void closedLinkStillLogsAndCounts();
     void floodOfBytesWithoutLineEnd();
+    void receivedTextIsReadAsGbk_data();
+    void receivedTextIsReadAsGbk();
 };
 
 void TestLink::requestLineArrivesExactly_data()
@@ -363,6 +369,57 @@ void TestLink::floodOfBytesWithoutLineEnd()
     QTRY_VERIFY2_WITH_TIMEOUT(f.rxLog().contains(QStringLiteral(",7,09A10005,")), qPrintable(f.rxLog().right(3000)), 20000);
     QVERIFY(f.rxLog().contains(QStringLiteral("was dropped")));
     QVERIFY(f.tool().link().isLinkOpen());
+}
+
+void TestLink::receivedTextIsReadAsGbk_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("relay") << false;
+    QTest::newRow("serial") << true;
+}
+
+void TestLink::receivedTextIsReadAsGbk()
+{
+    QFETCH(bool, serial);
+    // "中文" as the gateway sends it: GBK bytes.
+    const QByteArray line = "T,05F5E100,\xD6\xD0\xCE\xC4,\r\n";
+
+    QTcpServer server;
+    int master = -1;
+    ToolConfig config = ToolConfig::defaults();
+    if (serial) {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+        config.serialDevices[0] = QString::fromLocal8Bit(ptsname(master));
+    } else {
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    }
+    ToolFixture f(config);
+    f.openDebugWindow();
+    if (serial) {
+        f.useSerial(0);
+        f.controls().setText(QStringLiteral("BMC编号编辑框"), QStringLiteral("100000000"));
+    } else {
+        f.useNetwork(server.serverPort(), 1);
+    }
+    f.click(startStop);
+    QVERIFY(f.tool().link().isLinkOpen());
+    f.holdPolling();
+
+    if (serial) {
+        QCOMPARE(::write(master, line.constData(), size_t(line.size())), ssize_t(line.size()));
+    } else {
+        QVERIFY(server.waitForNewConnection(5000));
+        QTcpSocket *far = server.nextPendingConnection();
+        far->write(line);
+        QVERIFY(far->waitForBytesWritten(5000));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().state().rxCount, quint64(1), 5000);
+    QVERIFY2(f.rxLog().contains(QStringLiteral("T,05F5E100,中文,")), qPrintable(f.rxLog()));
+    f.click(startStop);
+    if (master >= 0)
+        ::close(master);
 }
 
 QTEST_MAIN(TestLink)

@@ -1,4 +1,5 @@
 #include "app/tool.h"
+#include "link/gatewaylines.h"
 #include "link/link.h"
 #include "monitor/replydispatcher.h"
 #include "monitor/replyrouting.h"
@@ -107,7 +108,7 @@ void TestReplyDispatcher::linesThatRouteNowhere()
     QCOMPARE(fired, 0);
     QCOMPARE(f.controls().caption(QStringLiteral("电流标签")), QStringLiteral("*"));
     // The line is still shown as received.
-    QVERIFY(f.rxLog().contains(QString::fromLatin1(line.left(8))));
+    QVERIFY(f.rxLog().contains(gateway::fromGbk(line.left(8))));
 }
 
 void TestReplyDispatcher::cellFramesOnlyForTheSelectedBicWhileReading()
