@@ -76,6 +76,9 @@ void TestUserSettings::restore_data()
     QTest::newRow("huge numbers select nothing")
         << QByteArray(",99999999999999999999,,99999999999999999999,1,1e300,-5,0,")
         << Restored{"", "99999999999999999999", "", "99999999999999999999", false, -1, -1, true};
+    QTest::newRow("a password longer than a typed one may be is kept whole")
+        << QByteArray("h,1,abcdefghijkl,100000000,0,0,0,0,")
+        << Restored{"h", "1", "abcdefghijkl", "100000000", true, 0, 0, true};
     QTest::newRow("zero byte ends the file")
         << QByteArray("a,1,p,2,1,3,1,0,\0garbage", 25) << Restored{"a", "1", "p", "2", false, 3, 1, true};
     QTest::newRow("overlong file: extra fields ignored")

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void loginAgainstTheRelay();
     void unsendableLoginPasswordIsNotAnswered_data();
     void unsendableLoginPasswordIsNotAnswered();
+    void typingStopsAtElevenCharacters();
     void passwordChangeDoneThenNextLoginWithTheNewPassword();
     void passwordChangeRefusedKeepsTheLink();
     void newPasswordIsCheckedBeforeSending_data();
@@ -148,6 +149,8 @@ void TestRemoteLogin::unsendableLoginPasswordIsNotAnswered_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
     QTest::newRow("twelve GBK bytes") << "一二三四五六" << "The password is too long";
+    // Typing stops at eleven characters, but a stored password may be longer.
+    QTest::newRow("twelve characters") << "abcdefghijkl" << "The password is too long";
     QTest::newRow("character outside GBK") << "ab\U0001F600"
                                            << "The password contains characters that cannot be sent";
 }
@@ -171,6 +174,13 @@ void TestRemoteLogin::unsendableLoginPasswordIsNotAnswered()
     // Nothing was answered, so nothing closed the link.
     QVERIFY(f.tool().link().isLinkOpen());
     QVERIFY(!f.tool().state().loginConfirmed);
+}
+
+void TestRemoteLogin::typingStopsAtElevenCharacters()
+{
+    ToolFixture f;
+    f.type(passwordBox, QStringLiteral("abcdefghijklmn"));
+    QCOMPARE(f.controls().text(passwordBox), QStringLiteral("abcdefghijk"));
 }
 
 void TestRemoteLogin::passwordChangeDoneThenNextLoginWithTheNewPassword()

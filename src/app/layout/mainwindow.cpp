@@ -9,6 +9,8 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -101,8 +103,14 @@ void MainWindow::applyInitialStates()
             ports->addItem(QStringLiteral("COM%1").arg(i));
         ports->setCurrentIndex(0);
     }
-    if (auto *password = qobject_cast<QLineEdit *>(find("远程密码编辑框")))
-        password->setMaxLength(11);
+    if (auto *password = qobject_cast<QLineEdit *>(find("远程密码编辑框"))) {
+        // Typing stops at eleven characters. A validator, unlike a maximum length, leaves
+        // a longer password from the settings file or the credential store whole, so
+        // that the login refuses it with a message instead of sending it cut.
+        const QRegularExpression upToEleven(QStringLiteral("^.{0,11}$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+        password->setValidator(new QRegularExpressionValidator(upToEleven, password));
+    }
     if (auto *port = qobject_cast<QLineEdit *>(find("服务器端口编辑框")))
         port->setValidator(new QIntValidator(0, 65535, port));
 
