@@ -88,7 +88,10 @@ bool passesCheck(const RequestRow &row, const Input &input)
     case Check::Selection:
         return input.index >= 0 && inRange(input.index, row.range);
     case Check::Number:
-        return inRange(textToDouble(t), row.range);
+        // The range holds for the value read in double precision, but the integer part
+        // is what goes out: only a plain decimal text reads the same both ways ("3e4"
+        // is 30000 as a number and 3 as an integer).
+        return isDecimalText(t) && inRange(textToDouble(t), row.range);
     }
     return false;
 }

@@ -31,7 +31,7 @@ enum class Check {
     PositiveInteger,  // isPositiveIntegerText, range on textToInt
     Decimal,          // isDecimalText, range on textToSingle
     Selection,        // a combo box item is selected, range on its index
-    Number,           // no text check: range on textToDouble, so a non-number reads as 0
+    Number,           // isDecimalText, range on textToDouble; its integer part is sent
 };
 
 // What a data word carries after its lead digits. Whatever the word leaves unused

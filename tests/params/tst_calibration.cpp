@@ -270,6 +270,12 @@ void TestCalibration::refusedInputSendsNothing_data()
     row("zero empty", "手动设置电流传感器零位按钮", inputs({{"电流传感器零位值编辑框", ""}}), zero);
     row("DC port zero not a number", "直流充电口手动设置电流传感器零位按钮",
         inputs({{"直流充电口电流传感器零位值编辑框", "abc"}}), "直流充电口电流传感器零位显示标签");
+    // Texts whose value is in range but whose integer part, the value sent, is not.
+    row("zero 3e4", "手动设置电流传感器零位按钮", inputs({{"电流传感器零位值编辑框", "3e4"}}), zero);
+    row("DC port zero 2.5e4", "直流充电口手动设置电流传感器零位按钮",
+        inputs({{"直流充电口电流传感器零位值编辑框", "2.5e4"}}), "直流充电口电流传感器零位显示标签");
+    row("zero 30000 followed by letters", "手动设置电流传感器零位按钮",
+        inputs({{"电流传感器零位值编辑框", "30000x"}}), zero);
 }
 
 void TestCalibration::refusedInputSendsNothing()
