@@ -40,6 +40,8 @@ private Q_SLOTS:
     void pageTitlesInOrder();
     void placesGivenByTheLayout_data();
     void placesGivenByTheLayout();
+    void cellPanelContentsAtTheirWindowPlaces_data();
+    void cellPanelContentsAtTheirWindowPlaces();
     void controlsStayApartInsideTheirParent_data();
     void controlsStayApartInsideTheirParent();
     void startCaptions_data();
@@ -264,12 +266,6 @@ void TestMainWindowLayout::placesGivenByTheLayout_data()
     row("新密码编辑框", 189, 48, 144, 25);
     row("修改密码按钮", 189, 120, 96, 25);
     row("恢复默认密码提示标签", 21, 168, 360, 56);
-    row("上一个BIC按钮", -1, 44, 16, 20);
-    row("电压编号标签16", 22, 466, 30, 0);
-    row("单体9电压标签", 67, 305, 65, 0);
-    row("电量标签69", 227, 466, 30, 0);
-    row("电量标签79", 274, 305, 35, 0);
-    row("均衡详情指示灯", 144, 122, 10, 365);
     row("分组框5", 11, 36, 792, 120);
     row("分组框6", 11, 183, 792, 101);
     row("分组框11", 10, 312, 793, 100);
@@ -292,6 +288,35 @@ void TestMainWindowLayout::placesGivenByTheLayout()
         QCOMPARE(shown.width(), place.width());
     if (place.height())
         QCOMPARE(shown.height(), place.height());
+}
+
+void TestMainWindowLayout::cellPanelContentsAtTheirWindowPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    // The panel stands at 482,25 in the main tab control (itself at 192,2), where the
+    // tab bar hides its top line; its contents keep the window places all the same.
+    const auto row = [](const char *name, int x, int y, int w, int h) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QRect(192 + 482 + x, 2 + 25 + y, w, h);
+    };
+    row("读取单体信息选择框", 8, 15, 116, 20);
+    row("上一个BIC按钮", 108, 44, 16, 20);
+    row("单体9电压标签", 67, 305, 65, 20);
+    row("电压编号标签16", 22, 466, 30, 20);
+    row("电量标签69", 227, 466, 30, 20);
+    row("电量标签79", 274, 305, 35, 20);
+    row("均衡详情指示灯", 144, 122, 10, 365);
+}
+
+void TestMainWindowLayout::cellPanelContentsAtTheirWindowPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QWidget *window = &m_fixture->tool().mainWindow();
+    layOutEveryPage(window->findChild<QTabWidget *>(QStringLiteral("总选择夹")));
+    QWidget *w = m_fixture->controls().widget(name);
+    QVERIFY(w);
+    QCOMPARE(QRect(w->mapTo(window, QPoint(0, 0)), w->size()), place);
 }
 
 void TestMainWindowLayout::controlsStayApartInsideTheirParent_data()

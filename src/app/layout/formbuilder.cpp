@@ -174,8 +174,11 @@ QObject *createControl(const ControlSpec &row, QWidget *parent, QWidget *window)
 
 // A control on a tab page is given in the tab control's coordinates; it is moved
 // onto the page and cut to the page area, so that a frame drawn right at the edge
-// of the tab bar or of the tab control's border stays visible.
-void place(QWidget *w, const ControlSpec &row)
+// of the tab bar or of the tab control's border stays visible. `parentShift` is how
+// far the parent's own cut moved its top left corner: the control is moved back by
+// as much, so that it stays where the layout puts it in the window. Returns how far
+// the cut moved this control's corner.
+QPoint place(QWidget *w, const ControlSpec &row, QPoint parentShift)
 {
     QSize size(row.w, row.h);
     const QSize natural = w->sizeHint();
@@ -183,12 +186,17 @@ void place(QWidget *w, const ControlSpec &row)
         size.setWidth(natural.width());
     if (size.height() <= 0)
         size.setHeight(natural.height());
-    QRect rect(QPoint(row.x, row.y), size);
+    const QRect given = QRect(QPoint(row.x, row.y), size).translated(-parentShift);
+    QRect rect = given;
+    QPoint shift;
     if (const TabControl *tabs = tabControlOfPage(w->parentWidget())) {
         const QRect area = tabs->pageArea();
-        rect = rect.intersected(area).translated(-area.topLeft());
+        rect = given.intersected(area);
+        shift = rect.topLeft() - given.topLeft();
+        rect.translate(-area.topLeft());
     }
     w->setGeometry(rect);
+    return shift;
 }
 
 } // namespace
@@ -196,6 +204,7 @@ void place(QWidget *w, const ControlSpec &row)
 bool buildControls(QWidget *window, std::span<const ControlSpec> rows)
 {
     QHash<QString, QWidget *> built;
+    QHash<const QWidget *, QPoint> cutShifts;
     const auto findParent = [&](const char *name) -> QWidget * {
         if (!name || !*name)
             return window;
@@ -217,8 +226,11 @@ bool buildControls(QWidget *window, std::span<const ControlSpec> rows)
         const QString name = fromUtf8(row.name);
         object->setObjectName(name);
         if (auto *w = qobject_cast<QWidget *>(object)) {
-            if (row.kind != ControlKind::Page)
-                place(w, row);
+            if (row.kind != ControlKind::Page) {
+                const QPoint shift = place(w, row, cutShifts.value(parent));
+                if (!shift.isNull())
+                    cutShifts.insert(w, shift);
+            }
             if (!name.isEmpty())
                 built.insert(name, w);
         }
