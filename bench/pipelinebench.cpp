@@ -1,6 +1,6 @@
 #include "pipelinebench.h"
 
-#include "link/linecutter.h"
+#include "core/protocol/linecutter.h"
 #include "support/toolfixture.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "simrecording.h"
 
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "monitor/replyrouting.h"
 #include "support/simprocess.h"
 

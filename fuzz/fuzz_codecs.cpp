@@ -3,9 +3,9 @@
 // is its text (or number). A new check or encoder is one more row in `codecChecks`.
 #include "toolharness.h"
 
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "monitor/runinfo.h"
-#include "params/inputchecks.h"
+#include "core/params/inputchecks.h"
 
 #include <QByteArrayList>
 #include <QString>

@@ -12,11 +12,11 @@
 #include "toolharness.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
-#include "params/calibrationcatalogue.h"
-#include "params/inputchecks.h"
+#include "core/protocol/gatewaylines.h"
+#include "core/params/calibrationcatalogue.h"
+#include "core/params/inputchecks.h"
 #include "params/requestactions.h"
-#include "params/requestcatalogue.h"
+#include "core/params/requestcatalogue.h"
 
 #include <QByteArrayList>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
 #include "app/layout/mainwindow.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "link/link.h"
 #include "link/poller.h"
 #include "monitor/celldetail.h"

@@ -1,7 +1,7 @@
 #include "app/usersettings.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "app/layout/controls.h"
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/linecutter.h"
+#include "core/protocol/linecutter.h"
 
 #include <QByteArray>
 #include <QObject>

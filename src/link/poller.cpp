@@ -1,7 +1,7 @@
 #include "link/poller.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "monitor/indicators.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "monitor/celldetail.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "monitor/runinfo.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/replywords.h"
+#include "core/monitor/replywords.h"
 
 #include <QString>
 #include <QtGlobal>

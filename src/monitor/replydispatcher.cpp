@@ -1,7 +1,7 @@
 #include "monitor/replydispatcher.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "link/link.h"
 #include "monitor/replyrouting.h"
 

@@ -1,7 +1,7 @@
 #include "monitor/runinfo.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "monitor/celldetail.h"
 #include "monitor/indicators.h"
 

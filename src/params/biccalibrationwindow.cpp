@@ -3,7 +3,7 @@
 #include "app/tool.h"
 #include "app/layout/formbuilder.h"
 #include "monitor/celldetail.h"
-#include "params/calibrationcatalogue.h"
+#include "core/params/calibrationcatalogue.h"
 #include "params/requestactions.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "params/commanddebug.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
-#include "params/inputchecks.h"
+#include "core/protocol/gatewaylines.h"
+#include "core/params/inputchecks.h"
 
 #include <QAbstractButton>
 

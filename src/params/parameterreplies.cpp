@@ -1,9 +1,9 @@
 #include "params/parameterreplies.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "monitor/runinfo.h"
-#include "params/inputchecks.h"
+#include "core/params/inputchecks.h"
 #include "params/replycatalogue.h"
 
 #include <optional>

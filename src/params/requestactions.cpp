@@ -1,11 +1,11 @@
 #include "params/requestactions.h"
 
 #include "app/tool.h"
-#include "link/gatewaylines.h"
-#include "params/calibrationcatalogue.h"
+#include "core/protocol/gatewaylines.h"
+#include "core/params/calibrationcatalogue.h"
 #include "params/commanddebug.h"
-#include "params/inputchecks.h"
-#include "params/requestcatalogue.h"
+#include "core/params/inputchecks.h"
+#include "core/params/requestcatalogue.h"
 
 #include <QAbstractButton>
 #include <QStringList>

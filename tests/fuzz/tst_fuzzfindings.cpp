@@ -1,7 +1,7 @@
 // What the fuzzers (fuzz/) found, kept as ordinary cases once understood. Each row
 // names the fuzzer whose input showed it.
-#include "params/inputchecks.h"
-#include "params/requestcatalogue.h"
+#include "core/params/inputchecks.h"
+#include "core/params/requestcatalogue.h"
 #include "support/toolfixture.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "link/poller.h"
 #include "monitor/celldetail.h"
 #include "support/simprocess.h"

@@ -1,5 +1,5 @@
 #include "app/tool.h"
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 #include "link/link.h"
 #include "monitor/replydispatcher.h"
 #include "monitor/replyrouting.h"

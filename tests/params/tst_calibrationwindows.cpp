@@ -1,7 +1,7 @@
 #include "app/tool.h"
 #include "app/layout/mainwindow.h"
 #include "link/link.h"
-#include "params/calibrationcatalogue.h"
+#include "core/params/calibrationcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "support/wiresync.h"

@@ -1,6 +1,6 @@
 #include "app/tool.h"
 #include "link/link.h"
-#include "params/requestcatalogue.h"
+#include "core/params/requestcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 

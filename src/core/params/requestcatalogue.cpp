@@ -1,4 +1,4 @@
-#include "params/requestcatalogue.h"
+#include "core/params/requestcatalogue.h"
 
 #include <string>
 

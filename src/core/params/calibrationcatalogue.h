@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/requestcatalogue.h"
+#include "core/params/requestcatalogue.h"
 
 #include <QString>
 

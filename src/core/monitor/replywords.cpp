@@ -1,6 +1,6 @@
-#include "monitor/replywords.h"
+#include "core/monitor/replywords.h"
 
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 
 quint32 ReplyWords::digits(const QByteArray &word, int first, int count)
 {

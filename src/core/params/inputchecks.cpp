@@ -1,4 +1,4 @@
-#include "params/inputchecks.h"
+#include "core/params/inputchecks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "params/calibrationcatalogue.h"
+#include "core/params/calibrationcatalogue.h"
 
-#include "params/inputchecks.h"
+#include "core/params/inputchecks.h"
 
 #include <cmath>
 

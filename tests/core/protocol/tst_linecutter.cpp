@@ -1,4 +1,4 @@
-#include "link/linecutter.h"
+#include "core/protocol/linecutter.h"
 
 #include <QTest>
 

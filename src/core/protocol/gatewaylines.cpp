@@ -1,4 +1,4 @@
-#include "link/gatewaylines.h"
+#include "core/protocol/gatewaylines.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
