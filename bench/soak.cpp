@@ -146,7 +146,7 @@ QString SoakRunner::run(const FaultCase &fault)
         m_fixture.openDebugWindow();
     controls().setText(rxLogArea, QString());
 
-    const quint64 rxBefore = m_fixture.tool().state().rxCount;
+    const quint64 rxBefore = m_fixture.tool().link().controller().rxCount();
     m_fixture.click(startStop);
     if (!link().isLinkOpen())
         return QStringLiteral("the link did not open");
@@ -201,7 +201,7 @@ QString SoakRunner::checkEnding(const FaultCase &fault, SimProcess &sim, quint64
         QTest::qWait(silenceWatchMs);
         if (!link().isLinkOpen())
             return QStringLiteral("the link closed");
-        if (m_fixture.tool().state().rxCount != rxBefore)
+        if (m_fixture.tool().link().controller().rxCount() != rxBefore)
             return QStringLiteral("lines arrived from a silent far side");
         if (!m_fixture.tool().state().relayHelloPending || sim.received().size() < 2)
             return QStringLiteral("the hello was not repeated");

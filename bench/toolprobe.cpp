@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     probe::Hooks hooks;
     if (!port.isEmpty())
         hooks.settle = [&tool, port] { openDirectLink(tool, port); };
-    hooks.receivedLines = [&tool] { return tool.state().rxCount; };
+    hooks.receivedLines = [&tool] { return tool.link().controller().rxCount(); };
     if (!probe::arm(tool.mainWindow(), arguments, hooks))
         return 2;
     return QApplication::exec();

@@ -3,6 +3,7 @@
 #include "app/layout/controls.h"
 #include "app/layout/formbuilder.h"
 #include "app/toolstate.h"
+#include "core/link/linkcontroller.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -149,8 +150,8 @@ void DebugWindow::applyInnerLayout()
     }
 }
 
-DebugLog::DebugLog(Controls &controls, const ToolState &state, QWidget *mainWindow)
-    : m_controls(controls), m_state(state), m_mainWindow(mainWindow)
+DebugLog::DebugLog(Controls &controls, const ToolState &state, const LinkController &link, QWidget *mainWindow)
+    : m_controls(controls), m_state(state), m_link(link), m_mainWindow(mainWindow)
 {
 }
 
@@ -182,7 +183,7 @@ void DebugLog::logSent(const QString &text)
 
 void DebugLog::logReceived(const QString &text)
 {
-    logLine("接收数据编辑框", m_state.rxCount, text);
+    logLine("接收数据编辑框", m_link.rxCount(), text);
 }
 
 void DebugLog::logLine(const char *area, quint64 counter, const QString &text)

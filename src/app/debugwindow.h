@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Controls;
+class LinkController;
 struct ToolState;
 
 // The debug message window: RX and TX areas with the raw traffic and the tool's notes.
@@ -37,7 +38,8 @@ private:
 class DebugLog
 {
 public:
-    DebugLog(Controls &controls, const ToolState &state, QWidget *mainWindow);
+    // Entries are numbered by the TX count of `state` and the received-line count of `link`.
+    DebugLog(Controls &controls, const ToolState &state, const LinkController &link, QWidget *mainWindow);
 
     bool isOpen() const { return !m_window.isNull(); }
     void showDebugWindow();
@@ -52,6 +54,7 @@ private:
 
     Controls &m_controls;
     const ToolState &m_state;
+    const LinkController &m_link;
     QWidget *m_mainWindow;
     QPointer<DebugWindow> m_window;
 };

@@ -28,8 +28,8 @@
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
 {
-    m_debugLog = std::make_unique<DebugLog>(m_controls, m_state, m_mainWindow.get());
     m_link = new Link(*this, m_mainWindow.get());
+    m_debugLog = std::make_unique<DebugLog>(m_controls, m_state, m_link->controller(), m_mainWindow.get());
     m_dispatcher = std::make_unique<ReplyDispatcher>(*this);
     m_runInfo = std::make_unique<RunInfo>(*this);
     m_poller = std::make_unique<Poller>(*this);

@@ -18,7 +18,6 @@ struct ToolState {
 
     // Traffic.
     quint64 txCount = 0;
-    quint64 rxCount = 0;
     bool txActivity = false;
     bool txFlash = false;
     bool rxFlash = false;

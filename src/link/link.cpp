@@ -4,9 +4,6 @@
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
 
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <optional>
@@ -87,32 +84,18 @@ std::optional<quint16> relayPort(const QString &text)
     return static_cast<quint16>(port);
 }
 
-QString serialFailureReason(const QSerialPort &port, const QString &device)
-{
-    if (port.error() == QSerialPort::PermissionError) {
-        return QStringLiteral("%1: %2 (on Linux, add your user to the dialout group and log in again)\r\n")
-            .arg(device, port.errorString());
-    }
-    return QStringLiteral("%1: %2\r\n").arg(device, port.errorString());
-}
-
 } // namespace
 
-Link::Link(Tool &tool, QWidget *owner)
-    : QObject(owner), m_tool(tool), m_serial(new QSerialPort(owner)), m_relay(new QTcpSocket(owner))
+Link::Link(Tool &tool, QWidget *owner) : QObject(owner), m_tool(tool), m_controller(this)
 {
-    m_serial->setObjectName(QStringLiteral("端口"));
-    m_relay->setObjectName(QStringLiteral("远程网络"));
-    connect(m_relay, &QTcpSocket::readyRead, this, &Link::onTcpData);
-    connect(m_relay, &QTcpSocket::disconnected, this, &Link::onRelayDisconnected);
-    connect(m_serial, &QSerialPort::readyRead, this, &Link::onSerialData);
-    connect(m_serial, &QSerialPort::errorOccurred, this, &Link::onSerialError);
-}
-
-bool Link::isLinkOpen() const
-{
-    const QString caption = m_tool.controls().caption(startStopButton);
-    return caption != QLatin1String("Start") && caption != QStringLiteral("开始");
+    connect(&m_controller, &LinkController::closed, this, &Link::onClosed);
+    connect(&m_controller, &LinkController::lineReceived, this, &Link::onLineReceived);
+    connect(&m_controller, &LinkController::lineDropped, this, &Link::onLineDropped);
+    connect(&m_controller, &LinkController::lineSent, this,
+            [this](const QByteArray &logged) { m_tool.logSent(QString::fromLatin1(logged)); });
+    connect(&m_controller, &LinkController::rxCountChanged, this, [this](quint64 count) {
+        m_tool.controls().setCaption(QStringLiteral("接收计数标签"), QString::number(count));
+    });
 }
 
 void Link::setLinkSettingsEnabled(bool enabled)
@@ -146,31 +129,15 @@ void Link::resetLinkState()
     s.relayHelloPending = false;
 }
 
-void Link::closeTransports()
-{
-    {
-        // Our own close is not the relay closing on us.
-        const QSignalBlocker blocker(m_relay);
-        m_relay->abort();
-    }
-    if (m_serial->isOpen()) {
-        const QSignalBlocker blocker(m_serial);
-        m_serial->close();
-    }
-}
-
 void Link::toggleLink()
 {
     resetLinkState();
 
     if (isLinkOpen()) {
-        closeTransports();
-        setStartStopCaption(false);
+        m_controller.close();
         return;
     }
 
-    m_tcpCutter.clear();
-    m_serialCutter.clear();
     const bool opened = m_tool.controls().isChecked(serialRadio) ? openSerialTransport()
                                                                  : openNetworkTransport();
     if (!opened)
@@ -188,30 +155,14 @@ bool Link::openSerialTransport()
 {
     const int item = m_tool.controls().selectedIndex(serialCombo);
     const QString device = m_tool.config().serialDevice(item < 0 ? 0 : item);
-    if (m_serial->isOpen())
-        m_serial->close();
-    m_serial->setPortName(device);
-    m_serial->setBaudRate(QSerialPort::Baud9600);
-    m_serial->setDataBits(QSerialPort::Data8);
-    m_serial->setParity(QSerialPort::NoParity);
-    m_serial->setStopBits(QSerialPort::TwoStop);
-    m_serial->setFlowControl(QSerialPort::NoFlowControl);
-
-    bool opened;
-    {
-        // A failed open is reported here; it is not an adapter pulled out.
-        const QSignalBlocker blocker(m_serial);
-        opened = m_serial->open(QIODevice::ReadWrite);
-    }
-    if (opened) {
+    if (m_controller.openSerial(device)) {
         m_tool.controls().setFill(serialLamp, lampOn);
         return true;
     }
     m_tool.logReceived(m_tool.byLanguage(
         "Failed to open serial port, please check if it is occupied or exists!\r\n",
         "串口未能打开，请检查是这个串口否占用或者存在！\r\n"));
-    m_tool.logReceived(serialFailureReason(*m_serial, device));
-    m_serial->clearError();
+    m_tool.logReceived(m_controller.serial().failureReason());
     m_tool.state().errorPromptPending = true;
     return false;
 }
@@ -235,14 +186,7 @@ bool Link::openNetworkTransport()
         return false;
     }
     const QString host = c.text(serverAddressEdit).trimmed();
-    m_relay->abort();
-    m_relay->connectToHost(host, *port);
-    // The one blocking call of the tool, bounded by the configured timeout.
-    if (!m_relay->waitForConnected(m_tool.config().connectTimeoutMs)) {
-        {
-            const QSignalBlocker blocker(m_relay);
-            m_relay->abort();
-        }
+    if (!m_controller.openRelay(host, *port, m_tool.config().connectTimeoutMs)) {
         m_tool.logReceived(m_tool.byLanguage(
             "Failed to connect to the remote server, please check your network!\r\n",
             "未能连接远程服务器，请检查您的网络设置！\r\n"));
@@ -255,90 +199,37 @@ bool Link::openNetworkTransport()
     return true;
 }
 
-QByteArray Link::withRemoteMarker(const QByteArray &line)
+LinkController::Outgoing Link::outgoingBySettings() const
 {
-    const qsizetype comma = line.indexOf(',', 2);
-    if (comma < 0)
-        return line;
-    QByteArray marked = line;
-    marked.insert(comma + 1, 'S');
-    return marked;
-}
-
-QByteArray Link::maskedForLog(const QByteArray &line)
-{
-    const QList<QByteArray> fields = line.split(',');
-    if (fields.size() < 6)
-        return line;
-    const QByteArray &type = fields[2];
-    if (type != "C" && type != "E" && type != "SC" && type != "SE")
-        return line;
-    QList<QByteArray> masked = fields;
-    for (int i = 3; i <= 5; ++i)
-        masked[i] = QByteArray(8, '*');
-    return masked.join(',');
+    const Controls &c = m_tool.controls();
+    if (c.isChecked(serialRadio))
+        return LinkController::Outgoing::Unchanged;
+    if (c.isChecked(networkRadio)) {
+        const int mode = c.selectedIndex(networkModeCombo);
+        if (mode == remoteNetworkItem)
+            return LinkController::Outgoing::RemoteMarked;
+        if (mode == directNetworkItem)
+            return LinkController::Outgoing::Unchanged;
+    }
+    return LinkController::Outgoing::Unsent;
 }
 
 void Link::sendLine(const QByteArray &line)
 {
-    Controls &c = m_tool.controls();
-    QByteArray logged = line;
-    if (c.isChecked(serialRadio)) {
-        if (m_serial->isOpen())
-            m_serial->write(line);
-    } else if (c.isChecked(networkRadio)) {
-        const int mode = c.selectedIndex(networkModeCombo);
-        if (mode == remoteNetworkItem) {
-            logged = withRemoteMarker(line);
-            if (m_relay->state() == QAbstractSocket::ConnectedState)
-                m_relay->write(logged);
-        } else if (mode == directNetworkItem) {
-            if (m_relay->state() == QAbstractSocket::ConnectedState)
-                m_relay->write(line);
-        }
-    }
-    m_tool.logSent(QString::fromLatin1(maskedForLog(logged)));
+    m_controller.sendLine(line, outgoingBySettings());
     m_tool.state().txActivity = true;
 }
 
-void Link::onTcpData()
+void Link::onLineReceived(const QByteArray &line)
 {
-    const QByteArray block = m_relay->readAll();
-    m_tcpCutter.feed(
-        block, [this](const QByteArray &line) { onReceivedLine(line, false); },
-        [this] { onLineDropped(); });
-}
-
-void Link::onSerialData()
-{
-    const QByteArray bytes = m_serial->readAll();
-    m_serialCutter.feed(
-        bytes, [this](const QByteArray &line) { onReceivedLine(line, true); },
-        [this] { onLineDropped(); });
-}
-
-void Link::onReceivedLine(const QByteArray &line, bool countFirst)
-{
-    // The serial path counts a line before dispatching it, the relay path after.
-    if (countFirst)
-        countReceivedLine();
     m_tool.dispatchReplyLine(line);
-    if (!countFirst)
-        countReceivedLine();
+    m_tool.state().rxFlash = true;
 }
 
 void Link::onLineDropped()
 {
     m_tool.logReceived(QStringLiteral("A received line longer than %1 bytes was dropped.\r\n")
                            .arg(LineCutter::maxLineBytes));
-}
-
-void Link::countReceivedLine()
-{
-    ToolState &s = m_tool.state();
-    ++s.rxCount;
-    m_tool.controls().setCaption(QStringLiteral("接收计数标签"), QString::number(s.rxCount));
-    s.rxFlash = true;
 }
 
 void Link::zeroTxCount()
@@ -349,29 +240,28 @@ void Link::zeroTxCount()
 
 void Link::zeroRxCount()
 {
-    m_tool.state().rxCount = 0;
-    m_tool.controls().setCaption(QStringLiteral("接收计数标签"), QStringLiteral("0"));
+    m_controller.zeroRxCount();
 }
 
-void Link::onRelayDisconnected()
+void Link::onClosed(LinkController::CloseReason reason)
 {
-    endLostLink(m_tool.byLanguage("Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
-}
-
-void Link::onSerialError(QSerialPort::SerialPortError error)
-{
-    // An adapter pulled out while the link is open ends the link like the relay's close.
-    if (error != QSerialPort::ResourceError || !m_serial->isOpen())
+    switch (reason) {
+    case LinkController::CloseReason::Stopped:
+        setStartStopCaption(false);
         return;
-    endLostLink(m_tool.byLanguage("The serial adapter was removed or stopped working!\r\n",
-                                  "串口设备已被拔出或停止工作！\r\n"));
+    case LinkController::CloseReason::RelayClosed:
+        endLostLink(m_tool.byLanguage("Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
+        return;
+    case LinkController::CloseReason::AdapterRemoved:
+        endLostLink(m_tool.byLanguage("The serial adapter was removed or stopped working!\r\n",
+                                      "串口设备已被拔出或停止工作！\r\n"));
+        return;
+    }
 }
 
 void Link::endLostLink(const QString &message)
 {
     Controls &c = m_tool.controls();
-    closeTransports();
-    m_serial->clearError();
     c.setFill(networkLamp, lampOff);
     c.setFill(serialLamp, lampOff);
     setLinkSettingsEnabled(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/linecutter.h"
+#include "core/link/linkcontroller.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,10 +9,9 @@
 
 class Tool;
 
-// Link control and the two transports: the serial adapter and the TCP connection to
-// the relay server. Opens and closes the link with the Start/Stop button, writes
-// outgoing lines, cuts incoming bytes into lines for the reply dispatcher and keeps
-// the traffic counters.
+// The connection column bound to the link controller: Start/Stop opens the link with
+// the column's settings and shows its state (caption, lamps, settings locked, poll
+// timer); received lines go to the reply dispatcher and are counted on the RX label.
 class Link : public QObject
 {
     Q_OBJECT
@@ -23,8 +22,8 @@ public:
     void toggleLink();
     // Writes a finished line to the selected transport, logs it and raises txActivity.
     void sendLine(const QByteArray &line);
-    // Open exactly while the Start/Stop caption is neither "Start" nor "开始".
-    bool isLinkOpen() const;
+    bool isLinkOpen() const { return m_controller.isOpen(); }
+    LinkController &controller() { return m_controller; }
 
     // The connection column's settings controls, enabled while the link is closed.
     void setLinkSettingsEnabled(bool enabled);
@@ -32,36 +31,26 @@ public:
     void zeroTxCount();
     void zeroRxCount();
 
-    // The line as it goes out in remote-network mode: "S" right after the comma that
-    // follows the BMC number.
-    static QByteArray withRemoteMarker(const QByteArray &line);
-    // The logged text of a line: the three password words of a type C or E line masked.
-    static QByteArray maskedForLog(const QByteArray &line);
+    static QByteArray withRemoteMarker(const QByteArray &line) { return LinkController::withRemoteMarker(line); }
 
-    QSerialPort &serialPort() { return *m_serial; }
-    QTcpSocket &relaySocket() { return *m_relay; }
+    QSerialPort &serialPort() { return m_controller.serial().port(); }
+    QTcpSocket &relaySocket() { return m_controller.relay().socket(); }
 
 private:
     void resetLinkState();
-    void closeTransports();
     bool openSerialTransport();
     bool openNetworkTransport();
     void setStartStopCaption(bool open);
+    LinkController::Outgoing outgoingBySettings() const;
 
-    void onTcpData();
-    void onSerialData();
-    void onRelayDisconnected();
-    void onSerialError(QSerialPort::SerialPortError error);
+    void onClosed(LinkController::CloseReason reason);
     // The far side ended the link (the relay closed, the adapter went away): the link
     // closes as by Stop, but its flags and run display stay, and the error shows.
     void endLostLink(const QString &message);
-    void onReceivedLine(const QByteArray &line, bool countFirst);
+    void onLineReceived(const QByteArray &line);
     void onLineDropped();
-    void countReceivedLine();
 
     Tool &m_tool;
-    QSerialPort *m_serial;  // owned by the main window, as its component "端口"
-    QTcpSocket *m_relay;    // owned by the main window, as its component "远程网络"
-    LineCutter m_tcpCutter{LineCutter::Framing::Relay};
-    LineCutter m_serialCutter{LineCutter::Framing::Serial};
+    // The transports are the main window's components "端口" and "远程网络".
+    LinkController m_controller;
 };

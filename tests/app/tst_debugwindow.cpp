@@ -112,14 +112,14 @@ void TestDebugWindow::pauseDropsEntriesAndClearKeepsCounters()
     f.tool().logReceived(QStringLiteral("shown"));
     QCOMPARE(f.rxLog(), QStringLiteral("*0: shown\r\n"));
 
-    f.tool().state().rxCount = 7;
+    f.tool().state().txCount = 7;
     f.click(QStringLiteral("清除接收和发送显示区按钮"));
     QCOMPARE(f.rxLog(), QString());
     QCOMPARE(f.txLog(), QString());
-    QCOMPARE(f.tool().state().rxCount, quint64(7));
+    QCOMPARE(f.tool().state().txCount, quint64(7));
     f.tool().logSent(QStringLiteral("T,1,"));
     f.click(QStringLiteral("清除接收显示区按钮"));
-    QCOMPARE(f.txLog(), QStringLiteral("0: T,1,\r\n"));
+    QCOMPARE(f.txLog(), QStringLiteral("7: T,1,\r\n"));
     f.click(QStringLiteral("清除发送显示区按钮"));
     QCOMPARE(f.txLog(), QString());
 }

@@ -102,7 +102,7 @@ void TestLink::answerIsCutCountedAndDispatched()
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     // The BIC count and the five run-information frames come back in one block.
-    QTRY_COMPARE_WITH_TIMEOUT(f.tool().state().rxCount, quint64(6), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().link().controller().rxCount(), quint64(6), 10000);
     QCOMPARE(f.controls().caption(QStringLiteral("接收计数标签")), QStringLiteral("6"));
     // Every line writes the BMC number it carries back into the box.
     QCOMPARE(f.controls().text(QStringLiteral("BMC编号编辑框")), QStringLiteral("123456789"));
@@ -153,7 +153,7 @@ void TestLink::serialOverPseudoTerminal()
 
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
     QVERIFY(sim.waitForReceived("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.tool().state().rxCount, quint64(6), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().link().controller().rxCount(), quint64(6), 10000);
 
     f.click(startStop);
     QVERIFY(!f.tool().link().serialPort().isOpen());
@@ -304,7 +304,7 @@ void TestLink::relayClosingMidLineEndsTheLink()
     QVERIFY(f.rxLog().contains(QStringLiteral("Remote connection disconnected!\r\n")));
     QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
     // The complete lines before the close were all dispatched.
-    QCOMPARE(f.tool().state().rxCount, quint64(6));
+    QCOMPARE(f.tool().link().controller().rxCount(), quint64(6));
 }
 
 void TestLink::pseudoTerminalClosedWhileOpen()
@@ -415,7 +415,7 @@ void TestLink::receivedTextIsReadAsGbk()
         far->write(line);
         QVERIFY(far->waitForBytesWritten(5000));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(f.tool().state().rxCount, quint64(1), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().link().controller().rxCount(), quint64(1), 5000);
     QVERIFY2(f.rxLog().contains(QStringLiteral("T,05F5E100,中文,")), qPrintable(f.rxLog()));
     f.click(startStop);
     if (master >= 0)

@@ -1,0 +1,104 @@
+#include "core/link/linkcontroller.h"
+
+#include <QList>
+
+LinkController::LinkController(QObject *parent) : QObject(parent), m_serial(this), m_relay(this)
+{
+    for (Transport *transport : {static_cast<Transport *>(&m_serial), static_cast<Transport *>(&m_relay)}) {
+        connect(transport, &Transport::lineReceived, this,
+                [this, transport](const QByteArray &line) { onLineReceived(*transport, line); });
+        connect(transport, &Transport::lineDropped, this, &LinkController::lineDropped);
+    }
+    connect(&m_serial, &Transport::lost, this, [this] { onLost(CloseReason::AdapterRemoved); });
+    connect(&m_relay, &Transport::lost, this, [this] { onLost(CloseReason::RelayClosed); });
+}
+
+bool LinkController::openSerial(const QString &device)
+{
+    close();
+    if (!m_serial.open(device))
+        return false;
+    m_open = &m_serial;
+    return true;
+}
+
+bool LinkController::openRelay(const QString &host, quint16 port, int timeoutMs)
+{
+    close();
+    if (!m_relay.open(host, port, timeoutMs))
+        return false;
+    m_open = &m_relay;
+    return true;
+}
+
+void LinkController::close()
+{
+    const bool wasOpen = isOpen();
+    m_relay.close();
+    m_serial.close();
+    m_open = nullptr;
+    if (wasOpen)
+        Q_EMIT closed(CloseReason::Stopped);
+}
+
+void LinkController::onLost(CloseReason reason)
+{
+    m_relay.close();
+    m_serial.close();
+    m_open = nullptr;
+    Q_EMIT closed(reason);
+}
+
+void LinkController::sendLine(const QByteArray &line, Outgoing outgoing)
+{
+    const QByteArray written = outgoing == Outgoing::RemoteMarked ? withRemoteMarker(line) : line;
+    if (m_open && outgoing != Outgoing::Unsent)
+        m_open->write(written);
+    Q_EMIT lineSent(maskedForLog(written));
+}
+
+void LinkController::onLineReceived(const Transport &from, const QByteArray &line)
+{
+    const bool countFirst = from.countsLineBeforeHandling();
+    if (countFirst)
+        countReceivedLine();
+    Q_EMIT lineReceived(line);
+    if (!countFirst)
+        countReceivedLine();
+}
+
+void LinkController::countReceivedLine()
+{
+    ++m_rxCount;
+    Q_EMIT rxCountChanged(m_rxCount);
+}
+
+void LinkController::zeroRxCount()
+{
+    m_rxCount = 0;
+    Q_EMIT rxCountChanged(0);
+}
+
+QByteArray LinkController::withRemoteMarker(const QByteArray &line)
+{
+    const qsizetype comma = line.indexOf(',', 2);
+    if (comma < 0)
+        return line;
+    QByteArray marked = line;
+    marked.insert(comma + 1, 'S');
+    return marked;
+}
+
+QByteArray LinkController::maskedForLog(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split(',');
+    if (fields.size() < 6)
+        return line;
+    const QByteArray &type = fields[2];
+    if (type != "C" && type != "E" && type != "SC" && type != "SE")
+        return line;
+    QList<QByteArray> masked = fields;
+    for (int i = 3; i <= 5; ++i)
+        masked[i] = QByteArray(8, '*');
+    return masked.join(',');
+}

@@ -1,0 +1,41 @@
+#include "core/link/relaytransport.h"
+
+#include <QSignalBlocker>
+
+RelayTransport::RelayTransport(QObject *parent) : Transport(parent), m_socket(new QTcpSocket(this))
+{
+    m_socket->setObjectName(QStringLiteral("远程网络"));
+    connect(m_socket, &QTcpSocket::readyRead, this, &RelayTransport::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &RelayTransport::lost);
+}
+
+bool RelayTransport::open(const QString &host, quint16 port, int timeoutMs)
+{
+    m_cutter.clear();
+    m_socket->abort();
+    m_socket->connectToHost(host, port);
+    if (m_socket->waitForConnected(timeoutMs))
+        return true;
+    close();
+    return false;
+}
+
+void RelayTransport::write(const QByteArray &bytes)
+{
+    if (isOpen())
+        m_socket->write(bytes);
+}
+
+void RelayTransport::close()
+{
+    // Our own close is not the relay closing on us.
+    const QSignalBlocker blocker(m_socket);
+    m_socket->abort();
+}
+
+void RelayTransport::onReadyRead()
+{
+    m_cutter.feed(
+        m_socket->readAll(), [this](const QByteArray &line) { Q_EMIT lineReceived(line); },
+        [this] { Q_EMIT lineDropped(); });
+}

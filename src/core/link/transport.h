@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+// One way to the gateway: bytes out, received lines in, cut by the transport's own
+// framing. A transport says when the far side went away; its own close() does not.
+class Transport : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual bool isOpen() const = 0;
+    virtual void write(const QByteArray &bytes) = 0;
+    // Closes without reporting lost().
+    virtual void close() = 0;
+    // The serial path counts a received line before it is handled, the relay path
+    // after; the debug log numbers lines by the count.
+    virtual bool countsLineBeforeHandling() const = 0;
+
+Q_SIGNALS:
+    void lineReceived(const QByteArray &line);
+    // A received line longer than the cutter's bound was dropped.
+    void lineDropped();
+    // The far side ended the link: the relay closed, the adapter went away.
+    void lost();
+};
