@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     params::runRequest(t, row);
     const bool sent = t.state().txActivity;
-    const bool refused = t.state().errorPromptPending;
+    const bool refused = t.alert().isPending();
     expect(!(sent && refused), "a refused request was sent", input);
     if (sent) {
         const QByteArray line = lastSentLine(c);

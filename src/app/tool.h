@@ -5,6 +5,7 @@
 #include "app/toolconfig.h"
 #include "app/toolstate.h"
 #include "app/layout/controls.h"
+#include "core/alert.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -34,6 +35,7 @@ public:
     MainWindow &mainWindow() { return *m_mainWindow; }
     Controls &controls() { return m_controls; }
     ToolState &state() { return m_state; }
+    Alert &alert() { return m_alert; }
     const ToolConfig &config() const { return m_config; }
     DebugLog &debugLog() { return *m_debugLog; }
     Link &link() { return *m_link; }
@@ -73,7 +75,6 @@ public:
     void dispatchReplyLine(const QByteArray &line);
     void logSent(const QString &text);
     void logReceived(const QString &text);
-    void raiseError() { m_state.errorPromptPending = true; }
     void sendLoginPassword();
 
     // The BMC number box as eight hex digits, recomputed for every line.
@@ -112,6 +113,7 @@ private:
     QByteArray m_factoryMarkerText;
     ToolConfig m_config;
     ToolState m_state;
+    Alert m_alert;
     Controls m_controls;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<DebugLog> m_debugLog;

@@ -28,9 +28,7 @@ struct ToolState {
     bool bicInfoReceived = false;
     std::array<bool, 6> cellGroupReceived{};
 
-    // The one failure signal: the status refresh tick shows "ERR", beeps and opens
-    // the error prompt.
-    bool errorPromptPending = false;
+    // How long the pending alert has been shown, and the error prompt open.
     int errorTickCount = 0;
     int promptTickCount = 0;
 

@@ -163,7 +163,7 @@ bool Link::openSerialTransport()
         "Failed to open serial port, please check if it is occupied or exists!\r\n",
         "串口未能打开，请检查是这个串口否占用或者存在！\r\n"));
     m_tool.logReceived(m_controller.serial().failureReason());
-    m_tool.state().errorPromptPending = true;
+    m_tool.alert().raise();
     return false;
 }
 
@@ -182,7 +182,7 @@ bool Link::openNetworkTransport()
     if (!port) {
         m_tool.logReceived(m_tool.byLanguage("Please enter a server port from 1 to 65535!\r\n",
                                              "请输入1到65535之间的服务器端口！\r\n"));
-        m_tool.state().errorPromptPending = true;
+        m_tool.alert().raise();
         return false;
     }
     const QString host = c.text(serverAddressEdit).trimmed();
@@ -190,7 +190,7 @@ bool Link::openNetworkTransport()
         m_tool.logReceived(m_tool.byLanguage(
             "Failed to connect to the remote server, please check your network!\r\n",
             "未能连接远程服务器，请检查您的网络设置！\r\n"));
-        m_tool.state().errorPromptPending = true;
+        m_tool.alert().raise();
         return false;
     }
     c.setFill(networkLamp, lampOn);
@@ -268,6 +268,6 @@ void Link::endLostLink(const QString &message)
     setStartStopCaption(false);
     c.setTimerPeriod(pollTimer, 0);
     m_tool.resetBicNavigation();
-    m_tool.state().errorPromptPending = true;
+    m_tool.alert().raise();
     m_tool.logReceived(message);
 }

@@ -132,7 +132,8 @@ void Poller::showPendingError()
     Controls &c = m_tool.controls();
     ToolState &s = m_tool.state();
     const QString label = QStringLiteral("错误指示灯标签");
-    if (!s.errorPromptPending) {
+    Alert &alert = m_tool.alert();
+    if (!alert.isPending()) {
         s.errorTickCount = 0;
         if (c.background(label) != lampIdle) {
             c.setBackground(label, lampIdle);
@@ -149,7 +150,7 @@ void Poller::showPendingError()
     }
     ++s.errorTickCount;
     if (s.errorTickCount > errorTicksShown)
-        s.errorPromptPending = false;
+        alert.clear();
 }
 
 void Poller::ageErrorPrompt()

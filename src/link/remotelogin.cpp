@@ -37,7 +37,7 @@ void sendLoginPassword(Tool &tool)
     const QString problem = passwordProblem(password);
     if (!problem.isEmpty()) {
         tool.logReceived(problem);
-        tool.raiseError();
+        tool.alert().raise();
         return;
     }
     tool.sendLine(passwordLine(tool, "C", password));
@@ -48,7 +48,7 @@ void requestPasswordChange(Tool &tool)
     Controls &c = tool.controls();
     if (!tool.link().isLinkOpen()) {
         tool.logReceived(QStringLiteral("BMS not connected!\r\n"));
-        tool.raiseError();
+        tool.alert().raise();
         return;
     }
     const QString newPassword = c.text(QStringLiteral("新密码编辑框"));
@@ -62,7 +62,7 @@ void requestPasswordChange(Tool &tool)
         }
     }
     if (!valid) {
-        tool.raiseError();
+        tool.alert().raise();
         tool.logReceived(tool.byLanguage("Please input correctly!\r\n", "请正确输入！\r\n"));
         return;
     }

@@ -62,7 +62,7 @@ void ReplyDispatcher::handleLineType(const QList<QByteArray> &fields)
         m_tool.sendLoginPassword();
     } else if (type == "D") {
         if (result == "0") {
-            s.errorPromptPending = true;
+            m_tool.alert().raise();
             m_tool.logReceived(QStringLiteral("Password error!"));
             closeOpenLink(m_tool);
         }
@@ -70,7 +70,7 @@ void ReplyDispatcher::handleLineType(const QList<QByteArray> &fields)
             s.loginConfirmed = true;
     } else if (type == "F") {
         if (result == "0") {
-            s.errorPromptPending = true;
+            m_tool.alert().raise();
             m_tool.logReceived(QStringLiteral("Failed to change the password!"));
             m_tool.controls().setCaption(passwordStatusLabel, QStringLiteral("Error"));
         } else {

@@ -29,7 +29,7 @@ void sendDebugCommand(Tool &tool)
     for (std::size_t i = 0; i < commandBoxes.size(); ++i) {
         const QString text = tool.controls().text(QString::fromUtf8(commandBoxes[i]));
         if (!isHexWord(text)) {
-            tool.raiseError();
+            tool.alert().raise();
             return;
         }
         fields[i] = text.toLatin1().toUpper();

@@ -142,7 +142,7 @@ bool showReading(Tool &tool, const Reading &reading, const char *label, const Re
         return false;
     tool.controls().setCaption(name(label), outcome->text);
     if (outcome->raisesError)
-        tool.raiseError();
+        tool.alert().raise();
     return true;
 }
 

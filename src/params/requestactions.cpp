@@ -221,7 +221,7 @@ void sendRequest(Tool &tool, const RequestRow &row, const SourceValue &value, co
     const std::optional<QByteArray> word1 = dataWord(row, row.word1, value);
     const std::optional<QByteArray> word2 = dataWord(row, row.word2, value);
     if (!requestId || !word1 || !word2) {
-        tool.raiseError();
+        tool.alert().raise();
         return;
     }
     showInLabels(tool, row, mark);
@@ -238,7 +238,7 @@ void runSave(Tool &tool, const RequestRow &row)
     // The value is checked before the BIC target.
     const SourceValue value = readSource(tool, row);
     if (!passesCheck(row, value)) {
-        tool.raiseError();
+        tool.alert().raise();
         return;
     }
     sendRequest(tool, row, value);
@@ -266,7 +266,7 @@ void runComputed(Tool &tool, const RequestRow &row)
     SourceValue value = readSource(tool, row);
     const std::optional<float> computed = formulaValue(row, value);
     if (!computed) {
-        tool.raiseError();
+        tool.alert().raise();
         return;
     }
     value.computed = *computed;
@@ -280,7 +280,7 @@ void runGuarded(Tool &tool, const RequestRow &row)
     // Byte for byte: "795 " and "0795" are wrong codes. The wrong text stays for
     // the user to see and correct.
     if (c.text(box) != QLatin1String(confirmationCode)) {
-        tool.raiseError();
+        tool.alert().raise();
         if (row.logsRefusal)
             tool.logReceived(tool.byLanguage("Please enter the correct confirmation code", "请输入正确的确认码"));
         return;
@@ -375,7 +375,7 @@ void runFactoryCalibration(Tool &tool, const FactoryCalibrationRow &row)
     const std::optional<QByteArray> word2 = factoryWord2(tool, row);
     if (!boxesPass || !isWellFormedFactoryId(requestId) || !word1 || !word2) {
         c.setCaption(name(row.label), errorMark);
-        tool.raiseError();
+        tool.alert().raise();
         return;
     }
     c.setCaption(name(row.label), waitMark);

@@ -194,7 +194,7 @@ QWidget *openWindow(ToolFixture &f, const QString &which)
         return f.tool().openFactoryCalibrationWindow();
     if (which == QLatin1String("bic"))
         return f.tool().openBicCalibrationWindow();
-    f.tool().raiseError();
+    f.tool().alert().raise();
     f.tool().poller().statusRefreshTick();
     return f.tool().errorPrompt();
 }

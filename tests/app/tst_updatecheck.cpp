@@ -194,7 +194,7 @@ void TestUpdateCheck::answers()
 
     QCOMPARE(f.tool().state().newVersionAvailable, newer);
     QCOMPARE(f.controls().caption(notice), newer ? QStringLiteral("Please upgrade to a new version") : QString());
-    QVERIFY(!f.tool().state().errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
 }
 
 void TestUpdateCheck::laterAnswerClearsTheFlagButKeepsTheHint()
@@ -284,7 +284,7 @@ void TestUpdateCheck::unreachableServerShowsNothing()
     f.click(startStop);
     QVERIFY(!f.tool().link().isLinkOpen());
     QCOMPARE(f.controls().timerPeriod(updateTimer), 0);
-    f.tool().state().errorPromptPending = false;
+    f.tool().alert().clear();
 
     f.useNetwork(relay.server.serverPort(), 1);
     UpdateCheck &check = updateCheckOf(f);
@@ -296,7 +296,7 @@ void TestUpdateCheck::unreachableServerShowsNothing()
         check.updateTick();
     QCOMPARE(f.controls().timerPeriod(updateTimer), 0);
     QCOMPARE(f.controls().caption(notice), QString());
-    QVERIFY(!f.tool().state().errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
     QCOMPARE(withoutStoreNote(f.rxLog()), withoutStoreNote(logAtStart));
 }
 

@@ -26,7 +26,7 @@ QString clickSave(ToolFixture &f, const QString &button, const QString &box, con
         f.type(box, value);
     f.controls().setText(QStringLiteral("发送数据编辑框"), QString());
     f.tool().state().txActivity = false;
-    f.tool().state().errorPromptPending = false;
+    f.tool().alert().clear();
     f.click(button);
     return f.tool().state().txActivity ? f.txLog() : QString();
 }
@@ -112,7 +112,7 @@ void TestFuzzFindings::valuesTooWideForTheirDigitsAreRefused()
     QFETCH(QString, target);
     ToolFixture f;
     QCOMPARE(clickSave(f, button, box, value, target), QString());
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
 }
 
 // The refusal stops at what the digits hold: the widest values still go out.
@@ -144,7 +144,7 @@ void TestFuzzFindings::widestValuesStillGoOut()
     QFETCH(QString, line);
     ToolFixture f;
     QVERIFY(clickSave(f, button, box, value, target).contains(line));
-    QVERIFY(!f.tool().state().errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
 }
 
 QTEST_MAIN(TestFuzzFindings)

@@ -128,7 +128,7 @@ void TestLink::stopReleasesTheTransport()
     QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
     QVERIFY(f.controls().isEnabled(QStringLiteral("BMC编号编辑框")));
     // Our own Stop is not a disconnection by the far side.
-    QVERIFY(!f.tool().state().errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
 
     // The simulator takes the next link: the port was released and can be used again.
     f.click(startStop);
@@ -200,7 +200,7 @@ void TestLink::startFailures()
     f.click(startStop);
 
     QVERIFY(!f.tool().link().isLinkOpen());
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QVERIFY(f.controls().isEnabled(QStringLiteral("服务器地址编辑框")));
     QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
     QVERIFY2(f.rxLog().contains(message), qPrintable(f.rxLog()));
@@ -243,7 +243,7 @@ void TestLink::portOutsideTheRangeConnectsNowhere()
     f.click(startStop);
 
     QVERIFY(!f.tool().link().isLinkOpen());
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QVERIFY2(f.rxLog().contains(message), qPrintable(f.rxLog()));
     QCOMPARE(f.tool().link().relaySocket().state(), QAbstractSocket::UnconnectedState);
     QVERIFY(!server.waitForNewConnection(200));
@@ -281,7 +281,7 @@ void TestLink::badBmcNumberAsksAndStaysClosed()
     }
     // English is the language of a first run without a settings file.
     QCOMPARE(f.closeMessageBoxes(), QStringLiteral("Please enter the correct BMC number!"));
-    QVERIFY(!f.tool().state().errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
 }
 
 void TestLink::relayClosingMidLineEndsTheLink()
@@ -300,7 +300,7 @@ void TestLink::relayClosingMidLineEndsTheLink()
     QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
     QCOMPARE(f.controls().caption(startStop), QStringLiteral("Start"));
     QCOMPARE(f.controls().fill(networkLamp), black);
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QVERIFY(f.rxLog().contains(QStringLiteral("Remote connection disconnected!\r\n")));
     QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
     // The complete lines before the close were all dispatched.
@@ -323,7 +323,7 @@ void TestLink::pseudoTerminalClosedWhileOpen()
     QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
     QVERIFY(!f.tool().link().serialPort().isOpen());
     QCOMPARE(f.controls().fill(serialLamp), black);
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QVERIFY(f.rxLog().contains(QStringLiteral("The serial adapter was removed or stopped working!\r\n")));
 }
 

@@ -126,15 +126,15 @@ void TestPoller::errorShowsForFiveTicksWithOneBeep()
 {
     ToolFixture f;
     const QString label = QStringLiteral("错误指示灯标签");
-    f.tool().raiseError();
+    f.tool().alert().raise();
     for (int tick = 1; tick <= 5; ++tick) {
         f.tool().poller().statusRefreshTick();
         QCOMPARE(f.controls().caption(label), QStringLiteral("ERR"));
         QCOMPARE(f.controls().background(label), QColor(255, 0, 0));
         if (tick == 2)
-            f.tool().raiseError();  // raised again while showing: extends nothing
+            f.tool().alert().raise();  // raised again while showing: extends nothing
     }
-    QVERIFY(!f.tool().state().errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
     f.tool().poller().statusRefreshTick();
     QCOMPARE(f.controls().caption(label), QString());
     QCOMPARE(f.controls().background(label), QColor(192, 192, 192));
@@ -144,7 +144,7 @@ void TestPoller::errorPromptClosesThirtyTicksAfterTheLastError()
 {
     ToolFixture f;
     f.tool().mainWindow().move(50, 50);
-    f.tool().raiseError();
+    f.tool().alert().raise();
     statusTick(f);
     QVERIFY(f.tool().isErrorPromptOpen());
     QCOMPARE(f.tool().errorPrompt()->pos(), QPoint(372, 230));
@@ -180,8 +180,8 @@ void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
     // window and gives it thirty ticks from its own last pending tick.
     for (int tick = 3; tick <= 15; ++tick)
         statusTick(f);
-    QVERIFY(!f.tool().state().errorPromptPending);
-    f.tool().raiseError();
+    QVERIFY(!f.tool().alert().isPending());
+    f.tool().alert().raise();
     for (int tick = 1; tick <= 34; ++tick) {
         statusTick(f);
         QVERIFY2(f.tool().errorPrompt() == prompt, qPrintable(QString::number(tick)));

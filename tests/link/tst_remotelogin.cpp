@@ -168,7 +168,7 @@ void TestRemoteLogin::unsendableLoginPasswordIsNotAnswered()
     startRelayLink(f, sim, password);
 
     QTRY_VERIFY_WITH_TIMEOUT(f.rxLog().contains(message), 10000);
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QVERIFY(everythingSentHasArrived(f, sim));
     QVERIFY(!containsLineOfType(sim.received(), "SC"));
     // Nothing was answered, so nothing closed the link.
@@ -282,12 +282,12 @@ void TestRemoteLogin::newPasswordIsCheckedBeforeSending()
     if (!wireWords.isEmpty()) {
         QVERIFY(sim.waitForReceived("T,05F5E100,E," + wireWords + ","));
         QCOMPARE(f.controls().caption(changeStatus), QStringLiteral("Wait"));
-        QVERIFY(!f.tool().state().errorPromptPending);
+        QVERIFY(!f.tool().alert().isPending());
         QVERIFY(f.txLog().contains(QStringLiteral("T,05F5E100,E,") + maskedWords));
         return;
     }
     QVERIFY2(logShowsInOrder(f.rxLog(), messages), qPrintable(f.rxLog()));
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QCOMPARE(f.controls().caption(changeStatus), QStringLiteral("*"));
     QVERIFY(everythingSentHasArrived(f, sim));
     QVERIFY(!containsLineOfType(sim.received(), "E"));
@@ -301,7 +301,7 @@ void TestRemoteLogin::changeWithTheLinkClosed()
     typeNewPassword(f, QStringLiteral("abc"), QStringLiteral("abc"));
     f.click(changeButton);
     QVERIFY(f.rxLog().contains(QStringLiteral("BMS not connected!\r\n")));
-    QVERIFY(f.tool().state().errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QVERIFY2(!f.txLog().contains(QStringLiteral("T,")), qPrintable(f.txLog()));
     QCOMPARE(f.controls().caption(changeStatus), QStringLiteral("*"));
 }

@@ -142,19 +142,19 @@ void TestReplyDispatcher::linkLevelLines()
 
     f.tool().dispatchReplyLine("T,05F5E100,D,1,\r");
     QVERIFY(s.loginConfirmed);
-    QVERIFY(!s.errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
 
     // A result not followed by "," before the line end does not match.
     s.loginConfirmed = false;
     f.tool().dispatchReplyLine("T,05F5E100,D,0\r\n");
-    QVERIFY(!s.errorPromptPending);
+    QVERIFY(!f.tool().alert().isPending());
     f.tool().dispatchReplyLine("T,05F5E100,D,0,\r");
-    QVERIFY(s.errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QVERIFY(f.rxLog().contains(QStringLiteral("Password error!")));
 
-    s.errorPromptPending = false;
+    f.tool().alert().clear();
     f.tool().dispatchReplyLine("T,05F5E100,F,0,\r");
-    QVERIFY(s.errorPromptPending);
+    QVERIFY(f.tool().alert().isPending());
     QCOMPARE(f.controls().caption(QStringLiteral("修改密码状态标签")), QStringLiteral("Error"));
     f.tool().dispatchReplyLine("T,05F5E100,F,1,\r");
     QCOMPARE(f.controls().caption(QStringLiteral("修改密码状态标签")), QStringLiteral("Done"));

@@ -90,7 +90,7 @@ void TestCalibration::cleanupTestCase()
 
 void TestCalibration::init()
 {
-    m_fixture->tool().state().errorPromptPending = false;
+    m_fixture->tool().alert().clear();
 }
 
 void TestCalibration::enter(const Inputs &values)
@@ -217,7 +217,7 @@ void TestCalibration::sendsItsRequestAndShowsTheAnswer()
     click(button);
     // Before any answer can be handled.
     QCOMPARE(controls().caption(label), QStringLiteral("Wait"));
-    QVERIFY(!m_fixture->tool().state().errorPromptPending);
+    QVERIFY(!m_fixture->tool().alert().isPending());
     QCOMPARE(linesSince(before), QByteArrayList{line});
     QVERIFY(allAnswersHandled());
     QCOMPARE(controls().caption(label), shown);
@@ -289,7 +289,7 @@ void TestCalibration::refusedInputSendsNothing()
     const QString txBefore = m_fixture->txLog();
 
     click(button);
-    QVERIFY(m_fixture->tool().state().errorPromptPending);
+    QVERIFY(m_fixture->tool().alert().isPending());
     QCOMPARE(controls().caption(label), QStringLiteral("Done"));
     QCOMPARE(m_fixture->txLog(), txBefore);
     QCOMPARE(linesSince(before), QByteArrayList());
@@ -318,7 +318,7 @@ void TestCalibration::calibrationShowsInWhatTheBmcReports()
 
     m_fixture->tool().sendLine("T,05F5E100,5,\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(controls().caption(liveCurrent).left(7), QStringLiteral("110.000"), 10000);
-    QVERIFY(!m_fixture->tool().state().errorPromptPending);
+    QVERIFY(!m_fixture->tool().alert().isPending());
 }
 
 QTEST_MAIN(TestCalibration)

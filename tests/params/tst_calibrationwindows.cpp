@@ -115,6 +115,7 @@ private:
     void startTool(const QByteArray &marker);
     Controls &controls() { return m_fixture->controls(); }
     ToolState &state() { return m_fixture->tool().state(); }
+    Alert &alert() { return m_fixture->tool().alert(); }
     void enter(const Inputs &values);
     // BIC `bic` as the one whose details arrived last, chosen with the window's ">".
     void receiveDetailsOfBic(int bic);
@@ -306,7 +307,7 @@ void TestCalibrationWindows::factoryRequestIsExactAndItsAnswerShows()
 
     m_fixture->click(button);
     QCOMPARE(controls().caption(label), QStringLiteral("Wait"));
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
     QCOMPARE(linesSince(before), QByteArrayList{line});
     QVERIFY(allAnswersHandled());
     QCOMPARE(controls().caption(label), shown);
@@ -343,7 +344,7 @@ void TestCalibrationWindows::refusedFactoryInputShowsError()
 
     m_fixture->click(button);
     QCOMPARE(controls().caption(label), QStringLiteral("Error"));
-    QVERIFY(state().errorPromptPending);
+    QVERIFY(alert().isPending());
     QCOMPARE(m_fixture->txLog(), txBefore);
     QCOMPARE(linesSince(before), QByteArrayList());
 }
@@ -371,10 +372,10 @@ void TestCalibrationWindows::malformedMarkerSendsNothing()
     const QString txBefore = m_fixture->txLog();
 
     for (const FactoryCalibrationRow &row : factoryCalibrationRows()) {
-        state().errorPromptPending = false;
+        alert().clear();
         m_fixture->click(text(row.button));
         QCOMPARE(controls().caption(text(row.label)), QStringLiteral("Error"));
-        QVERIFY(state().errorPromptPending);
+        QVERIFY(alert().isPending());
     }
     QCOMPARE(m_fixture->txLog(), txBefore);
     QCOMPARE(linesSince(before), QByteArrayList());
@@ -412,9 +413,9 @@ void TestCalibrationWindows::bicButtonsAreRefusedBeforeTheFirstDetail()
     const int before = syncWithSimulator();
 
     for (const RequestRow &row : bicCalibrationRequests()) {
-        state().errorPromptPending = false;
+        alert().clear();
         m_fixture->click(text(row.button));
-        QVERIFY2(state().errorPromptPending, row.button);
+        QVERIFY2(alert().isPending(), row.button);
         QCOMPARE(controls().caption(referenceLabel), QStringLiteral("*"));
     }
     QCOMPARE(linesSince(before), QByteArrayList());
@@ -461,7 +462,7 @@ void TestCalibrationWindows::bicRequestIsExactAndItsAnswerShows()
 
     m_fixture->click(button);
     QCOMPARE(controls().caption(referenceLabel), QStringLiteral("Wait"));
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
     QCOMPARE(linesSince(before), QByteArrayList{line});
     QVERIFY(allAnswersHandled());
     QCOMPARE(controls().caption(referenceLabel), shown);
@@ -496,7 +497,7 @@ void TestCalibrationWindows::refusedBicInputSendsNothing()
     const int before = syncWithSimulator();
 
     m_fixture->click(button);
-    QVERIFY(state().errorPromptPending);
+    QVERIFY(alert().isPending());
     QCOMPARE(controls().caption(referenceLabel), QStringLiteral("*"));
     QCOMPARE(linesSince(before), QByteArrayList());
 }

@@ -45,6 +45,7 @@ private Q_SLOTS:
 private:
     Controls &controls() { return m_fixture->controls(); }
     ToolState &state() { return m_fixture->tool().state(); }
+    Alert &alert() { return m_fixture->tool().alert(); }
     void send(const QString &id, const QString &word1 = QStringLiteral("FFFFFFFF"),
               const QString &word2 = QStringLiteral("FFFFFFFF"));
     int syncWithSimulator();
@@ -74,7 +75,7 @@ void TestCommandDebug::cleanupTestCase()
 
 void TestCommandDebug::init()
 {
-    state().errorPromptPending = false;
+    alert().clear();
     controls().setText(answerBox, QStringLiteral("*"));
 }
 
@@ -120,7 +121,7 @@ void TestCommandDebug::typedCommandIsSentUpperCased()
     const int before = syncWithSimulator();
 
     send(id, word1, word2);
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
     QCOMPARE(state().lastDebugRequestId, id.toLongLong(nullptr, 16));
     QCOMPARE(linesSince(before), QByteArrayList{line});
     QVERIFY(m_fixture->txLog().contains(QString::fromLatin1(line)));
@@ -148,12 +149,12 @@ void TestCommandDebug::refusedFieldSendsNothing()
     QFETCH(QString, word1);
     QFETCH(QString, word2);
     send(QStringLiteral("18FF50E4"));
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
     const int before = syncWithSimulator();
     const QString txBefore = m_fixture->txLog();
 
     send(id, word1, word2);
-    QVERIFY(state().errorPromptPending);
+    QVERIFY(alert().isPending());
     QCOMPARE(state().lastDebugRequestId, qint64(0x18FF50E4));
     QCOMPARE(m_fixture->txLog(), txBefore);
     QCOMPARE(linesSince(before), QByteArrayList());
@@ -188,7 +189,7 @@ void TestCommandDebug::onlyTheReplyOneAboveIsEchoed()
     QFETCH(QByteArray, line);
     QFETCH(QString, echo);
     send(sentId);
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
 
     m_fixture->tool().dispatchReplyLine(line);
     QCOMPARE(controls().text(answerBox), echo.isEmpty() ? QStringLiteral("*") : echo);
@@ -217,7 +218,7 @@ void TestCommandDebug::simulatorAnswersReachTheirLabelsAndEchoOnlyOneAbove()
                                                  "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"}));
     QTRY_COMPARE_WITH_TIMEOUT(controls().text(answerBox), QStringLiteral("09A10101,04FFFFFF,FFFFFFFF,"), 10000);
     QCOMPARE(controls().caption(bicCountLabel), QStringLiteral("4"));
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
 }
 
 QTEST_MAIN(TestCommandDebug)

@@ -97,7 +97,7 @@ void verifyReplyRow()
     waitEverywhere(f.controls());
     f.tool().dispatchReplyLine(line);
     QCOMPARE(changedLabels(f.controls()), shown);
-    QCOMPARE(f.tool().state().errorPromptPending, raisesError);
+    QCOMPARE(f.tool().alert().isPending(), raisesError);
 }
 
 } // namespace
@@ -291,11 +291,11 @@ void TestParameterReplies::settingModeAnswerFollowsTheLanguage()
     ToolFixture f;
     f.click(chinese ? QStringLiteral("简体中文单选框") : QStringLiteral("英文单选框"));
     QCOMPARE(f.tool().isChineseSelected(), chinese);
-    f.tool().state().errorPromptPending = false;
+    f.tool().alert().clear();
 
     f.tool().dispatchReplyLine(replyLine("09A1001F", word1));
     QCOMPARE(f.controls().caption(settingModeLabel), text);
-    QCOMPARE(f.tool().state().errorPromptPending, raisesError);
+    QCOMPARE(f.tool().alert().isPending(), raisesError);
 }
 
 void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()

@@ -101,6 +101,7 @@ private Q_SLOTS:
 private:
     Controls &controls() { return m_fixture->controls(); }
     ToolState &state() { return m_fixture->tool().state(); }
+    Alert &alert() { return m_fixture->tool().alert(); }
     void enter(const QString &source, const QString &input);
     void aimAtBic(bool ticked, const QString &address);
     void selectChinese(bool chinese);
@@ -137,7 +138,7 @@ void TestRequestActions::init()
 {
     aimAtBic(false, QString());
     selectChinese(false);
-    state().errorPromptPending = false;
+    alert().clear();
 }
 
 void TestRequestActions::enter(const QString &source, const QString &input)
@@ -303,7 +304,7 @@ void TestRequestActions::readSendsItsRequestAndShowsWait()
     // Before any answer can be handled.
     for (const QString &label : labels)
         QCOMPARE(controls().caption(label), QStringLiteral("Wait"));
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
     QVERIFY(m_fixture->txLog().contains(QString::fromLatin1(line)));
     QCOMPARE(linesSince(before), QByteArrayList{line});
 }
@@ -364,7 +365,7 @@ void TestRequestActions::saveSendsTheValueAndShowsWait()
 
     m_fixture->click(button);
     QCOMPARE(controls().caption(label), QStringLiteral("Wait"));
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
     QVERIFY(m_fixture->txLog().contains(QString::fromLatin1(line)));
     QCOMPARE(linesSince(before), QByteArrayList{line});
     // The input stays for the next save.
@@ -435,7 +436,7 @@ void TestRequestActions::refusedInputSendsNothing()
     const QString txBefore = m_fixture->txLog();
 
     m_fixture->click(button);
-    QVERIFY(state().errorPromptPending);
+    QVERIFY(alert().isPending());
     QCOMPARE(controls().caption(label), QStringLiteral("Done"));
     QCOMPARE(m_fixture->txLog(), txBefore);
     QCOMPARE(linesSince(before), QByteArrayList());
@@ -487,13 +488,13 @@ void TestRequestActions::guardedButtonSendsOnlyForTheExactCode()
 
     m_fixture->click(button);
     if (!line.isEmpty()) {
-        QVERIFY(!state().errorPromptPending);
+        QVERIFY(!alert().isPending());
         QCOMPARE(controls().text(box), QString());
         QCOMPARE(controls().caption(label), QStringLiteral("Wait"));
         QCOMPARE(linesSince(before), QByteArrayList{line});
         return;
     }
-    QVERIFY(state().errorPromptPending);
+    QVERIFY(alert().isPending());
     QCOMPARE(controls().text(box), code);
     QCOMPARE(controls().caption(label), QStringLiteral("*"));
     if (message.isEmpty())
@@ -541,7 +542,7 @@ void TestRequestActions::buttonsWithoutRequestSendNothing()
         }
     }
     QVERIFY(clicked > 0);
-    QVERIFY(!state().errorPromptPending);
+    QVERIFY(!alert().isPending());
     QCOMPARE(m_fixture->txLog(), txBefore);
     QCOMPARE(linesSince(before), QByteArrayList());
 }
