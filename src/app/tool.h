@@ -6,6 +6,7 @@
 #include "app/toolstate.h"
 #include "app/layout/controls.h"
 #include "core/alert.h"
+#include "core/monitor/runinfomodel.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -41,6 +42,7 @@ public:
     Link &link() { return *m_link; }
     ReplyDispatcher &dispatcher() { return *m_dispatcher; }
     RunInfo &runInfo() { return *m_runInfo; }
+    RunInfoModel &runInfoModel() { return m_runInfoModel; }
     Poller &poller() { return *m_poller; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
 
@@ -114,6 +116,7 @@ private:
     ToolConfig m_config;
     ToolState m_state;
     Alert m_alert;
+    RunInfoModel m_runInfoModel;
     Controls m_controls;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<DebugLog> m_debugLog;

@@ -32,9 +32,6 @@ struct ToolState {
     int errorTickCount = 0;
     int promptTickCount = 0;
 
-    // Fault and warning categories of the last status frame, in bit order.
-    std::array<bool, 8> faultFlags{};
-    std::array<bool, 8> warningFlags{};
     bool flashPhase = false;
     bool newVersionAvailable = false;
 

@@ -124,8 +124,7 @@ void Link::resetLinkState()
     m_tool.resetBicNavigation();
     s.loginConfirmed = false;
     s.bicCountKnown = false;
-    s.faultFlags[0] = false;
-    s.warningFlags[0] = false;
+    m_tool.runInfoModel().clearFirstCategories();
     s.relayHelloPending = false;
 }
 

@@ -75,9 +75,9 @@ void flashTick(Tool &tool)
     flashSettingsReminder(c, s);
     flashUpdateNotice(c, s);
     for (const FaultKindRow &row : faultKindRows)
-        blinkLamp(c, row.faultLamp, s.faultFlags[row.bit], red);
+        blinkLamp(c, row.faultLamp, tool.runInfoModel().faults()[row.bit], red);
     for (const FaultKindRow &row : faultKindRows)
-        blinkLamp(c, row.warningLamp, s.warningFlags[row.bit], orange);
+        blinkLamp(c, row.warningLamp, tool.runInfoModel().warnings()[row.bit], orange);
 }
 
 void showRelay(Tool &tool, bool closed)

@@ -1,4 +1,4 @@
-#include "monitor/runinfo.h"
+#include "core/monitor/runtext.h"
 
 #include <QTest>
 
