@@ -32,6 +32,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_debugLog = std::make_unique<DebugLog>(m_controls, m_state, m_link->controller(), m_mainWindow.get());
     m_dispatcher = std::make_unique<ReplyDispatcher>(*this);
     m_runInfo = std::make_unique<RunInfo>(*this, m_runInfoModel);
+    m_cellPanel = std::make_unique<CellPanel>(*this, m_cellDetailModel);
     m_poller = std::make_unique<Poller>(*this);
     m_passwordStore = new PasswordStore(this);
     m_controls.addWindow(m_mainWindow.get());

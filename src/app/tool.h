@@ -6,6 +6,7 @@
 #include "app/toolstate.h"
 #include "app/layout/controls.h"
 #include "core/alert.h"
+#include "core/monitor/celldetailmodel.h"
 #include "core/monitor/runinfomodel.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 
 #include <memory>
 
+class CellPanel;
 class DebugLog;
 class PasswordStore;
 class Poller;
@@ -43,6 +45,8 @@ public:
     ReplyDispatcher &dispatcher() { return *m_dispatcher; }
     RunInfo &runInfo() { return *m_runInfo; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
+    CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
+    CellPanel &cellPanel() { return *m_cellPanel; }
     Poller &poller() { return *m_poller; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
 
@@ -117,12 +121,14 @@ private:
     ToolState m_state;
     Alert m_alert;
     RunInfoModel m_runInfoModel;
+    CellDetailModel m_cellDetailModel;
     Controls m_controls;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<DebugLog> m_debugLog;
     Link *m_link = nullptr;  // owned by the main window
     std::unique_ptr<ReplyDispatcher> m_dispatcher;
     std::unique_ptr<RunInfo> m_runInfo;
+    std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;

@@ -1,8 +1,7 @@
 #include "monitor/celldetail.h"
 
 #include "app/tool.h"
-#include "core/protocol/gatewaylines.h"
-#include "monitor/runinfo.h"
+#include "core/monitor/runtext.h"
 
 #include <QAbstractButton>
 #include <QObject>
@@ -31,90 +30,32 @@ QString cellVoltageLabel(int cell) { return QStringLiteral("单体%1电压标签
 QString cellBalanceLabel(int cell) { return QStringLiteral("单体%1平衡标签").arg(cell); }
 QString sensorTemperatureLabel(int sensor) { return QStringLiteral("温度%1标签").arg(sensor); }
 
-enum class FrameShape { Summary, Cells, Sensors };
+} // namespace
 
-// The kinds k of the "09A11" + k + BIC frames.
-struct CellFrameKind {
-    char k;
-    FrameShape shape;
-    int firstValue;  // the first cell or sensor the frame carries
-    int group;       // its cellGroupReceived number; 0 for the summary
-};
-
-constexpr CellFrameKind cellFrameKinds[] = {
-    // k, frame, first cell or sensor, received group
-    {'1', FrameShape::Summary, 0, 0},
-    {'2', FrameShape::Cells, 1, 1},
-    {'3', FrameShape::Cells, 5, 2},
-    {'4', FrameShape::Cells, 9, 3},
-    {'5', FrameShape::Cells, 13, 4},
-    {'6', FrameShape::Sensors, 1, 5},
-    {'7', FrameShape::Sensors, 5, 6},
-};
-
-// Where the four values of a group frame sit: word, first digit, digit count.
-struct ValueDigits {
-    int word;
-    int first;
-    int count;
-};
-
-constexpr int valuesPerFrame = 4;
-constexpr ValueDigits cellValueDigits[valuesPerFrame] = {{1, 1, 4}, {1, 5, 4}, {2, 1, 4}, {2, 5, 4}};
-// Sensors are signed bytes; digits 3-4 and 7-8 of each word are not used.
-constexpr ValueDigits sensorValueDigits[valuesPerFrame] = {{1, 1, 2}, {1, 5, 2}, {2, 1, 2}, {2, 5, 2}};
-
-quint32 valueAt(const ReplyWords &reply, const ValueDigits &at)
+CellPanel::CellPanel(Tool &tool, CellDetailModel &model) : m_tool(tool), m_model(model)
 {
-    return at.word == 1 ? reply.w1(at.first, at.count) : reply.w2(at.first, at.count);
+    connect(&model, &CellDetailModel::summaryChanged, this, &CellPanel::showSummary);
+    connect(&model, &CellDetailModel::cellVoltagesChanged, this, &CellPanel::showCellGroup);
+    connect(&model, &CellDetailModel::sensorTemperaturesChanged, this, &CellPanel::showSensorGroup);
+    connect(&model, &CellDetailModel::valuesCleared, this, &CellPanel::showCleared);
 }
 
-// The panel's model, kept by the tool for the life of the program.
-class CellView : public QObject
+void CellPanel::showPlannedBic(const QString &text)
 {
-    Q_OBJECT
-public:
-    explicit CellView(Tool &tool) : QObject(&tool) {}
-
-    BicDetail detail;
-    BicNumberTexts numbers{noValue, noValue};
-};
-
-CellView &cellView(Tool &tool)
-{
-    if (auto *view = tool.findChild<CellView *>(QString(), Qt::FindDirectChildrenOnly))
-        return *view;
-    return *new CellView(tool);
+    m_numbers.planned = text;
+    m_tool.controls().setCaption(plannedBicLabel, text);
 }
 
-void showPlannedBic(Tool &tool, const QString &text)
+void CellPanel::showLiveBic(const QString &text)
 {
-    cellView(tool).numbers.planned = text;
-    tool.controls().setCaption(plannedBicLabel, text);
+    m_numbers.live = text;
+    m_tool.controls().setCaption(liveBicLabel, text);
 }
 
-void showLiveBic(Tool &tool, const QString &text)
+void CellPanel::showCellVoltages()
 {
-    cellView(tool).numbers.live = text;
-    tool.controls().setCaption(liveBicLabel, text);
-}
-
-void setSteppingEnabled(Tool &tool, bool enabled)
-{
-    tool.controls().setEnabled(previousBicButton, enabled);
-    tool.controls().setEnabled(nextBicButton, enabled);
-}
-
-void startCellReading(Tool &tool)
-{
-    showPlannedBic(tool, QString::number(tool.state().selectedBicIndex));
-    setSteppingEnabled(tool, true);
-}
-
-void showCellVoltages(Tool &tool)
-{
-    const BicDetail &d = cellView(tool).detail;
-    Controls &c = tool.controls();
+    const BicDetail &d = m_model.detail();
+    Controls &c = m_tool.controls();
     for (int i = 1; i <= cellsPerBic; ++i) {
         const QString text = i <= d.cellCount
                                  ? runtext::formatFixed(d.cellMillivolts[i - 1] / 1000.0, 3) + QLatin1Char('V')
@@ -124,12 +65,12 @@ void showCellVoltages(Tool &tool)
     }
 }
 
-void showBalanceStates(Tool &tool)
+void CellPanel::showBalanceStates()
 {
-    const BicDetail &d = cellView(tool).detail;
-    Controls &c = tool.controls();
+    const BicDetail &d = m_model.detail();
+    Controls &c = m_tool.controls();
     for (int i = 1; i <= cellsPerBic; ++i) {
-        const bool balancing = (d.balanceBits >> (i - 1)) & 1u;
+        const bool balancing = d.isBalancing(i);
         const bool present = i <= d.cellCount;
         c.setCaption(cellBalanceLabel(i),
                      !present ? noValue : (balancing ? QStringLiteral("ON") : QStringLiteral("OFF")));
@@ -137,10 +78,10 @@ void showBalanceStates(Tool &tool)
     }
 }
 
-void showSensorTemperatures(Tool &tool)
+void CellPanel::showSensorTemperatures()
 {
-    const BicDetail &d = cellView(tool).detail;
-    Controls &c = tool.controls();
+    const BicDetail &d = m_model.detail();
+    Controls &c = m_tool.controls();
     for (int i = 1; i <= sensorsPerBic; ++i) {
         const QString text = i <= d.sensorCount ? QString::number(d.sensorTemperatures[i - 1]) : noValue;
         c.setCaption(sensorTemperatureLabel(i), text);
@@ -148,72 +89,72 @@ void showSensorTemperatures(Tool &tool)
     }
 }
 
-void decodeSummary(Tool &tool, const ReplyWords &reply)
+void CellPanel::showSummary()
 {
-    BicDetail &d = cellView(tool).detail;
-    showLiveBic(tool, QString::number(gateway::parseHex(reply.replyId.right(2))));
-    d.cellCount = static_cast<int>(reply.w1(1, 2));
-    d.sensorCount = static_cast<int>(reply.w1(3, 2));
-    d.balanceBits = static_cast<quint16>(reply.w1(5, 4));
-    showBalanceStates(tool);
-    tool.state().bicInfoReceived = true;
-    tool.controls().setCaption(boardTemperatureLabel, runtext::signedByteText(reply.word2.left(2)));
+    const BicDetail &d = m_model.detail();
+    showLiveBic(QString::number(*d.bic));
+    showBalanceStates();
+    m_tool.state().bicInfoReceived = true;
+    m_tool.controls().setCaption(boardTemperatureLabel, QString::number(*d.boardTemperature));
 }
 
-void decodeCellGroup(Tool &tool, const CellFrameKind &kind, const ReplyWords &reply)
+void CellPanel::showCellGroup(int group)
 {
-    BicDetail &d = cellView(tool).detail;
-    for (int v = 0; v < valuesPerFrame; ++v)
-        d.cellMillivolts[kind.firstValue - 1 + v] = static_cast<quint16>(valueAt(reply, cellValueDigits[v]));
-    showCellVoltages(tool);
-    tool.state().cellGroupReceived[kind.group - 1] = true;
+    showCellVoltages();
+    m_tool.state().cellGroupReceived[group - 1] = true;
 }
 
-void decodeSensorGroup(Tool &tool, const CellFrameKind &kind, const ReplyWords &reply)
+void CellPanel::showSensorGroup(int group)
 {
-    BicDetail &d = cellView(tool).detail;
-    for (int v = 0; v < valuesPerFrame; ++v)
-        d.sensorTemperatures[kind.firstValue - 1 + v] = runtext::signedByte(valueAt(reply, sensorValueDigits[v]));
-    showSensorTemperatures(tool);
-    tool.state().cellGroupReceived[kind.group - 1] = true;
+    showSensorTemperatures();
+    m_tool.state().cellGroupReceived[group - 1] = true;
 }
 
-const CellFrameKind *frameKindOf(const QByteArray &replyId)
+void CellPanel::showCleared()
 {
-    if (replyId.size() < 6)
-        return nullptr;
-    for (const CellFrameKind &kind : cellFrameKinds) {
-        if (kind.k == replyId[5])
-            return &kind;
+    Controls &c = m_tool.controls();
+    showPlannedBic(noValue);
+    showLiveBic(noValue);
+    c.setCaption(boardTemperatureLabel, noValue);
+    for (int i = 1; i <= cellsPerBic; ++i) {
+        c.setCaption(cellVoltageLabel(i), noValue);
+        c.setBackground(cellVoltageLabel(i), cellValueBackground);
+        c.setCaption(cellBalanceLabel(i), noValue);
+        c.setTextColour(cellBalanceLabel(i), balanceOffText);
+        c.setBackground(cellBalanceLabel(i), cellValueBackground);
     }
-    return nullptr;
+    for (int i = 1; i <= sensorsPerBic; ++i) {
+        c.setCaption(sensorTemperatureLabel(i), noValue);
+        c.setBackground(sensorTemperatureLabel(i), sensorValueBackground);
+    }
+}
+
+namespace {
+
+void setSteppingEnabled(Tool &tool, bool enabled)
+{
+    tool.controls().setEnabled(previousBicButton, enabled);
+    tool.controls().setEnabled(nextBicButton, enabled);
+}
+
+void startCellReading(Tool &tool)
+{
+    tool.cellPanel().showPlannedBic(QString::number(tool.state().selectedBicIndex));
+    setSteppingEnabled(tool, true);
 }
 
 } // namespace
 
 void decodeCellFrame(Tool &tool, const ReplyWords &reply)
 {
-    const CellFrameKind *kind = frameKindOf(reply.replyId);
-    if (!kind)
-        return;
-    switch (kind->shape) {
-    case FrameShape::Summary:
-        decodeSummary(tool, reply);
-        break;
-    case FrameShape::Cells:
-        decodeCellGroup(tool, *kind, reply);
-        break;
-    case FrameShape::Sensors:
-        decodeSensorGroup(tool, *kind, reply);
-        break;
-    }
+    tool.cellDetailModel().takeFrame(reply);
 }
 
 void selectPreviousBic(Tool &tool)
 {
     int &index = tool.state().selectedBicIndex;
     index = std::max(index - 1, 1);
-    showPlannedBic(tool, QString::number(index));
+    tool.cellPanel().showPlannedBic(QString::number(index));
 }
 
 void selectNextBic(Tool &tool)
@@ -221,7 +162,7 @@ void selectNextBic(Tool &tool)
     // With no BIC installed the result is 0, and the poll asks for "09A01000".
     int &index = tool.state().selectedBicIndex;
     index = std::min(index + 1, tool.state().installedBicCount);
-    showPlannedBic(tool, QString::number(index));
+    tool.cellPanel().showPlannedBic(QString::number(index));
 }
 
 void onCellCheckBoxClicked(Tool &tool)
@@ -237,24 +178,7 @@ void onCellCheckBoxClicked(Tool &tool)
 
 void clearCellView(Tool &tool)
 {
-    BicDetail &d = cellView(tool).detail;
-    Controls &c = tool.controls();
-    showPlannedBic(tool, noValue);
-    showLiveBic(tool, noValue);
-    c.setCaption(boardTemperatureLabel, noValue);
-    d.cellMillivolts.fill(0);
-    d.sensorTemperatures.fill(0);
-    for (int i = 1; i <= cellsPerBic; ++i) {
-        c.setCaption(cellVoltageLabel(i), noValue);
-        c.setBackground(cellVoltageLabel(i), cellValueBackground);
-        c.setCaption(cellBalanceLabel(i), noValue);
-        c.setTextColour(cellBalanceLabel(i), balanceOffText);
-        c.setBackground(cellBalanceLabel(i), cellValueBackground);
-    }
-    for (int i = 1; i <= sensorsPerBic; ++i) {
-        c.setCaption(sensorTemperatureLabel(i), noValue);
-        c.setBackground(sensorTemperatureLabel(i), sensorValueBackground);
-    }
+    tool.cellDetailModel().clearValues();
 }
 
 void resetBicNavigation(Tool &tool)
@@ -277,17 +201,16 @@ void switchToCellView(Tool &tool)
 
 const BicDetail &bicDetail(Tool &tool)
 {
-    return cellView(tool).detail;
+    return tool.cellDetailModel().detail();
 }
 
 BicNumberTexts cellViewNumbers(Tool &tool)
 {
-    return cellView(tool).numbers;
+    return tool.cellPanel().numbers();
 }
 
 void wireCellDetail(Tool &tool)
 {
-    cellView(tool);
     const auto onClick = [&tool](const QString &name, void (*handler)(Tool &)) {
         if (auto *button = qobject_cast<QAbstractButton *>(tool.controls().widget(name)))
             QObject::connect(button, &QAbstractButton::clicked, &tool, [&tool, handler] { handler(tool); });
@@ -297,4 +220,3 @@ void wireCellDetail(Tool &tool)
     onClick(nextBicButton, selectNextBic);
 }
 
-#include "celldetail.moc"

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/monitor/replywords.h"
+#include "core/monitor/celldetailmodel.h"
 
+#include <QObject>
 #include <QString>
-#include <QtGlobal>
-
-#include <array>
 
 class Tool;
 
@@ -13,17 +11,39 @@ class Tool;
 // sixteen cells with their balance states, its eight sensors and its board
 // temperature, and the stepping between the BICs the BMC reports.
 
-inline constexpr int cellsPerBic = 16;
-inline constexpr int sensorsPerBic = 8;
+// What the BIC calibration window mirrors on every tick of its
+// `与主窗口IC详情状态同步时钟`: the captions of the main window's `实时返回的BIC编号标签`
+// (live: the BIC that last sent a summary frame, the one the window calibrates) and
+// `计划读取的BIC编号标签` (planned). They are kept here rather than read back from the
+// labels, because the calibration window has labels of the same names.
+struct BicNumberTexts {
+    QString live;
+    QString planned;
+};
 
-// The last values received for the selected BIC. The counts are only changed by
-// summary frames; clearing the view zeroes the values and keeps the counts.
-struct BicDetail {
-    int cellCount = 0;
-    int sensorCount = 0;
-    quint16 balanceBits = 0;  // bit i-1 belongs to cell i
-    std::array<quint16, cellsPerBic> cellMillivolts{};
-    std::array<int, sensorsPerBic> sensorTemperatures{};
+// The panel bound to the cell-detail model: its values as texts and colours.
+class CellPanel : public QObject
+{
+    Q_OBJECT
+public:
+    CellPanel(Tool &tool, CellDetailModel &model);
+
+    void showPlannedBic(const QString &text);
+    BicNumberTexts numbers() const { return m_numbers; }
+
+private:
+    void showLiveBic(const QString &text);
+    void showCellVoltages();
+    void showBalanceStates();
+    void showSensorTemperatures();
+    void showSummary();
+    void showCellGroup(int group);
+    void showSensorGroup(int group);
+    void showCleared();
+
+    Tool &m_tool;
+    CellDetailModel &m_model;
+    BicNumberTexts m_numbers{QStringLiteral("*"), QStringLiteral("*")};
 };
 
 // Frames "09A11" + k + BIC index of the BIC being watched (the dispatcher has
@@ -50,15 +70,6 @@ void switchToCellView(Tool &tool);
 
 const BicDetail &bicDetail(Tool &tool);
 
-// What the BIC calibration window mirrors on every tick of its
-// `与主窗口IC详情状态同步时钟`: the captions of the main window's `实时返回的BIC编号标签`
-// (live: the BIC that last sent a summary frame, the one the window calibrates) and
-// `计划读取的BIC编号标签` (planned). They are kept here rather than read back from the
-// labels, because the calibration window has labels of the same names.
-struct BicNumberTexts {
-    QString live;
-    QString planned;
-};
 BicNumberTexts cellViewNumbers(Tool &tool);
 inline constexpr int cellViewSyncPeriodMs = 100;
 
