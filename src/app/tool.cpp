@@ -16,7 +16,7 @@
 #include "params/factorycalibrationwindow.h"
 #include "params/requestactions.h"
 #include "link/remotelogin.h"
-#include "monitor/replydispatcher.h"
+#include "monitor/replybinding.h"
 #include "monitor/runinfo.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
 {
     m_link = new Link(*this, m_mainWindow.get());
     m_debugLog = std::make_unique<DebugLog>(m_controls, m_state, m_link->controller(), m_mainWindow.get());
-    m_dispatcher = std::make_unique<ReplyDispatcher>(*this);
+    bindReplyDispatcher(*this, m_dispatcher);
     m_runInfo = std::make_unique<RunInfo>(*this, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(*this, m_cellDetailModel);
     m_poller = std::make_unique<Poller>(*this);
@@ -212,7 +212,8 @@ void Tool::sendLine(const QByteArray &line)
 
 void Tool::dispatchReplyLine(const QByteArray &line)
 {
-    m_dispatcher->dispatchReplyLine(line);
+    logReceived(gateway::fromGbk(line));
+    m_dispatcher.dispatchReplyLine(line);
 }
 
 void Tool::sendLoginPassword()

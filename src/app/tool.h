@@ -7,6 +7,7 @@
 #include "app/layout/controls.h"
 #include "core/alert.h"
 #include "core/monitor/celldetailmodel.h"
+#include "core/monitor/replydispatcher.h"
 #include "core/monitor/runinfomodel.h"
 
 #include <QByteArray>
@@ -23,7 +24,6 @@ class PasswordStore;
 class Poller;
 class Link;
 class MainWindow;
-class ReplyDispatcher;
 class RunInfo;
 
 // The running tool: the main window, the shared state and the parts that act on them.
@@ -42,7 +42,7 @@ public:
     const ToolConfig &config() const { return m_config; }
     DebugLog &debugLog() { return *m_debugLog; }
     Link &link() { return *m_link; }
-    ReplyDispatcher &dispatcher() { return *m_dispatcher; }
+    ReplyDispatcher &dispatcher() { return m_dispatcher; }
     RunInfo &runInfo() { return *m_runInfo; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
     CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
@@ -122,11 +122,11 @@ private:
     Alert m_alert;
     RunInfoModel m_runInfoModel;
     CellDetailModel m_cellDetailModel;
+    ReplyDispatcher m_dispatcher{m_runInfoModel, m_cellDetailModel};
     Controls m_controls;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<DebugLog> m_debugLog;
     Link *m_link = nullptr;  // owned by the main window
-    std::unique_ptr<ReplyDispatcher> m_dispatcher;
     std::unique_ptr<RunInfo> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;

@@ -23,7 +23,6 @@ struct ToolState {
     bool rxFlash = false;
 
     // Freshness flags turned into one-tick flashes by the status refresh tick.
-    std::array<bool, 5> runInfoReceived{};
     bool runInfoComplete = false;
     bool bicInfoReceived = false;
     std::array<bool, 6> cellGroupReceived{};

@@ -145,11 +145,6 @@ void startCellReading(Tool &tool)
 
 } // namespace
 
-void decodeCellFrame(Tool &tool, const ReplyWords &reply)
-{
-    tool.cellDetailModel().takeFrame(reply);
-}
-
 void selectPreviousBic(Tool &tool)
 {
     int &index = tool.state().selectedBicIndex;

@@ -46,10 +46,6 @@ private:
     BicNumberTexts m_numbers{QStringLiteral("*"), QStringLiteral("*")};
 };
 
-// Frames "09A11" + k + BIC index of the BIC being watched (the dispatcher has
-// already checked that they are for the selected BIC and that cell reading is on).
-void decodeCellFrame(Tool &tool, const ReplyWords &reply);
-
 // "<" and ">" of the main window and of the BIC calibration window: step the BIC
 // whose cells the next poll asks for, within 1..installedBicCount. Nothing is sent.
 void selectPreviousBic(Tool &tool);

@@ -207,12 +207,3 @@ void RunInfo::showLiveValuesCleared()
         c.setCaption(QString::fromUtf8(name), QStringLiteral("*"));
     c.setProgress(QStringLiteral("电量进度条"), 0);
 }
-
-void decodeChargeAcceptance(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takeChargeAcceptance(reply); }
-void decodeDischargeAcceptance(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takeDischargeAcceptance(reply); }
-void decodePackMeasurements(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takePackMeasurements(reply); }
-void decodeChargeStateAndCells(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takeChargeState(reply); }
-void decodeStatusAndTemperatures(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takeStatus(reply); }
-void decodeFirmwareVersion(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takeFirmwareVersion(reply); }
-void decodeExtremePositions(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takeExtremePositions(reply); }
-void decodeExtremeBoards(Tool &tool, const ReplyWords &reply) { tool.runInfoModel().takeExtremeBoards(reply); }

@@ -32,13 +32,3 @@ private:
     Tool &m_tool;
     RunInfoModel &m_model;
 };
-
-// Entry points of the routing table: the frames go to the run-information model.
-void decodeChargeAcceptance(Tool &tool, const ReplyWords &reply);
-void decodeDischargeAcceptance(Tool &tool, const ReplyWords &reply);
-void decodePackMeasurements(Tool &tool, const ReplyWords &reply);
-void decodeChargeStateAndCells(Tool &tool, const ReplyWords &reply);
-void decodeStatusAndTemperatures(Tool &tool, const ReplyWords &reply);
-void decodeFirmwareVersion(Tool &tool, const ReplyWords &reply);
-void decodeExtremePositions(Tool &tool, const ReplyWords &reply);
-void decodeExtremeBoards(Tool &tool, const ReplyWords &reply);

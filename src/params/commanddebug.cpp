@@ -2,6 +2,7 @@
 
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
+#include "core/monitor/replywords.h"
 #include "core/params/inputchecks.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,14 @@ void wireCommandDebug(Tool &tool)
         return;
     }
     QObject::connect(button, &QAbstractButton::clicked, &tool, [&tool] { sendDebugCommand(tool); });
+}
+
+void showDebugCommandEcho(Tool &tool, const ReplyWords &reply)
+{
+    if (static_cast<qint64>(gateway::parseHex(reply.replyId)) != tool.state().lastDebugRequestId + 1)
+        return;
+    tool.controls().setText(QStringLiteral("调试命令接收编辑框"),
+                            QString::fromLatin1(reply.replyId + ',' + reply.word1 + ',' + reply.word2 + ','));
 }
 
 } // namespace params

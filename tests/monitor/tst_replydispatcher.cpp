@@ -1,8 +1,8 @@
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
 #include "link/link.h"
-#include "monitor/replydispatcher.h"
-#include "monitor/replyrouting.h"
+#include "core/monitor/replydispatcher.h"
+#include "core/monitor/replyrouting.h"
 #include "support/toolfixture.h"
 
 #include <QTest>
@@ -209,7 +209,8 @@ void TestReplyDispatcher::runInfoSetCompletesOnceInAnyOrder()
     QVERIFY(!s.runInfoComplete);
     f.tool().dispatchReplyLine(replyLine("09A10005", "00001E1C", "15407D46"));
     QVERIFY(s.runInfoComplete);
-    QVERIFY(std::none_of(s.runInfoReceived.begin(), s.runInfoReceived.end(), [](bool b) { return b; }));
+    const auto &received = f.tool().dispatcher().runInfoReceived();
+    QVERIFY(std::none_of(received.begin(), received.end(), [](bool b) { return b; }));
 }
 
 QTEST_MAIN(TestReplyDispatcher)

@@ -286,7 +286,7 @@ void TestRunInfo::completionRule()
     const ToolState &s = f.tool().state();
     QCOMPARE(s.runInfoComplete, complete);
     QByteArray flags;
-    for (bool received : s.runInfoReceived)
+    for (bool received : f.tool().dispatcher().runInfoReceived())
         flags += received ? '1' : '0';
     QCOMPARE(flags, flagsLeft);
 }
@@ -379,7 +379,7 @@ void TestRunInfo::malformedLinesLeaveLabelsUntouched()
     for (const QString &label : labels)
         before << c.caption(label);
     const QColor freshness = c.background(freshnessLeader);
-    const auto flags = f.tool().state().runInfoReceived;
+    const auto flags = f.tool().dispatcher().runInfoReceived();
 
     f.tool().dispatchReplyLine(line);
 
@@ -388,7 +388,7 @@ void TestRunInfo::malformedLinesLeaveLabelsUntouched()
         after << c.caption(label);
     QCOMPARE(after, before);
     QCOMPARE(c.background(freshnessLeader), freshness);
-    QCOMPARE(f.tool().state().runInfoReceived, flags);
+    QCOMPARE(f.tool().dispatcher().runInfoReceived(), flags);
 }
 
 void TestRunInfo::resetKeepsOnlyTheLastingTexts()

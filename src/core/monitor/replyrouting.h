@@ -4,9 +4,10 @@
 
 #include <span>
 
-class Tool;
+class ReplyDispatcher;
 
-using ReplyDecoder = void (*)(Tool &tool, const ReplyWords &reply);
+// Where a routed reply goes: a model of the dispatcher's, or its parameterReply signal.
+using ReplyDecoder = void (*)(ReplyDispatcher &dispatcher, const ReplyWords &reply);
 
 // How a routing row tests the reply ID: whole and case-sensitive, or by its first
 // five or six characters.
@@ -18,7 +19,7 @@ struct RouteRow {
     const char *id;
     int runInfoFrame;            // 1..5: the run-information frame it marks received; 0: none
     ReplyDecoder decoder;
-    const char *leadingDisplay;  // the first control the decoder fills
+    const char *leadingDisplay;  // the first control its value is shown in
 };
 
 // The routing table: every reply ID the tool understands and the decoder that owns it.

@@ -1,0 +1,61 @@
+#include "monitor/replybinding.h"
+
+#include "app/tool.h"
+#include "core/monitor/replydispatcher.h"
+#include "core/protocol/gatewaylines.h"
+#include "link/link.h"
+#include "params/commanddebug.h"
+#include "params/parameterreplies.h"
+
+namespace {
+
+const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
+const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
+const QString passwordStatusLabel = QStringLiteral("修改密码状态标签");
+
+// A refused login and a confirmed password change end the link. Start/Stop on a
+// link that is already closed would open it again, so a late result line (one that
+// followed in the same block) leaves a closed link closed.
+void closeOpenLink(Tool &tool)
+{
+    if (tool.link().isLinkOpen())
+        tool.link().toggleLink();
+}
+
+} // namespace
+
+void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
+{
+    ToolState &s = tool.state();
+    Controls &c = tool.controls();
+    dispatcher.setCellFrameFilter([&tool, &s](QByteArrayView bicDigits) {
+        return bicDigits == gateway::hexByte(s.selectedBicIndex) && tool.controls().isChecked(cellReadCheck);
+    });
+
+    QObject::connect(&dispatcher, &ReplyDispatcher::bmcNumberReceived, &tool,
+                     [&c](quint64 number) { c.setText(bmcNumberEdit, QString::number(number)); });
+    QObject::connect(&dispatcher, &ReplyDispatcher::helloReceived, &tool,
+                     [&tool](const QByteArray &bmc) { tool.sendLine("T," + bmc + ",2,1,\r\n"); });
+    QObject::connect(&dispatcher, &ReplyDispatcher::relayHelloAnswered, &tool, [&s] { s.relayHelloPending = false; });
+    QObject::connect(&dispatcher, &ReplyDispatcher::passwordRequested, &tool, [&tool] { tool.sendLoginPassword(); });
+    QObject::connect(&dispatcher, &ReplyDispatcher::loginRefused, &tool, [&tool] {
+        tool.alert().raise();
+        tool.logReceived(QStringLiteral("Password error!"));
+        closeOpenLink(tool);
+    });
+    QObject::connect(&dispatcher, &ReplyDispatcher::loginAccepted, &tool, [&s] { s.loginConfirmed = true; });
+    QObject::connect(&dispatcher, &ReplyDispatcher::passwordChangeRefused, &tool, [&tool, &c] {
+        tool.alert().raise();
+        tool.logReceived(QStringLiteral("Failed to change the password!"));
+        c.setCaption(passwordStatusLabel, QStringLiteral("Error"));
+    });
+    QObject::connect(&dispatcher, &ReplyDispatcher::passwordChanged, &tool, [&tool, &c] {
+        c.setCaption(passwordStatusLabel, QStringLiteral("Done"));
+        closeOpenLink(tool);
+    });
+    QObject::connect(&dispatcher, &ReplyDispatcher::canReplyReceived, &tool,
+                     [&tool](const ReplyWords &reply) { params::showDebugCommandEcho(tool, reply); });
+    QObject::connect(&dispatcher, &ReplyDispatcher::parameterReply, &tool,
+                     [&tool](const ReplyWords &reply) { decodeParameterReply(tool, reply); });
+    QObject::connect(&dispatcher, &ReplyDispatcher::runInfoSetCompleted, &tool, [&s] { s.runInfoComplete = true; });
+}
