@@ -1,13 +1,13 @@
-// Bytes from the serial adapter cut by the serial framing into the reply
-// dispatcher, every decoder and the real windows. Input: see fuzzharness::InputSetup.
-#include "toolharness.h"
+// Bytes from the serial adapter cut by the serial framing into the core's reply
+// dispatcher and models, without a window. Input: see fuzzharness::InputSetup.
+#include "coreharness.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzzharness::runLineInput(LineCutter::Framing::Serial,
-                              QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    fuzzharness::runCoreLineInput(LineCutter::Framing::Serial,
+                                  QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;
 }

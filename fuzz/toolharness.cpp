@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace fuzzharness {
 
@@ -68,18 +66,6 @@ Tool &tool()
     return *harness().tool;
 }
 
-InputSetup InputSetup::fromByte(quint8 byte, qsizetype inputSize)
-{
-    InputSetup setup;
-    setup.chinese = byte & 0x01;
-    setup.cellReading = byte & 0x02;
-    setup.selectedBic = 1 + ((byte >> 2) & 0x03);
-    setup.debugWindowOpen = (byte & 0x10) && inputSize <= debugWindowInputLimit;
-    const int chunkCode = byte >> 5;
-    setup.chunkBytes = chunkCode * chunkCode * chunkCode;
-    return setup;
-}
-
 namespace {
 
 // The window is kept between inputs that want it the same way: building it costs
@@ -102,6 +88,7 @@ void beginInput(const InputSetup &setup)
     Tool &t = tool();
     Controls &c = t.controls();
     t.state() = ToolState{};
+    t.alert().clear();
     // The raw command page asked for 09A10000, so the run-information frame 09A10001
     // is also echoed as its answer.
     t.state().lastDebugRequestId = 0x09A10000;
@@ -149,26 +136,20 @@ void runLineInput(LineCutter::Framing framing, QByteArrayView input)
     beginInput(setup);
 
     LineCutter cutter(framing);
-    const auto onLine = [&](const QByteArray &line) {
+    // Made once: a handler converted for every chunk would cost an allocation per
+    // chunk, and chunks may be a single byte.
+    const LineCutter::LineHandler onLine = [&](const QByteArray &line) {
         expect(isCutLine(framing, line), "the cutter handed over a line of the wrong shape", input);
         tool().dispatchReplyLine(line);
     };
+    const LineCutter::OverflowHandler onOverflow = [] {};
     const qsizetype chunk = setup.chunkBytes > 0 ? setup.chunkBytes : qMax<qsizetype>(bytes.size(), 1);
     for (qsizetype at = 0; at < bytes.size(); at += chunk) {
-        cutter.feed(bytes.sliced(at, qMin(chunk, bytes.size() - at)), onLine, [] {});
+        cutter.feed(bytes.sliced(at, qMin(chunk, bytes.size() - at)), onLine, onOverflow);
         expect(cutter.pendingBytes() <= LineCutter::maxLineBytes, "the cutter holds more than a line", input);
     }
     finishInput();
     expect(!tool().link().isLinkOpen(), "the link reads as open without a transport", input);
-}
-
-void expect(bool holds, const char *what, QByteArrayView input)
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "bms-fuzz: %s\ninput (%lld bytes): %s\n", what, static_cast<long long>(input.size()),
-                 input.toByteArray().toHex().left(400).constData());
-    std::abort();
 }
 
 } // namespace fuzzharness

@@ -9,14 +9,32 @@ ReplyDispatcher::ReplyDispatcher(RunInfoModel &runInfo, CellDetailModel &cells, 
 {
 }
 
-QByteArray ReplyDispatcher::field(const QList<QByteArray> &fields, int n)
-{
-    if (n >= 1 && n <= fields.size())
-        return fields[n - 1];
-    return QByteArrayLiteral("0");
-}
+// The first six fields of a line as the protocol reads them: the line's own fields
+// first, the terminator staying on the last one, then "0" for any further field.
+// Views into the line, which outlives them.
+struct ReplyDispatcher::LineFields {
+    static constexpr int read = 6;
+    std::array<QByteArrayView, read> parts;
+    int count = 0;
 
-bool ReplyDispatcher::isHexWord(const QByteArray &text)
+    explicit LineFields(QByteArrayView line)
+    {
+        qsizetype start = 0;
+        while (count < read) {
+            const qsizetype comma = line.indexOf(',', start);
+            if (comma < 0) {
+                parts[count++] = line.sliced(start);
+                return;
+            }
+            parts[count++] = line.sliced(start, comma - start);
+            start = comma + 1;
+        }
+    }
+
+    QByteArrayView operator[](int n) const { return n <= count ? parts[n - 1] : QByteArrayView("0"); }
+};
+
+bool ReplyDispatcher::isHexWord(QByteArrayView text)
 {
     return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -25,20 +43,20 @@ bool ReplyDispatcher::isHexWord(const QByteArray &text)
 
 void ReplyDispatcher::dispatchReplyLine(const QByteArray &line)
 {
-    const QList<QByteArray> fields = line.split(',');
-    if (field(fields, 1) != "T")
+    const LineFields fields(line);
+    if (fields[1] != "T")
         return;
-    Q_EMIT bmcNumberReceived(gateway::parseHex(field(fields, 2)));
+    Q_EMIT bmcNumberReceived(gateway::parseHex(fields[2]));
     handleLineType(fields);
 }
 
-void ReplyDispatcher::handleLineType(const QList<QByteArray> &fields)
+void ReplyDispatcher::handleLineType(const LineFields &fields)
 {
-    const QByteArray type = field(fields, 3);
-    const QByteArray result = field(fields, 4);
+    const QByteArrayView type = fields[3];
+    const QByteArrayView result = fields[4];
 
     if (type == "1") {
-        Q_EMIT helloReceived(field(fields, 2).toUpper());
+        Q_EMIT helloReceived(fields[2].toByteArray().toUpper());
     } else if (type == "S2") {
         Q_EMIT relayHelloAnswered();
     } else if (type == "B") {
@@ -54,12 +72,11 @@ void ReplyDispatcher::handleLineType(const QList<QByteArray> &fields)
         else
             Q_EMIT passwordChanged();
     } else if (type == "7") {
-        handleCanReply(field(fields, 4), field(fields, 5), field(fields, 6));
+        handleCanReply(fields[4], fields[5], fields[6]);
     }
 }
 
-void ReplyDispatcher::handleCanReply(const QByteArray &replyId, const QByteArray &word1,
-                                     const QByteArray &word2)
+void ReplyDispatcher::handleCanReply(QByteArrayView replyId, QByteArrayView word1, QByteArrayView word2)
 {
     // A reply whose ID or words are not eight hex digits cannot be read: it goes no
     // further than the log.
@@ -69,21 +86,24 @@ void ReplyDispatcher::handleCanReply(const QByteArray &replyId, const QByteArray
     // Words go to the decoders as received: values are read with parseHex, which
     // takes either case, while selectors compare as text, so a lower-case selector
     // matches none.
-    const ReplyWords reply{replyId, word1, word2};
+    const ReplyWords reply{replyId.toByteArray(), word1.toByteArray(), word2.toByteArray()};
     Q_EMIT canReplyReceived(reply);
-    for (const RouteRow &row : routingTable()) {
-        if (!routeMatches(row, replyId))
-            continue;
-        if (row.test == RouteTest::Prefix5 && !(m_cellFrameWanted && m_cellFrameWanted(QByteArrayView(replyId).last(2))))
-            break;
-        if (row.runInfoFrame > 0)
-            m_runInfoReceived[row.runInfoFrame - 1] = true;
-        if (m_observer)
-            m_observer(row);
-        row.decoder(*this, reply);
-        break;
-    }
+    routeReply(reply);
     completeRunInfoSet();
+}
+
+void ReplyDispatcher::routeReply(const ReplyWords &reply)
+{
+    const RouteRow *row = findRoute(reply.replyId);
+    if (!row)
+        return;
+    if (row->test == RouteTest::Prefix5 && !(m_cellFrameWanted && m_cellFrameWanted(QByteArrayView(reply.replyId).last(2))))
+        return;
+    if (row->runInfoFrame > 0)
+        m_runInfoReceived[row->runInfoFrame - 1] = true;
+    if (m_observer)
+        m_observer(*row);
+    row->decoder(*this, reply);
 }
 
 void ReplyDispatcher::completeRunInfoSet()

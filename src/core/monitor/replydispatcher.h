@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QObject>
 
 #include <array>
@@ -38,11 +37,8 @@ public:
     // Which of the five run-information frames arrived since the last complete set.
     const std::array<bool, 5> &runInfoReceived() const { return m_runInfoReceived; }
 
-    // Field n (from 1) of a line as the protocol reads it: the line's own fields
-    // first, the terminator staying on the last one, then "0" for any further field.
-    static QByteArray field(const QList<QByteArray> &fields, int n);
     // Eight hex digits, either case.
-    static bool isHexWord(const QByteArray &text);
+    static bool isHexWord(QByteArrayView text);
 
 Q_SIGNALS:
     // Every "T" line carries the BMC number in its second field.
@@ -67,8 +63,10 @@ Q_SIGNALS:
     void runInfoSetCompleted();
 
 private:
-    void handleLineType(const QList<QByteArray> &fields);
-    void handleCanReply(const QByteArray &replyId, const QByteArray &word1, const QByteArray &word2);
+    struct LineFields;
+    void handleLineType(const LineFields &fields);
+    void handleCanReply(QByteArrayView replyId, QByteArrayView word1, QByteArrayView word2);
+    void routeReply(const ReplyWords &reply);
     void completeRunInfoSet();
 
     RunInfoModel &m_runInfo;

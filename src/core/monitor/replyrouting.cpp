@@ -2,6 +2,11 @@
 
 #include "core/monitor/replydispatcher.h"
 
+#include <QHash>
+
+#include <climits>
+#include <vector>
+
 namespace {
 
 using T = RouteTest;
@@ -103,15 +108,53 @@ std::span<const RouteRow> routingTable()
     return rows;
 }
 
-bool routeMatches(const RouteRow &row, const QByteArray &replyId)
+bool routeMatches(const RouteRow &row, QByteArrayView replyId)
 {
     switch (row.test) {
     case RouteTest::Exact:
-        return replyId == row.id;
+        return replyId == QByteArrayView(row.id);
     case RouteTest::Prefix5:
         return replyId.startsWith(QByteArrayView(row.id, 5));
     case RouteTest::Prefix6:
         return replyId.startsWith(QByteArrayView(row.id, 6));
     }
     return false;
+}
+
+namespace {
+
+// The table split for lookup: exact IDs by ID (the first row of an ID), prefix rows
+// in table order.
+struct RouteIndex {
+    QHash<QByteArrayView, qsizetype> exact;
+    std::vector<qsizetype> prefixRows;
+
+    RouteIndex()
+    {
+        for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
+            if (rows[i].test == RouteTest::Exact) {
+                if (!exact.contains(QByteArrayView(rows[i].id)))
+                    exact.insert(QByteArrayView(rows[i].id), i);
+            } else {
+                prefixRows.push_back(i);
+            }
+        }
+    }
+};
+
+} // namespace
+
+const RouteRow *findRoute(QByteArrayView replyId)
+{
+    static const RouteIndex index;
+    qsizetype first = index.exact.value(replyId, LLONG_MAX);
+    for (qsizetype i : index.prefixRows) {
+        if (i >= first)
+            break;
+        if (routeMatches(rows[i], replyId)) {
+            first = i;
+            break;
+        }
+    }
+    return first == LLONG_MAX ? nullptr : &rows[first];
 }

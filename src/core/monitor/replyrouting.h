@@ -2,6 +2,8 @@
 
 #include "core/monitor/replywords.h"
 
+#include <QByteArrayView>
+
 #include <span>
 
 class ReplyDispatcher;
@@ -25,4 +27,7 @@ struct RouteRow {
 // The routing table: every reply ID the tool understands and the decoder that owns it.
 std::span<const RouteRow> routingTable();
 
-bool routeMatches(const RouteRow &row, const QByteArray &replyId);
+bool routeMatches(const RouteRow &row, QByteArrayView replyId);
+// The first row of the table that matches the reply ID, as a scan from the top would
+// find it; none when no row does. Exact IDs are looked up, not compared one by one.
+const RouteRow *findRoute(QByteArrayView replyId);

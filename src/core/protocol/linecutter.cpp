@@ -1,5 +1,7 @@
 #include "core/protocol/linecutter.h"
 
+#include <optional>
+
 void LineCutter::clear()
 {
     m_line.clear();
@@ -48,22 +50,51 @@ void LineCutter::feedRelay(QByteArrayView chunk, const LineHandler &onLine, cons
     }
 }
 
-// Appends the bytes of a relay line up to the bound; past it the line is being
-// discarded, and only whether the last byte seen was a CR still matters.
+namespace {
+
+// The last byte of `bytes` that is not a zero byte; none when there is none.
+std::optional<char> lastNonZero(QByteArrayView bytes)
+{
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        if (bytes[i] != '\0')
+            return bytes[i];
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Appends the bytes of a relay line (zero bytes dropped) up to the bound; past it the
+// line is being discarded, and only whether the last byte seen was a CR still
+// matters. Runs between zero bytes are appended whole: a line costs one append, not
+// one per byte.
 void LineCutter::takeRelayBytes(QByteArrayView bytes)
 {
-    for (char c : bytes) {
-        if (c == '\0')
-            continue;
+    while (!bytes.isEmpty()) {
         if (m_discarding) {
-            m_discardSawCr = c == '\r';
+            if (const std::optional<char> last = lastNonZero(bytes))
+                m_discardSawCr = *last == '\r';
+            return;
+        }
+        const qsizetype zero = bytes.indexOf('\0');
+        const QByteArrayView run = zero < 0 ? bytes : bytes.first(zero);
+        bytes = zero < 0 ? QByteArrayView() : bytes.sliced(zero + 1);
+        if (run.isEmpty())
+            continue;
+        // The CR that may end the line is framing, not content: one byte more fits
+        // when it is that CR. After such a CR no room is left (-1).
+        const qsizetype room = maxLineBytes - m_line.size();
+        const bool fits = run.size() <= room || (run.size() == room + 1 && run.back() == '\r');
+        if (fits) {
+            m_line.append(run);
             continue;
         }
-        m_line += c;
-        // The CR that may end the line is framing, not content.
-        const qsizetype content = m_line.size() - (c == '\r' ? 1 : 0);
-        if (content > maxLineBytes)
-            startDiscarding();
+        // The byte that overflowed and everything after it are discarded; the last of
+        // them tells whether a CR may be waiting for its LF.
+        m_line.clear();
+        m_discarding = true;
+        m_discardSawCr = lastNonZero(bytes).value_or(run.back()) == '\r';
+        return;
     }
 }
 
@@ -76,23 +107,47 @@ void LineCutter::startDiscarding()
 
 void LineCutter::feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow)
 {
-    for (char c : chunk) {
-        if (c == '\n') {
-            if (m_discarding) {
-                m_discarding = false;
-                onOverflow();
-                continue;
-            }
-            QByteArray line = std::move(m_line);
-            m_line = QByteArray();
-            line += "\r\n";
-            onLine(line);
+    qsizetype pos = 0;
+    while (pos < chunk.size()) {
+        const qsizetype lf = chunk.indexOf('\n', pos);
+        const qsizetype end = lf < 0 ? chunk.size() : lf;
+        takeSerialBytes(chunk.sliced(pos, end - pos));
+        if (lf < 0)
+            return;
+        pos = lf + 1;
+        if (m_discarding) {
+            m_discarding = false;
+            onOverflow();
             continue;
         }
-        if (m_discarding || c == '\r' || c == '\0')
+        QByteArray line = std::move(m_line);
+        m_line = QByteArray();
+        line += "\r\n";
+        onLine(line);
+    }
+}
+
+// Appends the bytes of a serial line, CR and zero bytes dropped, up to the bound;
+// past it the rest of the line is discarded.
+void LineCutter::takeSerialBytes(QByteArrayView bytes)
+{
+    const auto isDropped = [](char c) { return c == '\r' || c == '\0'; };
+    qsizetype pos = 0;
+    while (pos < bytes.size() && !m_discarding) {
+        if (isDropped(bytes[pos])) {
+            ++pos;
             continue;
-        m_line += c;
-        if (m_line.size() > maxLineBytes)
+        }
+        qsizetype end = pos;
+        while (end < bytes.size() && !isDropped(bytes[end]))
+            ++end;
+        const QByteArrayView run = bytes.sliced(pos, end - pos);
+        const qsizetype room = maxLineBytes - m_line.size();
+        if (run.size() > room) {
             startDiscarding();
+            return;
+        }
+        m_line.append(run);
+        pos = end;
     }
 }

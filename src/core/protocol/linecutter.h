@@ -35,6 +35,7 @@ private:
     void feedRelay(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
     void feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
     void takeRelayBytes(QByteArrayView bytes);
+    void takeSerialBytes(QByteArrayView bytes);
     void startDiscarding();
 
     Framing m_framing;

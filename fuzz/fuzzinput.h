@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+namespace fuzzharness {
+
+// The first byte of a line-fuzzer input: how the tool stands when the lines arrive
+// and how the bytes are cut into received chunks.
+//   bit 0      Chinese selected (else English)
+//   bit 1      cell reading on
+//   bits 2-3   the selected BIC, 1..4
+//   bit 4      the debug window open, for inputs up to debugWindowInputLimit bytes
+//              (each logged line re-lays out the whole log area, which on long
+//              inputs would slow the fuzzer to a few inputs per second)
+//   bits 5-7   chunk size: 0 = all bytes in one chunk, n = chunks of n * n * n bytes
+// fuzz/make-corpus lists the setups its seeds use.
+struct InputSetup {
+    bool chinese = false;
+    bool cellReading = false;
+    int selectedBic = 1;
+    bool debugWindowOpen = false;
+    qsizetype chunkBytes = 0;  // 0: one chunk
+
+    static InputSetup fromByte(quint8 byte, qsizetype inputSize);
+};
+
+inline constexpr qsizetype debugWindowInputLimit = 1024;
+
+// Stops the fuzzer with a message when a property that must hold does not.
+void expect(bool holds, const char *what, QByteArrayView input);
+
+} // namespace fuzzharness
