@@ -28,17 +28,3 @@ void showRelay(Tool &tool, bool closed);
 // First step of the 100 ms status tick: the run-info lamp is cyan for one tick
 // after each complete set of the five run-information frames.
 void runInfoLampStep(Tool &tool);
-
-// The same operations bound to one tool, for the timers that drive them.
-class Indicators
-{
-public:
-    explicit Indicators(Tool &tool) : m_tool(tool) {}
-
-    void flashTick() { ::flashTick(m_tool); }
-    void showRelay(bool closed) { ::showRelay(m_tool, closed); }
-    void runInfoLampStep() { ::runInfoLampStep(m_tool); }
-
-private:
-    Tool &m_tool;
-};
