@@ -1,11 +1,12 @@
 #include "params/requestactions.h"
 
 #include "app/tool.h"
-#include "core/protocol/gatewaylines.h"
 #include "core/params/calibrationcatalogue.h"
-#include "params/commanddebug.h"
 #include "core/params/inputchecks.h"
+#include "core/params/requestbuilder.h"
 #include "core/params/requestcatalogue.h"
+#include "core/protocol/gatewaylines.h"
+#include "params/commanddebug.h"
 
 #include <QAbstractButton>
 #include <QStringList>
@@ -37,21 +38,6 @@ void showInLabels(Tool &tool, const RequestRow &row, const QString &mark)
         tool.controls().setCaption(label, mark);
 }
 
-// What one source shows at the click: the text of an edit box, or the selected
-// index of a combo box (-1 when nothing is selected, and for an edit box).
-struct Input {
-    QString text;
-    int index = -1;
-};
-
-// What a row read from its sources at the click, and what its formula made of them.
-struct SourceValue {
-    QList<Input> inputs;
-    float computed = 0;
-
-    Input at(qsizetype i) const { return inputs.value(i); }
-};
-
 QStringList namesIn(const char *names)
 {
     return name(names).split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -63,115 +49,6 @@ SourceValue readSource(Tool &tool, const RequestRow &row)
     for (const QString &source : namesIn(row.source))
         value.inputs.append({tool.controls().text(source), tool.controls().selectedIndex(source)});
     return value;
-}
-
-bool inRange(double x, const Range &range)
-{
-    const bool aboveLow = range.lowOpen ? x > range.low : x >= range.low;
-    return aboveLow && x <= range.high;
-}
-
-bool passesCheck(const RequestRow &row, const Input &input)
-{
-    const QString &t = input.text;
-    switch (row.check) {
-    case Check::None:
-        return true;
-    case Check::SignedInteger:
-        return isSignedIntegerText(t) && inRange(textToInt(t), row.range);
-    case Check::UnsignedInteger:
-        return isUnsignedIntegerText(t) && inRange(textToInt(t), row.range);
-    case Check::PositiveInteger:
-        return isPositiveIntegerText(t) && inRange(textToInt(t), row.range);
-    case Check::Decimal:
-        return isDecimalText(t) && inRange(textToSingle(t), row.range);
-    case Check::Selection:
-        return input.index >= 0 && inRange(input.index, row.range);
-    case Check::Number:
-        // The range holds for the value read in double precision, but the integer part
-        // is what goes out: only a plain decimal text reads the same both ways ("3e4"
-        // is 30000 as a number and 3 as an integer).
-        return isDecimalText(t) && inRange(textToDouble(t), row.range);
-    }
-    return false;
-}
-
-// Every source of the row, in the order the row names them.
-bool passesCheck(const RequestRow &row, const SourceValue &value)
-{
-    return std::all_of(value.inputs.begin(), value.inputs.end(),
-                       [&row](const Input &input) { return passesCheck(row, input); });
-}
-
-std::optional<QByteArray> finiteSingleHex(float x)
-{
-    if (!std::isfinite(x))
-        return std::nullopt;
-    return floatHex8(x);
-}
-
-// A value its digits cannot hold would reach the controller as its low bits, which is
-// another value (70000 mV would go out as 4464 mV): it has no encoding and is refused
-// like a failed check. Negative values go out as their two's complement, down to the
-// smallest the digits hold.
-std::optional<QByteArray> byteHex(qint64 value)
-{
-    if (value < -128 || value > 255)
-        return std::nullopt;
-    return gateway::hexByte(value);
-}
-
-std::optional<QByteArray> word16Hex(qint64 value)
-{
-    if (value < -32768 || value > 65535)
-        return std::nullopt;
-    return hex4(value);
-}
-
-// The value's hex digits; none when the value has no encoding that the controller
-// could take (an infinite single, an item that does not exist, a value too wide for
-// its digits).
-std::optional<QByteArray> encodedValue(const RequestRow &row, Encoding encoding, const SourceValue &value)
-{
-    switch (encoding) {
-    case Encoding::None:
-        return QByteArray();
-    case Encoding::Byte:
-        return byteHex(textToInt(value.at(0).text));
-    case Encoding::Word16:
-        return word16Hex(textToInt(value.at(0).text));
-    case Encoding::Single:
-        return finiteSingleHex(textToSingle(value.at(0).text));
-    case Encoding::Index:
-        return gateway::hexByte(value.at(0).index);
-    case Encoding::ItemText: {
-        const QStringList items = name(row.items).split(QLatin1Char('|'));
-        const int index = value.at(0).index;
-        if (index < 0 || index >= items.size())
-            return std::nullopt;
-        return items[index].toLatin1();
-    }
-    case Encoding::MeasuredCell: {
-        // The voltage, then the cell counted from 0.
-        const std::optional<QByteArray> voltage = word16Hex(textToInt(value.at(1).text));
-        const std::optional<QByteArray> cell = byteHex(qint64(textToInt(value.at(0).text)) - 1);
-        if (!voltage || !cell)
-            return std::nullopt;
-        return *voltage + *cell;
-    }
-    case Encoding::Computed:
-        // Sent as the six significant digits its text shows.
-        return finiteSingleHex(textToSingle(singleText(value.computed)));
-    }
-    return std::nullopt;
-}
-
-std::optional<QByteArray> dataWord(const RequestRow &row, const WordLayout &layout, const SourceValue &value)
-{
-    const std::optional<QByteArray> digits = encodedValue(row, layout.value, value);
-    if (!digits)
-        return std::nullopt;
-    return (QByteArray(layout.lead) + *digits).leftJustified(8, 'F');
 }
 
 std::optional<QByteArray> bicTarget(Tool &tool)
@@ -194,22 +71,19 @@ std::optional<QByteArray> calibratedBic(Tool &tool)
     return byteHex(textToInt(bic));
 }
 
-std::optional<QByteArray> requestIdOf(Tool &tool, const RequestRow &row)
+// The BIC digits the row's request ID takes (none for a fixed ID); none when the
+// BIC it names cannot be read.
+std::optional<QByteArray> bicDigitsOf(Tool &tool, const RequestRow &row)
 {
-    std::optional<QByteArray> bic;
     switch (row.address) {
     case Address::Fixed:
-        return QByteArray(row.requestId);
+        return QByteArray();
     case Address::BicTarget:
-        bic = bicTarget(tool);
-        break;
+        return bicTarget(tool);
     case Address::CalibratedBic:
-        bic = calibratedBic(tool);
-        break;
+        return calibratedBic(tool);
     }
-    if (!bic)
-        return std::nullopt;
-    return QByteArray(row.requestId) + *bic;
+    return std::nullopt;
 }
 
 // Builds the request from the source as it stands, then writes the mark into the
@@ -217,15 +91,14 @@ std::optional<QByteArray> requestIdOf(Tool &tool, const RequestRow &row)
 // else changes.
 void sendRequest(Tool &tool, const RequestRow &row, const SourceValue &value, const QString &mark = waitMark)
 {
-    const std::optional<QByteArray> requestId = requestIdOf(tool, row);
-    const std::optional<QByteArray> word1 = dataWord(row, row.word1, value);
-    const std::optional<QByteArray> word2 = dataWord(row, row.word2, value);
-    if (!requestId || !word1 || !word2) {
+    const std::optional<QByteArray> bic = bicDigitsOf(tool, row);
+    const std::optional<CanRequest> request = bic ? buildRequest(row, value, *bic) : std::nullopt;
+    if (!request) {
         tool.alert().raise();
         return;
     }
     showInLabels(tool, row, mark);
-    tool.sendCanRequest(*requestId, *word1, *word2);
+    tool.sendCanRequest(request->requestId, request->word1, request->word2);
 }
 
 void runRead(Tool &tool, const RequestRow &row)
@@ -242,23 +115,6 @@ void runSave(Tool &tool, const RequestRow &row)
         return;
     }
     sendRequest(tool, row, value);
-}
-
-std::optional<float> formulaValue(const RequestRow &row, const SourceValue &value)
-{
-    switch (row.formula) {
-    case Formula::None:
-        break;
-    case Formula::StepUp:
-        return stepMultiplier(value.at(0).index, true);
-    case Formula::StepDown:
-        return stepMultiplier(value.at(0).index, false);
-    case Formula::CurrentRange:
-        return currentRange(value.at(0).index, value.at(1).text);
-    case Formula::VoltageRange:
-        return voltageRange(value.at(0).text, value.at(1).text, value.at(2).text);
-    }
-    return std::nullopt;
 }
 
 void runComputed(Tool &tool, const RequestRow &row)
