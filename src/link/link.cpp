@@ -145,7 +145,7 @@ void Link::toggleLink()
     Controls &c = m_tool.controls();
     setStartStopCaption(true);
     setLinkSettingsEnabled(false);
-    c.setTimerPeriod(pollTimer, 300);
+    c.setTimerPeriod(pollTimer, pollschedule::startPeriodMs);
     c.setTimerPeriod(updateTimer, 1000);
     m_tool.saveUserSettings();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/linkcontroller.h"
+#include "core/link/pollschedule.h"
 
 #include <QByteArray>
 #include <QObject>

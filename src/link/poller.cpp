@@ -1,7 +1,7 @@
 #include "link/poller.h"
 
 #include "app/tool.h"
-#include "core/protocol/gatewaylines.h"
+#include "core/link/pollschedule.h"
 #include "monitor/indicators.h"
 
 #include <QApplication>
@@ -46,29 +46,19 @@ bool Poller::isCellReadingActive() const
 
 void Poller::pollTick()
 {
-    ToolState &s = m_tool.state();
-    const QByteArray bmc = m_tool.bmcHex();
-    if (s.relayHelloPending)
-        m_tool.sendLine("T," + bmc + ",1,\r\n");
-
-    const bool cellReading = isCellReadingActive();
-    if (s.bicCountKnown) {
-        if (cellReading)
-            sendCellReadRequest(s.selectedBicIndex);
-        else
-            m_tool.sendLine("T," + bmc + ",5,\r\n");
-    } else {
-        m_tool.sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
-    }
-
-    const bool slow = !cellReading && s.bicCountKnown && s.loginConfirmed;
-    m_tool.controls().setTimerPeriod(QStringLiteral("通信控制定时器"), slow ? 3000 : 1000);
+    const ToolState &s = m_tool.state();
+    // The BMC number is read from its box for every tick, as for every line.
+    const pollschedule::Tick tick = pollschedule::tick(
+        {s.relayHelloPending, s.bicCountKnown, s.loginConfirmed, isCellReadingActive(), s.selectedBicIndex},
+        m_tool.bmcHex());
+    for (const QByteArray &line : tick.lines)
+        m_tool.sendLine(line);
+    m_tool.controls().setTimerPeriod(QStringLiteral("通信控制定时器"), tick.nextPeriodMs);
 }
 
 void Poller::sendCellReadRequest(int bicIndex)
 {
-    m_tool.sendLine("T," + m_tool.bmcHex() + ",6,09A010" + gateway::hexByte(bicIndex)
-                    + ",FFFFFFFF,FFFFFFFF,\r\n");
+    m_tool.sendLine(pollschedule::cellReadLine(m_tool.bmcHex(), bicIndex));
 }
 
 void Poller::statusRefreshTick()
