@@ -3,6 +3,7 @@
 #include "app/debugwindow.h"
 #include "app/layout/mainwindow.h"
 #include "app/layout/toolstyle.h"
+#include "app/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "link/poller.h"
@@ -105,7 +106,7 @@ void beginInput(const InputSetup &setup)
 void finishInput()
 {
     Tool &t = tool();
-    t.poller().statusRefreshTick();
+    t.statusTick().statusRefreshTick();
     flashTick(t);
     // An error prompt the tick opened stays open, as it does for a while in the tool;
     // later errors reuse it.

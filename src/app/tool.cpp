@@ -4,6 +4,7 @@
 #include "app/errorprompt.h"
 #include "app/languages.h"
 #include "app/passwordstore.h"
+#include "app/statustick.h"
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
 #include "app/layout/mainwindow.h"
@@ -34,6 +35,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_runInfo = std::make_unique<RunInfo>(*this, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(*this, m_cellDetailModel);
     m_poller = std::make_unique<Poller>(*this);
+    m_statusTick = std::make_unique<StatusTick>(*this);
     m_passwordStore = new PasswordStore(this);
     m_controls.addWindow(m_mainWindow.get());
     wireControls();
@@ -72,7 +74,7 @@ void Tool::wireTimers()
         if (auto *timer = qobject_cast<QTimer *>(m_controls.object(QString::fromUtf8(name))))
             connect(timer, &QTimer::timeout, this, handler);
     };
-    onTick("系统状态刷新定时器", [this] { m_poller->statusRefreshTick(); });
+    onTick("系统状态刷新定时器", [this] { m_statusTick->statusRefreshTick(); });
     onTick("通信控制定时器", [this] { m_poller->pollTick(); });
     onTick("警告标签闪烁控制定时器", [this] { flashTick(*this); });
     onTick("升级查询控制定时器", [check = new UpdateCheck(*this, m_mainWindow.get())] { check->updateTick(); });

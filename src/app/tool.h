@@ -22,6 +22,7 @@ class CellPanel;
 class DebugLog;
 class PasswordStore;
 class Poller;
+class StatusTick;
 class Link;
 class MainWindow;
 class RunInfo;
@@ -48,6 +49,7 @@ public:
     CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
     CellPanel &cellPanel() { return *m_cellPanel; }
     Poller &poller() { return *m_poller; }
+    StatusTick &statusTick() { return *m_statusTick; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
 
     // The remote-access password box from the credential store (when the settings
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<RunInfo> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
+    std::unique_ptr<StatusTick> m_statusTick;
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;
     QPointer<ErrorPromptWindow> m_errorPrompt;

@@ -2,7 +2,7 @@
 
 class Tool;
 
-// The two timers that keep the link alive and the screen current.
+// `通信控制定时器`, the timer that keeps the link alive.
 class Poller
 {
 public:
@@ -13,19 +13,8 @@ public:
     void pollTick();
     void sendCellReadRequest(int bicIndex);
 
-    // `系统状态刷新定时器`, every 100 ms: turns flags into flashes, counts traffic,
-    // shows errors.
-    void statusRefreshTick();
-
     bool isCellReadingActive() const;
 
 private:
-    void flashTrafficLabels();
-    void flashCellGroups();
-    void flashBalanceLamp();
-    void showPendingError();
-    void ageErrorPrompt();
-    void countSentLines();
-
     Tool &m_tool;
 };

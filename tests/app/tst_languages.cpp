@@ -2,6 +2,7 @@
 #include "app/errorprompt.h"
 #include "app/languages.h"
 #include "app/layout/mainwindow.h"
+#include "app/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "link/poller.h"
@@ -195,7 +196,7 @@ QWidget *openWindow(ToolFixture &f, const QString &which)
     if (which == QLatin1String("bic"))
         return f.tool().openBicCalibrationWindow();
     f.tool().alert().raise();
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     return f.tool().errorPrompt();
 }
 

@@ -1,5 +1,6 @@
 #include "app/errorprompt.h"
 #include "app/layout/mainwindow.h"
+#include "app/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "link/poller.h"
@@ -22,7 +23,7 @@ void flushDeferredDeletes()
 // by the tick is gone.
 void statusTick(ToolFixture &f)
 {
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     flushDeferredDeletes();
 }
 
@@ -107,14 +108,14 @@ void TestPoller::sentLinesCountOncePerTick()
     ToolFixture f;
     for (int i = 0; i < 3; ++i)
         f.tool().sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     QCOMPARE(f.tool().state().txCount, quint64(1));
     QCOMPARE(f.controls().caption(QStringLiteral("发送计数标签")), QStringLiteral("1"));
     // The TX label turns white on the tick after the one that counted, for one tick.
     QCOMPARE(f.controls().background(QStringLiteral("TX标签")), QColor(255, 0, 0));
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     QCOMPARE(f.controls().background(QStringLiteral("TX标签")), QColor(255, 255, 255));
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     QCOMPARE(f.controls().background(QStringLiteral("TX标签")), QColor(255, 0, 0));
     QCOMPARE(f.tool().state().txCount, quint64(1));
 
@@ -128,14 +129,14 @@ void TestPoller::errorShowsForFiveTicksWithOneBeep()
     const QString label = QStringLiteral("错误指示灯标签");
     f.tool().alert().raise();
     for (int tick = 1; tick <= 5; ++tick) {
-        f.tool().poller().statusRefreshTick();
+        f.tool().statusTick().statusRefreshTick();
         QCOMPARE(f.controls().caption(label), QStringLiteral("ERR"));
         QCOMPARE(f.controls().background(label), QColor(255, 0, 0));
         if (tick == 2)
             f.tool().alert().raise();  // raised again while showing: extends nothing
     }
     QVERIFY(!f.tool().alert().isPending());
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     QCOMPARE(f.controls().caption(label), QString());
     QCOMPARE(f.controls().background(label), QColor(192, 192, 192));
 }

@@ -1,3 +1,4 @@
+#include "app/statustick.h"
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
 #include "link/poller.h"
@@ -196,7 +197,7 @@ void TestCellDetail::arrivedGroupsFlashForOneTick()
     f.tool().dispatchReplyLine(bic1Frame("3,0D000D01,0D020D03"));
     f.tool().dispatchReplyLine(bic1Frame("7,05FF06FF,07FF08FF"));
 
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     QCOMPARE(c.background(QStringLiteral("电压编号标签5")), cyan);
     QCOMPARE(c.background(QStringLiteral("电压编号标签8")), cyan);
     QCOMPARE(c.background(QStringLiteral("电压编号标签4")), cellNumberIdle);
@@ -205,7 +206,7 @@ void TestCellDetail::arrivedGroupsFlashForOneTick()
     QCOMPARE(c.background(QStringLiteral("温度编号标签1")), sensorNumberIdle);
     QCOMPARE(c.fill(balanceLamp), cyan);
 
-    f.tool().poller().statusRefreshTick();
+    f.tool().statusTick().statusRefreshTick();
     QCOMPARE(c.background(QStringLiteral("电压编号标签5")), cellNumberIdle);
     QCOMPARE(c.background(QStringLiteral("温度编号标签5")), sensorNumberIdle);
     QCOMPARE(c.fill(balanceLamp), silver);

@@ -1,0 +1,140 @@
+#include "app/statustick.h"
+
+#include "app/tool.h"
+#include "monitor/indicators.h"
+
+#include <QApplication>
+
+namespace {
+
+const QColor flashCyan(0, 255, 255);
+const QColor lampIdle(192, 192, 192);
+const QColor white(255, 255, 255);
+const QColor txIdle(255, 0, 0);
+const QColor rxIdle(0, 255, 0);
+const QColor cellNumberIdle(128, 224, 0);
+const QColor sensorNumberIdle(216, 216, 0);
+const QColor errorRed(255, 0, 0);
+
+constexpr int errorTicksShown = 4;
+constexpr int promptLifetimeTicks = 30;
+
+// The number labels that flash when their cell frame arrives, in frame order.
+struct NumberLabelGroup {
+    const char *labels[4];
+    QColor idle;
+};
+
+const NumberLabelGroup numberLabelGroups[6] = {
+    {{"电压编号标签1", "电压编号标签2", "电压编号标签3", "电压编号标签4"}, cellNumberIdle},
+    {{"电压编号标签5", "电压编号标签6", "电压编号标签7", "电压编号标签8"}, cellNumberIdle},
+    {{"电压编号标签9", "电压编号标签10", "电压编号标签11", "电压编号标签12"}, cellNumberIdle},
+    {{"电压编号标签13", "电压编号标签14", "电压编号标签15", "电压编号标签16"}, cellNumberIdle},
+    {{"温度编号标签1", "温度编号标签2", "温度编号标签3", "温度编号标签4"}, sensorNumberIdle},
+    {{"温度编号标签5", "温度编号标签6", "温度编号标签7", "温度编号标签8"}, sensorNumberIdle},
+};
+
+} // namespace
+
+void StatusTick::statusRefreshTick()
+{
+    runInfoLampStep(m_tool);
+    flashTrafficLabels();
+    flashCellGroups();
+    flashBalanceLamp();
+    showPendingError();
+    ageErrorPrompt();
+    countSentLines();
+}
+
+void StatusTick::flashTrafficLabels()
+{
+    Controls &c = m_tool.controls();
+    ToolState &s = m_tool.state();
+    const QString tx = QStringLiteral("TX标签");
+    const QString rx = QStringLiteral("RX标签");
+    if (s.txFlash) {
+        c.setBackground(tx, white);
+        s.txFlash = false;
+    } else if (c.background(tx) != txIdle) {
+        c.setBackground(tx, txIdle);
+    }
+    if (s.rxFlash) {
+        c.setBackground(rx, white);
+        s.rxFlash = false;
+    } else if (c.background(rx) != rxIdle) {
+        c.setBackground(rx, rxIdle);
+    }
+}
+
+void StatusTick::flashCellGroups()
+{
+    Controls &c = m_tool.controls();
+    ToolState &s = m_tool.state();
+    for (int g = 0; g < 6; ++g) {
+        const QColor colour = s.cellGroupReceived[g] ? flashCyan : numberLabelGroups[g].idle;
+        s.cellGroupReceived[g] = false;
+        for (const char *label : numberLabelGroups[g].labels)
+            c.setBackground(QString::fromUtf8(label), colour);
+    }
+}
+
+void StatusTick::flashBalanceLamp()
+{
+    Controls &c = m_tool.controls();
+    ToolState &s = m_tool.state();
+    const QString lamp = QStringLiteral("均衡详情指示灯");
+    if (s.bicInfoReceived) {
+        c.setFill(lamp, flashCyan);
+        s.bicInfoReceived = false;
+    } else if (c.fill(lamp) == flashCyan) {
+        c.setFill(lamp, lampIdle);
+    }
+}
+
+void StatusTick::showPendingError()
+{
+    Controls &c = m_tool.controls();
+    ToolState &s = m_tool.state();
+    const QString label = QStringLiteral("错误指示灯标签");
+    Alert &alert = m_tool.alert();
+    if (!alert.isPending()) {
+        s.errorTickCount = 0;
+        if (c.background(label) != lampIdle) {
+            c.setBackground(label, lampIdle);
+            c.setCaption(label, QString());
+        }
+        return;
+    }
+    m_tool.openErrorPrompt();
+    s.promptTickCount = 0;
+    if (s.errorTickCount == 0) {
+        c.setBackground(label, errorRed);
+        c.setCaption(label, QStringLiteral("ERR"));
+        QApplication::beep();
+    }
+    ++s.errorTickCount;
+    if (s.errorTickCount > errorTicksShown)
+        alert.clear();
+}
+
+void StatusTick::ageErrorPrompt()
+{
+    if (!m_tool.isErrorPromptOpen())
+        return;
+    ToolState &s = m_tool.state();
+    ++s.promptTickCount;
+    if (s.promptTickCount > promptLifetimeTicks)
+        m_tool.closeErrorPrompt();
+}
+
+void StatusTick::countSentLines()
+{
+    ToolState &s = m_tool.state();
+    if (!s.txActivity)
+        return;
+    ++s.txCount;
+    m_tool.controls().setCaption(QStringLiteral("发送计数标签"), QString::number(s.txCount));
+    s.txFlash = true;
+    s.txActivity = false;
+}
