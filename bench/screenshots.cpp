@@ -1,0 +1,98 @@
+// Pictures of the tool as a technician sees it, for looking at and for comparing
+// two builds pixel by pixel: the link open to bms-sim (deterministic values) with
+// the cells of BIC 1 read, then every page of the main tab control in Chinese and in
+// English, and the debug message window. The flash timer is stopped from the start
+// and the poll timer before the pictures are taken, so that nothing moves between them
+// (only the port bms-sim was given differs from run to run).
+// Usage: bms-screenshots OUTDIR   (the offscreen platform is used unless set)
+#include "support/simprocess.h"
+#include "support/toolfixture.h"
+
+#include "app/debugwindow.h"
+#include "app/layout/mainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 15000)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+bool save(QWidget *window, const QString &path)
+{
+    QCoreApplication::processEvents();
+    if (!window->grab().save(path)) {
+        std::fprintf(stderr, "bms-screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bms-screenshots OUTDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "bms-screenshots: cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    SimProcess sim;
+    if (!sim.start({QStringLiteral("--mode"), QStringLiteral("direct")})) {
+        std::fprintf(stderr, "bms-screenshots: bms-sim did not start\n");
+        return 1;
+    }
+    ToolFixture f;
+    Controls &c = f.controls();
+    // The 500 ms flashes (the settings reminder, the lamps) would make two runs differ.
+    c.setTimerPeriod(QStringLiteral("警告标签闪烁控制定时器"), 0);
+    f.useNetwork(sim.port(), 1);
+    f.click(QStringLiteral("通信按钮"));
+    const QString cellCheck = QStringLiteral("读取单体信息选择框");
+    if (!waitUntil([&] { return c.isEnabled(cellCheck) && c.caption(QStringLiteral("电流标签")) != QLatin1String("*"); })) {
+        std::fprintf(stderr, "bms-screenshots: no run information from bms-sim\n");
+        return 1;
+    }
+    f.click(cellCheck);
+    if (!waitUntil([&] { return c.caption(QStringLiteral("单体16电压标签")) != QLatin1String("*"); })) {
+        std::fprintf(stderr, "bms-screenshots: no cell details from bms-sim\n");
+        return 1;
+    }
+    f.holdPolling();
+    // Flashes last one status tick; with no traffic they end.
+    QTest::qWait(600);
+
+    const QString tabs = QStringLiteral("总选择夹");
+    for (const auto &[radio, language] : {std::pair{"简体中文单选框", "zh"}, std::pair{"英文单选框", "en"}}) {
+        f.click(QString::fromUtf8(radio));
+        for (int page = 0; page < 4; ++page) {
+            c.setCurrentPage(tabs, page);
+            QTest::qWait(50);
+            if (!save(&f.tool().mainWindow(), out.filePath(QStringLiteral("main-%1-page%2.png").arg(QLatin1String(language)).arg(page))))
+                return 1;
+        }
+        c.setCurrentPage(tabs, 0);
+    }
+    f.openDebugWindow();
+    QTest::qWait(100);
+    if (!save(f.tool().debugLog().window(), out.filePath(QStringLiteral("debug-window.png"))))
+        return 1;
+    std::printf("bms-screenshots: pictures in %s\n", qPrintable(out.absolutePath()));
+    return 0;
+}
