@@ -4,14 +4,13 @@
 
 class Tool;
 
-// Replies to the parameter, record and calibration requests, decoded by the rows of
-// the reply catalogue. Any catalogued reply updates its label whenever it arrives,
-// asked for or not; nothing here sends, and edit and combo boxes are never touched.
+// Replies to the parameter, record and calibration requests shown in their labels:
+// edit and combo boxes are never touched, and nothing here sends.
 void decodeParameterReply(Tool &tool, const ReplyWords &reply);
 
-// Steps the catalogue runs after a row has written its label.
+// Steps that follow a label written by the catalogue.
 
 // "09A10101": the installed BIC count, which also unlocks cell reading.
 void recordInstalledBicCount(Tool &tool, const ReplyWords &reply);
 // The rated energy from the rated capacity and rated voltage now shown, when both are numbers.
-void showRatedEnergy(Tool &tool, const ReplyWords &reply);
+void showRatedEnergy(Tool &tool);

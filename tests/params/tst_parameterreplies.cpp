@@ -1,5 +1,5 @@
 #include "app/tool.h"
-#include "params/replycatalogue.h"
+#include "core/params/replycatalogue.h"
 #include "support/toolfixture.h"
 
 #include <QLabel>

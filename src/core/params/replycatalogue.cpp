@@ -1,6 +1,4 @@
-#include "params/replycatalogue.h"
-
-#include "params/parameterreplies.h"
+#include "core/params/replycatalogue.h"
 
 namespace replies {
 
@@ -57,7 +55,7 @@ constexpr ReplyRow rows[] = {
     {"09A1003D", doneMark, "放电电量小计1显示"},
     {"09A1003F", energyValue(), "放电电量小计2显示"},
     {"09A10041", doneMark, "放电电量小计2显示"},
-    {"09A10101", hexValue(w1(1, 2)), "参数标定界面安装BIC数量显示标签", nullptr, recordInstalledBicCount},
+    {"09A10101", hexValue(w1(1, 2)), "参数标定界面安装BIC数量显示标签", nullptr, AfterStep::InstalledBicCount},
     {"09A10101", hexValue(w1(1, 2)), "监视界面的安装BIC数量显示标签"},
     {"09A10103", doneOrErrorMark, "参数标定界面安装BIC数量显示标签"},
     {"09A10105", hexValue(w1(1, 2)), "热敏电阻类型显示标签"},
@@ -105,8 +103,8 @@ constexpr ReplyRow rows[] = {
 
 // Page "整组设置": singles in w2, in V, A and Ah. The rated kWh follows the first two.
 constexpr FamilyMember packMembers[] = {
-    {"00", singleValue(w2(1, 8), 3), "额定容量Ah显示标签", showRatedEnergy},
-    {"01", singleValue(w2(1, 8), 1), "额定总电压显示标签", showRatedEnergy},
+    {"00", singleValue(w2(1, 8), 3), "额定容量Ah显示标签", AfterStep::RatedEnergy},
+    {"01", singleValue(w2(1, 8), 1), "额定总电压显示标签", AfterStep::RatedEnergy},
     {"02", singleValue(w2(1, 8), 1), "最高充电总电压显示标签"},
     {"03", singleValue(w2(1, 8), 3), "最大充电电流显示标签"},
     {"04", singleValue(w2(1, 8), 3), "最小充电电流显示标签"},

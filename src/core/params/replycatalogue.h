@@ -4,7 +4,6 @@
 
 #include <span>
 
-class Tool;
 
 // The reply catalogue: for every answer to a parameter, record or calibration request,
 // which hex digits carry what and which label shows it. The rows are data only;
@@ -65,8 +64,12 @@ constexpr Reading valueOrTexts(Reading value, Digits tested, std::span<const Cho
     return {value.value, tested, choices};
 }
 
-// Runs after a row has written its label.
-using ReplyStep = void (*)(Tool &tool, const ReplyWords &reply);
+// What follows once a row has written its label.
+enum class AfterStep {
+    None,
+    InstalledBicCount,  // "09A10101": the installed BIC count, which also unlocks cell reading
+    RatedEnergy,        // the rated energy from the rated capacity and voltage now shown
+};
 
 // One reply and one label. The ID is matched like a choice pattern, so a BIC or
 // factory reply names its free digits with '?'. A reply listed in several rows is
@@ -76,7 +79,7 @@ struct ReplyRow {
     Reading reading;
     const char *label;
     const char *window = nullptr;  // secondary window the label lives in; the row is skipped while it is closed
-    ReplyStep after = nullptr;
+    AfterStep after = AfterStep::None;
 };
 
 // A parameter of a request family, picked by the selector byte in w1 1-2.
@@ -84,7 +87,7 @@ struct FamilyMember {
     const char *selector;
     Reading reading;
     const char *label;
-    ReplyStep after = nullptr;
+    AfterStep after = AfterStep::None;
 };
 
 // The answers to a family's read (selector, then value) and save (selector, then "AA").
