@@ -8,8 +8,8 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 
-#include "app/debugwindow.h"
-#include "app/layout/mainwindow.h"
+#include "ui/debugwindow.h"
+#include "ui/layout/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>

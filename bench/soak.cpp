@@ -3,8 +3,8 @@
 // tool must not crash, and its resident size must stay flat: the size after the first
 // round (when every path has been taken once) is compared with the size at the end.
 // Exit code 0 when all runs passed, 1 otherwise.
-#include "app/debugwindow.h"
-#include "app/layout/controls.h"
+#include "ui/debugwindow.h"
+#include "ui/layout/controls.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "support/simprocess.h"

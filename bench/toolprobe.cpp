@@ -3,8 +3,8 @@
 // or written; idle mode opens a direct network link to bms-sim on the given port.
 #include "probe.h"
 
-#include "app/layout/mainwindow.h"
-#include "app/layout/toolstyle.h"
+#include "ui/layout/mainwindow.h"
+#include "ui/layout/toolstyle.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
 #include "link/link.h"

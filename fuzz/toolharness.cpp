@@ -1,8 +1,8 @@
 #include "toolharness.h"
 
-#include "app/debugwindow.h"
-#include "app/layout/mainwindow.h"
-#include "app/layout/toolstyle.h"
+#include "ui/debugwindow.h"
+#include "ui/layout/mainwindow.h"
+#include "ui/layout/toolstyle.h"
 #include "app/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"

@@ -1,5 +1,5 @@
-#include "app/layout/mainwindow.h"
-#include "app/layout/toolstyle.h"
+#include "ui/layout/mainwindow.h"
+#include "ui/layout/toolstyle.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
 

@@ -1,13 +1,13 @@
 #include "app/tool.h"
 
-#include "app/debugwindow.h"
-#include "app/errorprompt.h"
+#include "ui/debugwindow.h"
+#include "ui/errorprompt.h"
 #include "app/languages.h"
 #include "app/passwordstore.h"
 #include "app/statustick.h"
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
-#include "app/layout/mainwindow.h"
+#include "ui/layout/mainwindow.h"
 #include "core/protocol/gatewaylines.h"
 #include "link/link.h"
 #include "link/poller.h"
@@ -30,7 +30,9 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
 {
     m_link = new Link(*this, m_mainWindow.get());
-    m_debugLog = std::make_unique<DebugLog>(m_controls, m_state, m_link->controller(), m_mainWindow.get());
+    m_debugLog = std::make_unique<DebugLog>(
+        m_controls, [this] { return m_state.txCount; }, [this] { return m_link->controller().rxCount(); },
+        m_mainWindow.get());
     bindReplyDispatcher(*this, m_dispatcher);
     m_runInfo = std::make_unique<RunInfo>(*this, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(*this, m_cellDetailModel);

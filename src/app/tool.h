@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/errorprompt.h"
-#include "app/secondarywindow.h"
+#include "ui/errorprompt.h"
+#include "ui/secondarywindow.h"
 #include "app/toolconfig.h"
 #include "app/toolstate.h"
-#include "app/layout/controls.h"
+#include "ui/layout/controls.h"
 #include "core/alert.h"
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/replydispatcher.h"

@@ -1,6 +1,6 @@
 #include "link/link.h"
 
-#include "app/layout/controls.h"
+#include "ui/layout/controls.h"
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
 

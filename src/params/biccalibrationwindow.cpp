@@ -1,7 +1,7 @@
 #include "params/biccalibrationwindow.h"
 
 #include "app/tool.h"
-#include "app/layout/formbuilder.h"
+#include "ui/layout/formbuilder.h"
 #include "monitor/celldetail.h"
 #include "core/params/calibrationcatalogue.h"
 #include "params/requestactions.h"

@@ -1,7 +1,7 @@
 #include "params/factorycalibrationwindow.h"
 
 #include "app/tool.h"
-#include "app/layout/formbuilder.h"
+#include "ui/layout/formbuilder.h"
 #include "params/requestactions.h"
 
 #include <QLabel>

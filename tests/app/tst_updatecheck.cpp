@@ -1,4 +1,4 @@
-#include "app/layout/mainwindow.h"
+#include "ui/layout/mainwindow.h"
 #include "app/tool.h"
 #include "app/updatecheck.h"
 #include "link/link.h"

@@ -1,4 +1,4 @@
-#include "app/layout/controls.h"
+#include "ui/layout/controls.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "support/simprocess.h"

@@ -1,5 +1,5 @@
-#include "app/errorprompt.h"
-#include "app/layout/mainwindow.h"
+#include "ui/errorprompt.h"
+#include "ui/layout/mainwindow.h"
 #include "app/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"

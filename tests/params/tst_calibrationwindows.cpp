@@ -1,5 +1,5 @@
 #include "app/tool.h"
-#include "app/layout/mainwindow.h"
+#include "ui/layout/mainwindow.h"
 #include "link/link.h"
 #include "core/params/calibrationcatalogue.h"
 #include "support/simprocess.h"

@@ -1,4 +1,4 @@
-#include "app/layout/logarea.h"
+#include "ui/layout/logarea.h"
 
 #include <QScrollBar>
 

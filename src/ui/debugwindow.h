@@ -4,9 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class Controls;
-class LinkController;
-struct ToolState;
 
 // The debug message window: RX and TX areas with the raw traffic and the tool's notes.
 // Logging happens only while the window is open and not paused; nothing is kept
@@ -38,8 +38,9 @@ private:
 class DebugLog
 {
 public:
-    // Entries are numbered by the TX count of `state` and the received-line count of `link`.
-    DebugLog(Controls &controls, const ToolState &state, const LinkController &link, QWidget *mainWindow);
+    // Entries are numbered by the sent and received counts as they stand at each entry.
+    using Count = std::function<quint64()>;
+    DebugLog(Controls &controls, Count txCount, Count rxCount, QWidget *mainWindow);
 
     bool isOpen() const { return !m_window.isNull(); }
     void showDebugWindow();
@@ -53,8 +54,8 @@ private:
     void logLine(const char *area, quint64 counter, const QString &text);
 
     Controls &m_controls;
-    const ToolState &m_state;
-    const LinkController &m_link;
+    Count m_txCount;
+    Count m_rxCount;
     QWidget *m_mainWindow;
     QPointer<DebugWindow> m_window;
 };

@@ -1,4 +1,4 @@
-#include "app/layout/mainwindowlayout.h"
+#include "ui/layout/mainwindowlayout.h"
 
 namespace layout {
 

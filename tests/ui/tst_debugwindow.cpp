@@ -1,5 +1,5 @@
-#include "app/debugwindow.h"
-#include "app/layout/mainwindow.h"
+#include "ui/debugwindow.h"
+#include "ui/layout/mainwindow.h"
 #include "app/tool.h"
 #include "support/toolfixture.h"
 

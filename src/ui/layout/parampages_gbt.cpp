@@ -1,4 +1,4 @@
-#include "app/layout/parameterrows.h"
+#include "ui/layout/parameterrows.h"
 
 namespace layout {
 

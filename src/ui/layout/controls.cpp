@@ -1,7 +1,7 @@
-#include "app/layout/controls.h"
+#include "ui/layout/controls.h"
 
-#include "app/layout/lamp.h"
-#include "app/layout/logarea.h"
+#include "ui/layout/lamp.h"
+#include "ui/layout/logarea.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

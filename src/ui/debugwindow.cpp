@@ -1,9 +1,7 @@
-#include "app/debugwindow.h"
+#include "ui/debugwindow.h"
 
-#include "app/layout/controls.h"
-#include "app/layout/formbuilder.h"
-#include "app/toolstate.h"
-#include "core/link/linkcontroller.h"
+#include "ui/layout/controls.h"
+#include "ui/layout/formbuilder.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -150,8 +148,8 @@ void DebugWindow::applyInnerLayout()
     }
 }
 
-DebugLog::DebugLog(Controls &controls, const ToolState &state, const LinkController &link, QWidget *mainWindow)
-    : m_controls(controls), m_state(state), m_link(link), m_mainWindow(mainWindow)
+DebugLog::DebugLog(Controls &controls, Count txCount, Count rxCount, QWidget *mainWindow)
+    : m_controls(controls), m_txCount(std::move(txCount)), m_rxCount(std::move(rxCount)), m_mainWindow(mainWindow)
 {
 }
 
@@ -178,12 +176,12 @@ void DebugLog::showDebugWindow()
 
 void DebugLog::logSent(const QString &text)
 {
-    logLine("发送数据编辑框", m_state.txCount, text);
+    logLine("发送数据编辑框", m_txCount(), text);
 }
 
 void DebugLog::logReceived(const QString &text)
 {
-    logLine("接收数据编辑框", m_link.rxCount(), text);
+    logLine("接收数据编辑框", m_rxCount(), text);
 }
 
 void DebugLog::logLine(const char *area, quint64 counter, const QString &text)

@@ -1,4 +1,4 @@
-#include "app/layout/lamp.h"
+#include "ui/layout/lamp.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "app/layout/parameterrows.h"
+#include "ui/layout/parameterrows.h"
 
-#include "app/layout/mainwindowlayout.h"
+#include "ui/layout/mainwindowlayout.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "app/secondarywindow.h"
+#include "ui/secondarywindow.h"
 
-#include "app/layout/controls.h"
+#include "ui/layout/controls.h"
 
 SecondaryWindow::SecondaryWindow(Controls &controls, const QString &objectName, const QString &title,
                                  QSize size, QWidget *mainWindow)

@@ -1,7 +1,7 @@
-#include "app/layout/formbuilder.h"
+#include "ui/layout/formbuilder.h"
 
-#include "app/layout/lamp.h"
-#include "app/layout/logarea.h"
+#include "ui/layout/lamp.h"
+#include "ui/layout/logarea.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "app/errorprompt.h"
+#include "ui/errorprompt.h"
 
-#include "app/layout/controls.h"
-#include "app/layout/formbuilder.h"
+#include "ui/layout/controls.h"
+#include "ui/layout/formbuilder.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "app/layout/mainwindow.h"
+#include "ui/layout/mainwindow.h"
 
-#include "app/layout/formbuilder.h"
-#include "app/layout/lamp.h"
-#include "app/layout/mainwindowlayout.h"
+#include "ui/layout/formbuilder.h"
+#include "ui/layout/lamp.h"
+#include "ui/layout/mainwindowlayout.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

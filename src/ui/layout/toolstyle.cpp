@@ -1,4 +1,4 @@
-#include "app/layout/toolstyle.h"
+#include "ui/layout/toolstyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/layout/formbuilder.h"
+#include "ui/layout/formbuilder.h"
 
 #include <span>
 
