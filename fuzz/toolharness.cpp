@@ -93,7 +93,9 @@ void beginInput(const InputSetup &setup)
     // The raw command page asked for 09A10000, so the run-information frame 09A10001
     // is also echoed as its answer.
     t.state().lastDebugRequestId = 0x09A10000;
-    t.state().selectedBicIndex = setup.selectedBic;
+    t.bicNavigation().resetCount();
+    t.bicNavigation().forgetCount();
+    t.bicNavigation().select(setup.selectedBic);
     c.setChecked(QStringLiteral("简体中文单选框"), setup.chinese);
     c.setChecked(QStringLiteral("英文单选框"), !setup.chinese);
     c.setChecked(QStringLiteral("串口通信单选框"), true);

@@ -113,7 +113,7 @@ void Tool::start()
     usersettings::loadUserSettings(*this, settingsPath());
     readFactoryMarker();
 
-    m_state.installedBicCount = 1;
+    m_bicNavigation.resetCount();
     resetBicNavigation();
     m_link->setLinkSettingsEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "app/toolstate.h"
 #include "ui/layout/controls.h"
 #include "core/alert.h"
+#include "core/monitor/bicnavigation.h"
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/monitor/runinfomodel.h"
@@ -47,6 +48,7 @@ public:
     RunInfo &runInfo() { return *m_runInfo; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
     CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
+    BicNavigation &bicNavigation() { return m_bicNavigation; }
     CellPanel &cellPanel() { return *m_cellPanel; }
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
@@ -124,6 +126,7 @@ private:
     Alert m_alert;
     RunInfoModel m_runInfoModel;
     CellDetailModel m_cellDetailModel;
+    BicNavigation m_bicNavigation;
     ReplyDispatcher m_dispatcher{m_runInfoModel, m_cellDetailModel};
     Controls m_controls;
     std::unique_ptr<MainWindow> m_mainWindow;

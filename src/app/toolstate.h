@@ -10,11 +10,7 @@ struct ToolState {
     // Link (cleared by every Start/Stop).
     bool relayHelloPending = false;
     bool loginConfirmed = false;
-    bool bicCountKnown = false;
 
-    // BIC navigation and cell reading.
-    int selectedBicIndex = 1;
-    int installedBicCount = 1;
 
     // Traffic.
     quint64 txCount = 0;

@@ -123,7 +123,7 @@ void Link::resetLinkState()
     m_tool.resetRunDisplay();
     m_tool.resetBicNavigation();
     s.loginConfirmed = false;
-    s.bicCountKnown = false;
+    m_tool.bicNavigation().forgetCount();
     m_tool.runInfoModel().clearFirstCategories();
     s.relayHelloPending = false;
 }

@@ -15,7 +15,8 @@ void Poller::pollTick()
     const ToolState &s = m_tool.state();
     // The BMC number is read from its box for every tick, as for every line.
     const pollschedule::Tick tick = pollschedule::tick(
-        {s.relayHelloPending, s.bicCountKnown, s.loginConfirmed, isCellReadingActive(), s.selectedBicIndex},
+        {s.relayHelloPending, m_tool.bicNavigation().isCountKnown(), s.loginConfirmed, isCellReadingActive(),
+         m_tool.bicNavigation().selected()},
         m_tool.bmcHex());
     for (const QByteArray &line : tick.lines)
         m_tool.sendLine(line);

@@ -139,7 +139,7 @@ void setSteppingEnabled(Tool &tool, bool enabled)
 
 void startCellReading(Tool &tool)
 {
-    tool.cellPanel().showPlannedBic(QString::number(tool.state().selectedBicIndex));
+    tool.cellPanel().showPlannedBic(QString::number(tool.bicNavigation().selected()));
     setSteppingEnabled(tool, true);
 }
 
@@ -147,17 +147,14 @@ void startCellReading(Tool &tool)
 
 void selectPreviousBic(Tool &tool)
 {
-    int &index = tool.state().selectedBicIndex;
-    index = std::max(index - 1, 1);
-    tool.cellPanel().showPlannedBic(QString::number(index));
+    tool.bicNavigation().selectPrevious();
+    tool.cellPanel().showPlannedBic(QString::number(tool.bicNavigation().selected()));
 }
 
 void selectNextBic(Tool &tool)
 {
-    // With no BIC installed the result is 0, and the poll asks for "09A01000".
-    int &index = tool.state().selectedBicIndex;
-    index = std::min(index + 1, tool.state().installedBicCount);
-    tool.cellPanel().showPlannedBic(QString::number(index));
+    tool.bicNavigation().selectNext();
+    tool.cellPanel().showPlannedBic(QString::number(tool.bicNavigation().selected()));
 }
 
 void onCellCheckBoxClicked(Tool &tool)
@@ -168,7 +165,7 @@ void onCellCheckBoxClicked(Tool &tool)
     }
     clearCellView(tool);
     setSteppingEnabled(tool, false);
-    tool.state().selectedBicIndex = 1;
+    tool.bicNavigation().selectFirst();
 }
 
 void clearCellView(Tool &tool)
@@ -179,7 +176,7 @@ void clearCellView(Tool &tool)
 void resetBicNavigation(Tool &tool)
 {
     setSteppingEnabled(tool, false);
-    tool.state().selectedBicIndex = 1;
+    tool.bicNavigation().selectFirst();
     tool.controls().setEnabled(cellReadCheck, false);
     tool.controls().setChecked(cellReadCheck, false);
 }

@@ -47,7 +47,7 @@ private:
 };
 
 // "<" and ">" of the main window and of the BIC calibration window: step the BIC
-// whose cells the next poll asks for, within 1..installedBicCount. Nothing is sent.
+// whose cells the next poll asks for, within the BICs installed. Nothing is sent.
 void selectPreviousBic(Tool &tool);
 void selectNextBic(Tool &tool);
 

@@ -28,8 +28,8 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
 {
     ToolState &s = tool.state();
     Controls &c = tool.controls();
-    dispatcher.setCellFrameFilter([&tool, &s](QByteArrayView bicDigits) {
-        return bicDigits == gateway::hexByte(s.selectedBicIndex) && tool.controls().isChecked(cellReadCheck);
+    dispatcher.setCellFrameFilter([&tool](QByteArrayView bicDigits) {
+        return bicDigits == gateway::hexByte(tool.bicNavigation().selected()) && tool.controls().isChecked(cellReadCheck);
     });
 
     QObject::connect(&dispatcher, &ReplyDispatcher::bmcNumberReceived, &tool,

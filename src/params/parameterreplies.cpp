@@ -29,9 +29,7 @@ void runAfterStep(Tool &tool, replies::AfterStep step, const ReplyWords &reply)
 
 void recordInstalledBicCount(Tool &tool, const ReplyWords &reply)
 {
-    ToolState &s = tool.state();
-    s.installedBicCount = static_cast<int>(reply.w1(1, 2));
-    s.bicCountKnown = true;
+    tool.bicNavigation().setInstalledCount(static_cast<int>(reply.w1(1, 2)));
     tool.controls().setEnabled(QStringLiteral("读取单体信息选择框"), true);
 }
 

@@ -67,13 +67,13 @@ void TestPoller::remoteNetworkSequence()
     QVERIFY(!f.tool().state().relayHelloPending);
 
     // Until the count is known the question repeats, without the hello.
-    if (!f.tool().state().bicCountKnown) {
+    if (!f.tool().bicNavigation().isCountKnown()) {
         const int before = sim.received().size();
         f.tool().poller().pollTick();
         QVERIFY(sim.waitForReceivedCount(before + 1));
         QCOMPARE(sim.received().at(before), QByteArray("T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,"));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(f.tool().state().bicCountKnown, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().bicNavigation().isCountKnown(), 10000);
     QCOMPARE(f.controls().caption(QStringLiteral("监视界面的安装BIC数量显示标签")), QStringLiteral("4"));
 
     // Then the type-5 poll, every 3000 ms once logged in.
@@ -95,7 +95,7 @@ void TestPoller::directNetworkHasNoHello()
     f.tool().poller().pollTick();
     QVERIFY(sim.waitForReceivedCount(1));
     QCOMPARE(sim.received().first(), QByteArray("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.tool().state().bicCountKnown, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().bicNavigation().isCountKnown(), 10000);
 
     f.tool().poller().pollTick();
     QVERIFY(sim.waitForReceived("T,05F5E100,5,"));

@@ -243,7 +243,7 @@ void TestCellDetail::framesThatChangeNothing()
     startCellReading(f, 16);
     for (int i = 1; i < selectedBic; ++i)
         f.click(nextBic);
-    QCOMPARE(f.tool().state().selectedBicIndex, selectedBic);
+    QCOMPARE(f.tool().bicNavigation().selected(), selectedBic);
     const QByteArray hh = gateway::hexByte(selectedBic);
     f.tool().dispatchReplyLine(replyLine("09A111" + hh, "10080001", "19FFFFFF"));
     f.tool().dispatchReplyLine(replyLine("09A112" + hh, "0CE40CE5", "0CE60CE7"));
@@ -284,7 +284,7 @@ void TestCellDetail::steppingStaysWithinTheInstalledBics()
     startCellReading(f, installedBics);
     for (QChar click : clicks)
         f.click(click == QLatin1Char('>') ? nextBic : previousBic);
-    QCOMPARE(f.tool().state().selectedBicIndex, expected);
+    QCOMPARE(f.tool().bicNavigation().selected(), expected);
     QCOMPARE(f.controls().caption(plannedBic), QString::number(expected));
 
     // The next poll asks for the BIC stepped to.
@@ -298,7 +298,6 @@ void TestCellDetail::uncheckingAndStartStopClearTheView()
 {
     ToolFixture f;
     Controls &c = f.controls();
-    ToolState &s = f.tool().state();
     startCellReading(f, 4);
     f.click(nextBic);
     f.tool().dispatchReplyLine(replyLine("09A11102", "10080001", "19FFFFFF"));
@@ -320,7 +319,7 @@ void TestCellDetail::uncheckingAndStartStopClearTheView()
             QCOMPARE(c.caption(temperatureLabel(i)), QStringLiteral("*"));
             QCOMPARE(c.background(temperatureLabel(i)), sensorValueBackground);
         }
-        QCOMPARE(s.selectedBicIndex, 1);
+        QCOMPARE(f.tool().bicNavigation().selected(), 1);
         QVERIFY(!c.isEnabled(previousBic));
         QVERIFY(!c.isEnabled(nextBic));
         const BicDetail &d = bicDetail(f.tool());
@@ -352,7 +351,7 @@ void TestCellDetail::uncheckingAndStartStopClearTheView()
         return;
     QVERIFY(!c.isEnabled(cellReading));
     QVERIFY(!c.isChecked(cellReading));
-    QVERIFY(!s.bicCountKnown);
+    QVERIFY(!f.tool().bicNavigation().isCountKnown());
 }
 
 void TestCellDetail::switchToCellViewStartsReadingOnlyWhenUnlocked()

@@ -116,7 +116,7 @@ void TestReplyDispatcher::cellFramesOnlyForTheSelectedBicWhileReading()
     ToolFixture f;
     QList<int> fired;
     f.tool().dispatcher().setRouteObserver([&](const RouteRow &row) { fired << row.number; });
-    f.tool().state().selectedBicIndex = 3;
+    f.tool().bicNavigation().select(3);
 
     f.tool().dispatchReplyLine(replyLine("09A11203"));  // reading off: dropped
     QVERIFY(fired.isEmpty());

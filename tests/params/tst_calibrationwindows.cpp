@@ -171,9 +171,9 @@ void TestCalibrationWindows::receiveDetailsOfBic(int bic)
     m_fixture->tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF"));
     if (!controls().isChecked(QStringLiteral("读取单体信息选择框")))
         m_fixture->click(QStringLiteral("读取单体信息选择框"));
-    for (int i = state().selectedBicIndex; i < bic; ++i)
+    for (int i = m_fixture->tool().bicNavigation().selected(); i < bic; ++i)
         m_fixture->click(inBicWindow(QStringLiteral("下一个BIC按钮")));
-    for (int i = state().selectedBicIndex; i > bic; --i)
+    for (int i = m_fixture->tool().bicNavigation().selected(); i > bic; --i)
         m_fixture->click(inBicWindow(QStringLiteral("上一个BIC按钮")));
     const QByteArray summaryId = "09A111" + QByteArray::number(bic, 16).toUpper().rightJustified(2, '0');
     m_fixture->tool().dispatchReplyLine(replyLine(summaryId.constData(), "10088888", "1CFFFFFF"));

@@ -322,17 +322,16 @@ void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()
 void TestParameterReplies::installedBicCountUnlocksCellReading()
 {
     ToolFixture f;
-    ToolState &s = f.tool().state();
-    QVERIFY(!s.bicCountKnown);
+    QVERIFY(!f.tool().bicNavigation().isCountKnown());
     QVERIFY(!f.controls().isEnabled(cellReading));
 
     f.tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF"));
-    QCOMPARE(s.installedBicCount, 4);
-    QVERIFY(s.bicCountKnown);
+    QCOMPARE(f.tool().bicNavigation().installedCount(), 4);
+    QVERIFY(f.tool().bicNavigation().isCountKnown());
     QVERIFY(f.controls().isEnabled(cellReading));
 
     f.tool().dispatchReplyLine(replyLine("09A10101", "FFFFFFFF"));
-    QCOMPARE(s.installedBicCount, 255);
+    QCOMPARE(f.tool().bicNavigation().installedCount(), 255);
 }
 
 void TestParameterReplies::calibrationWindowAnswersOnlyWhileOpen()
