@@ -4,7 +4,7 @@
 #include "toolharness.h"
 
 #include "core/protocol/gatewaylines.h"
-#include "monitor/runinfo.h"
+#include "ui/runinfoview.h"
 #include "core/params/inputchecks.h"
 
 #include <QByteArrayList>

@@ -18,7 +18,7 @@
 #include "params/requestactions.h"
 #include "link/remotelogin.h"
 #include "monitor/replybinding.h"
-#include "monitor/runinfo.h"
+#include "ui/runinfoview.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -34,7 +34,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
         m_controls, [this] { return m_state.txCount; }, [this] { return m_link->controller().rxCount(); },
         m_mainWindow.get());
     bindReplyDispatcher(*this, m_dispatcher);
-    m_runInfo = std::make_unique<RunInfo>(*this, m_runInfoModel);
+    m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(*this, m_cellDetailModel);
     m_poller = std::make_unique<Poller>(*this);
     m_statusTick = std::make_unique<StatusTick>(*this);
@@ -238,6 +238,9 @@ void Tool::logReceived(const QString &text)
 void Tool::resetRunDisplay()
 {
     m_runInfo->resetRunInfoDisplay();
+    m_controls.setText(QStringLiteral("新密码编辑框"), QString());
+    m_controls.setText(QStringLiteral("重复输入密码编辑框"), QString());
+    clearCellView(*this);
 }
 
 void Tool::resetBicNavigation()

@@ -26,7 +26,7 @@ class Poller;
 class StatusTick;
 class Link;
 class MainWindow;
-class RunInfo;
+class RunInfoView;
 
 // The running tool: the main window, the shared state and the parts that act on them.
 // Parts reach each other through here; controls are reached by name through controls().
@@ -45,7 +45,7 @@ public:
     DebugLog &debugLog() { return *m_debugLog; }
     Link &link() { return *m_link; }
     ReplyDispatcher &dispatcher() { return m_dispatcher; }
-    RunInfo &runInfo() { return *m_runInfo; }
+    RunInfoView &runInfo() { return *m_runInfo; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
     CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
     BicNavigation &bicNavigation() { return m_bicNavigation; }
@@ -132,7 +132,7 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<DebugLog> m_debugLog;
     Link *m_link = nullptr;  // owned by the main window
-    std::unique_ptr<RunInfo> m_runInfo;
+    std::unique_ptr<RunInfoView> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
     std::unique_ptr<StatusTick> m_statusTick;

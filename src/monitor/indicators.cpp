@@ -31,7 +31,6 @@ const QColor silver(192, 192, 192);
 
 const QString settingsReminderLabel = QStringLiteral("设置提示信息标签");
 const QString updateNoticeLabel = QStringLiteral("新版提示");
-const QString relayLabel = QStringLiteral("分压继电器指示灯");
 const QString runInfoLamp = QStringLiteral("运行信息指示灯");
 
 // Alpha and the colour model (RGB, HSV...) play no part: a lamp is the colour it shows.
@@ -78,14 +77,6 @@ void flashTick(Tool &tool)
         blinkLamp(c, row.faultLamp, tool.runInfoModel().faults()[row.bit], red);
     for (const FaultKindRow &row : faultKindRows)
         blinkLamp(c, row.warningLamp, tool.runInfoModel().warnings()[row.bit], orange);
-}
-
-void showRelay(Tool &tool, bool closed)
-{
-    Controls &c = tool.controls();
-    c.setBackground(relayLabel, closed ? green : black);
-    c.setTextColour(relayLabel, closed ? black : white);
-    c.setCaption(relayLabel, closed ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }
 
 void runInfoLampStep(Tool &tool)

@@ -22,9 +22,6 @@ std::span<const FaultKindRow> faultKinds();
 // notice and the sixteen fault and warning lamps.
 void flashTick(Tool &tool);
 
-// The main contactor relay as reported by the charge-state frame.
-void showRelay(Tool &tool, bool closed);
-
 // First step of the 100 ms status tick: the run-info lamp is cyan for one tick
 // after each complete set of the five run-information frames.
 void runInfoLampStep(Tool &tool);

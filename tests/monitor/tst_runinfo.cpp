@@ -1,5 +1,5 @@
 #include "monitor/indicators.h"
-#include "monitor/runinfo.h"
+#include "ui/runinfoview.h"
 #include "support/toolfixture.h"
 
 #include <QProgressBar>
@@ -252,7 +252,7 @@ void TestRunInfo::relayIndicator()
     ToolFixture f;
     const QString relay = QStringLiteral("分压继电器指示灯");
     // From the other state, so that a decoder that leaves the relay alone fails.
-    showRelay(f.tool(), caption == QLatin1String("OFF"));
+    showMainContactor(f.controls(), caption == QLatin1String("OFF"));
     f.tool().dispatchReplyLine(reply("09A10004", word1, "0CE41EF6"));
     QCOMPARE(f.controls().caption(relay), caption);
     QVERIFY(sameColour(f.controls().background(relay), background));

@@ -1,17 +1,11 @@
-#include "monitor/runinfo.h"
+#include "ui/runinfoview.h"
 
-#include "app/tool.h"
 #include "core/monitor/runtext.h"
-#include "monitor/celldetail.h"
-#include "monitor/indicators.h"
+#include "ui/layout/controls.h"
 
 #include <QColor>
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <span>
 
 using runtext::formatFixed;
 using runtext::signedByte;
@@ -19,7 +13,11 @@ using runtext::signedByte;
 namespace {
 
 const QColor white(255, 255, 255);
+const QColor black(0, 0, 0);
+const QColor green(0, 255, 0);
 const QColor silver(192, 192, 192);
+
+const QString mainContactorLabel = QStringLiteral("分压继电器指示灯");
 
 // The labels of the calibration page and the DC charging page whose background
 // flips with every pack-measurement frame, so the user sees that the values are live.
@@ -86,7 +84,7 @@ QString positionText(const runinfo::Position &place, const char *what)
 
 } // namespace
 
-RunInfo::RunInfo(Tool &tool, RunInfoModel &model) : m_tool(tool), m_model(model)
+RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(controls), m_model(model)
 {
     connect(&model, &RunInfoModel::chargeAcceptanceChanged, this, [this] {
         showAcceptance(*m_model.chargeAcceptance(), "充电控制标签", "最大充电功率标签");
@@ -94,25 +92,25 @@ RunInfo::RunInfo(Tool &tool, RunInfoModel &model) : m_tool(tool), m_model(model)
     connect(&model, &RunInfoModel::dischargeAcceptanceChanged, this, [this] {
         showAcceptance(*m_model.dischargeAcceptance(), "放电控制标签", "最大放电功率标签");
     });
-    connect(&model, &RunInfoModel::packMeasurementsChanged, this, &RunInfo::showPackMeasurements);
-    connect(&model, &RunInfoModel::chargeStateChanged, this, &RunInfo::showChargeState);
-    connect(&model, &RunInfoModel::statusChanged, this, &RunInfo::showStatus);
-    connect(&model, &RunInfoModel::firmwareVersionChanged, this, &RunInfo::showFirmwareVersion);
-    connect(&model, &RunInfoModel::extremePositionsChanged, this, &RunInfo::showExtremePositions);
-    connect(&model, &RunInfoModel::extremeBoardsChanged, this, &RunInfo::showExtremeBoards);
-    connect(&model, &RunInfoModel::liveValuesCleared, this, &RunInfo::showLiveValuesCleared);
+    connect(&model, &RunInfoModel::packMeasurementsChanged, this, &RunInfoView::showPackMeasurements);
+    connect(&model, &RunInfoModel::chargeStateChanged, this, &RunInfoView::showChargeState);
+    connect(&model, &RunInfoModel::statusChanged, this, &RunInfoView::showStatus);
+    connect(&model, &RunInfoModel::firmwareVersionChanged, this, &RunInfoView::showFirmwareVersion);
+    connect(&model, &RunInfoModel::extremePositionsChanged, this, &RunInfoView::showExtremePositions);
+    connect(&model, &RunInfoModel::extremeBoardsChanged, this, &RunInfoView::showExtremeBoards);
+    connect(&model, &RunInfoModel::liveValuesCleared, this, &RunInfoView::showLiveValuesCleared);
 }
 
-void RunInfo::showAcceptance(const runinfo::Acceptance &acceptance, const char *limitLabel, const char *powerLabel)
+void RunInfoView::showAcceptance(const runinfo::Acceptance &acceptance, const char *limitLabel, const char *powerLabel)
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     c.setCaption(name(limitLabel), runtext::currentText(acceptance.currentLimit));
     c.setCaption(name(powerLabel), acceptancePowerText(acceptance.voltage, acceptance.power()));
 }
 
-void RunInfo::showPackMeasurements()
+void RunInfoView::showPackMeasurements()
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     const runinfo::PackMeasurements &pack = *m_model.packMeasurements();
     const QString voltageText = numberWithUnit(pack.voltage, 1, "V");
     const QString currentText = runtext::currentText(pack.current);
@@ -129,19 +127,19 @@ void RunInfo::showPackMeasurements()
     toggleFreshness();
 }
 
-void RunInfo::toggleFreshness()
+void RunInfoView::toggleFreshness()
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     const bool wasSilver = c.background(freshnessLeader).rgb() == silver.rgb();
     for (const char *label : freshnessLabels)
         c.setBackground(name(label), wasSilver ? white : silver);
 }
 
-void RunInfo::showChargeState()
+void RunInfoView::showChargeState()
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     const runinfo::ChargeState &s = *m_model.chargeState();
-    showRelay(m_tool, s.mainContactorClosed);
+    showMainContactor(c, s.mainContactorClosed);
     c.setCaption(QStringLiteral("电量标签"), formatFixed(s.stateOfCharge, 1) + QLatin1Char('%'));
     c.setProgress(QStringLiteral("电量进度条"), static_cast<int>(s.stateOfCharge));
     c.setCaption(QStringLiteral("最高单体电压标签"), formatFixed(s.maxCellVoltage, 3) + QLatin1Char('V'));
@@ -150,9 +148,9 @@ void RunInfo::showChargeState()
     c.setCaption(QStringLiteral("最低单体温度标签"), QString::number(s.minCellTemperature));
 }
 
-void RunInfo::showStatus()
+void RunInfoView::showStatus()
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     const runinfo::Status &s = *m_model.status();
     // Whole °C; the unit sign stands beside the label.
     c.setCaption(QStringLiteral("管理器主机温度标签"), QString::number(s.bmcTemperature));
@@ -162,14 +160,14 @@ void RunInfo::showStatus()
     c.setCaption(QStringLiteral("充放电预计时间标签"), timeEstimateText(s.estimate));
 }
 
-void RunInfo::showFirmwareVersion()
+void RunInfoView::showFirmwareVersion()
 {
-    m_tool.controls().setCaption(QStringLiteral("BMC主机版本显示"), QString::number(*m_model.firmwareVersion()));
+    m_controls.setCaption(QStringLiteral("BMC主机版本显示"), QString::number(*m_model.firmwareVersion()));
 }
 
-void RunInfo::showExtremePositions()
+void RunInfoView::showExtremePositions()
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     const runinfo::ExtremePositions &p = *m_model.extremePositions();
     c.setCaption(QStringLiteral("最高单体电压位置显示标签"), positionText(p.maxCellVoltage, "Cell"));
     c.setCaption(QStringLiteral("最低单体电压位置显示标签"), positionText(p.minCellVoltage, "Cell"));
@@ -177,24 +175,20 @@ void RunInfo::showExtremePositions()
     c.setCaption(QStringLiteral("最低温度点位置显示标签"), positionText(p.minTemperature, "Sensor"));
 }
 
-void RunInfo::showExtremeBoards()
+void RunInfoView::showExtremeBoards()
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     const runinfo::ExtremeBoards &b = *m_model.extremeBoards();
     c.setCaption(QStringLiteral("最高温度的BIC电路板显示标签"), QString::number(b.hottest) + QStringLiteral("#BIC"));
     c.setCaption(QStringLiteral("最低温度的BIC电路板显示标签"), QString::number(b.coldest) + QStringLiteral("#BIC"));
 }
 
-void RunInfo::resetRunInfoDisplay()
+void RunInfoView::resetRunInfoDisplay()
 {
     m_model.clearLiveValues();
-    Controls &c = m_tool.controls();
-    c.setText(QStringLiteral("新密码编辑框"), QString());
-    c.setText(QStringLiteral("重复输入密码编辑框"), QString());
-    clearCellView(m_tool);
 }
 
-void RunInfo::showLiveValuesCleared()
+void RunInfoView::showLiveValuesCleared()
 {
     static const char *const starred[] = {
         "电量标签", "电流标签", "功率标签", "总电压标签", "最高单体电压标签", "最低单体电压标签",
@@ -202,8 +196,15 @@ void RunInfo::showLiveValuesCleared()
         "最高BIC温度显示标签", "监视界面的安装BIC数量显示标签", "低压供电12V值显示标签",
         "最低BIC温度显示标签", "剩余电量显示标签",
     };
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     for (const char *name : starred)
         c.setCaption(QString::fromUtf8(name), QStringLiteral("*"));
     c.setProgress(QStringLiteral("电量进度条"), 0);
+}
+
+void showMainContactor(Controls &c, bool closed)
+{
+    c.setBackground(mainContactorLabel, closed ? green : black);
+    c.setTextColour(mainContactorLabel, closed ? black : white);
+    c.setCaption(mainContactorLabel, closed ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }

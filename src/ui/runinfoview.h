@@ -5,15 +5,15 @@
 
 #include <QObject>
 
-class Tool;
+class Controls;
 
 // The run pages bound to the run-information model: its values as the texts, colours
 // and progress of the named labels. Nothing here decodes a frame.
-class RunInfo : public QObject
+class RunInfoView : public QObject
 {
     Q_OBJECT
 public:
-    RunInfo(Tool &tool, RunInfoModel &model);
+    RunInfoView(Controls &controls, RunInfoModel &model);
 
     // Start/Stop puts the live values back to "*".
     void resetRunInfoDisplay();
@@ -29,6 +29,9 @@ private:
     void showExtremeBoards();
     void showLiveValuesCleared();
 
-    Tool &m_tool;
+    Controls &m_controls;
     RunInfoModel &m_model;
 };
+
+// The main contactor as the charge-state frame reports it: "ON" on green, "OFF" on black.
+void showMainContactor(Controls &c, bool closed);
