@@ -35,7 +35,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
         m_mainWindow.get());
     bindReplyDispatcher(*this, m_dispatcher);
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
-    m_cellPanel = std::make_unique<CellPanel>(*this, m_cellDetailModel);
+    m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_state);
     m_poller = std::make_unique<Poller>(*this);
     m_statusTick = std::make_unique<StatusTick>(*this);
     m_passwordStore = new PasswordStore(this);

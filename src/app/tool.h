@@ -3,7 +3,7 @@
 #include "ui/errorprompt.h"
 #include "ui/secondarywindow.h"
 #include "app/toolconfig.h"
-#include "app/toolstate.h"
+#include "ui/toolstate.h"
 #include "ui/layout/controls.h"
 #include "core/alert.h"
 #include "core/monitor/bicnavigation.h"

@@ -1,50 +1,11 @@
 #pragma once
 
-#include "core/monitor/celldetailmodel.h"
-
-#include <QObject>
-#include <QString>
+#include "ui/cellpanel.h"
 
 class Tool;
 
-// The cell panel of the run-monitoring page (`分组框1`): one BIC at a time, its
-// sixteen cells with their balance states, its eight sensors and its board
-// temperature, and the stepping between the BICs the BMC reports.
-
-// What the BIC calibration window mirrors on every tick of its
-// `与主窗口IC详情状态同步时钟`: the captions of the main window's `实时返回的BIC编号标签`
-// (live: the BIC that last sent a summary frame, the one the window calibrates) and
-// `计划读取的BIC编号标签` (planned). They are kept here rather than read back from the
-// labels, because the calibration window has labels of the same names.
-struct BicNumberTexts {
-    QString live;
-    QString planned;
-};
-
-// The panel bound to the cell-detail model: its values as texts and colours.
-class CellPanel : public QObject
-{
-    Q_OBJECT
-public:
-    CellPanel(Tool &tool, CellDetailModel &model);
-
-    void showPlannedBic(const QString &text);
-    BicNumberTexts numbers() const { return m_numbers; }
-
-private:
-    void showLiveBic(const QString &text);
-    void showCellVoltages();
-    void showBalanceStates();
-    void showSensorTemperatures();
-    void showSummary();
-    void showCellGroup(int group);
-    void showSensorGroup(int group);
-    void showCleared();
-
-    Tool &m_tool;
-    CellDetailModel &m_model;
-    BicNumberTexts m_numbers{QStringLiteral("*"), QStringLiteral("*")};
-};
+// The stepping between the BICs the BMC reports and the cell reading of the cell
+// panel (`分组框1`), whose texts ui/cellpanel.h shows.
 
 // "<" and ">" of the main window and of the BIC calibration window: step the BIC
 // whose cells the next poll asks for, within the BICs installed. Nothing is sent.
