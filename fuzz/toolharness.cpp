@@ -3,11 +3,11 @@
 #include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/layout/toolstyle.h"
-#include "app/statustick.h"
+#include "ui/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "link/poller.h"
-#include "monitor/indicators.h"
+#include "ui/indicators.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -109,7 +109,7 @@ void finishInput()
 {
     Tool &t = tool();
     t.statusTick().statusRefreshTick();
-    flashTick(t);
+    t.indicators().flashTick();
     // An error prompt the tick opened stays open, as it does for a while in the tool;
     // later errors reuse it.
     QCoreApplication::processEvents();

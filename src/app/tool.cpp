@@ -2,9 +2,11 @@
 
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
+#include "ui/indicators.h"
+#include "ui/statustick.h"
+#include "ui/language.h"
 #include "app/languages.h"
 #include "app/passwordstore.h"
-#include "app/statustick.h"
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
 #include "ui/layout/mainwindow.h"
@@ -12,7 +14,6 @@
 #include "link/link.h"
 #include "link/poller.h"
 #include "monitor/celldetail.h"
-#include "monitor/indicators.h"
 #include "params/biccalibrationwindow.h"
 #include "params/factorycalibrationwindow.h"
 #include "params/requestactions.h"
@@ -37,7 +38,9 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_state);
     m_poller = std::make_unique<Poller>(*this);
-    m_statusTick = std::make_unique<StatusTick>(*this);
+    m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
+    m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);
+    m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt);
     m_passwordStore = new PasswordStore(this);
     m_controls.addWindow(m_mainWindow.get());
     wireControls();
@@ -78,23 +81,10 @@ void Tool::wireTimers()
     };
     onTick("系统状态刷新定时器", [this] { m_statusTick->statusRefreshTick(); });
     onTick("通信控制定时器", [this] { m_poller->pollTick(); });
-    onTick("警告标签闪烁控制定时器", [this] { flashTick(*this); });
+    onTick("警告标签闪烁控制定时器", [this] { m_indicators->flashTick(); });
     onTick("升级查询控制定时器", [check = new UpdateCheck(*this, m_mainWindow.get())] { check->updateTick(); });
 }
 
-void Tool::openErrorPrompt()
-{
-    if (m_errorPrompt)
-        return;
-    m_errorPrompt = new ErrorPromptWindow(m_controls, isChineseSelected(), m_mainWindow.get());
-    m_errorPrompt->show();
-}
-
-void Tool::closeErrorPrompt()
-{
-    if (m_errorPrompt)
-        m_errorPrompt->close();
-}
 
 void Tool::start()
 {
@@ -176,7 +166,7 @@ void Tool::closeSecondaryWindows()
         m_bicCalibrationWindow->close();
     if (m_debugLog->window())
         m_debugLog->window()->close();
-    closeErrorPrompt();
+    m_errorPrompt->close();
 }
 
 QString Tool::settingsPath() const
@@ -191,12 +181,12 @@ void Tool::applyLanguage()
 
 bool Tool::isChineseSelected() const
 {
-    return m_controls.isChecked(QStringLiteral("简体中文单选框"));
+    return ::isChineseSelected(m_controls);
 }
 
 QString Tool::byLanguage(const char *english, const char *chinese) const
 {
-    return QString::fromUtf8(isChineseSelected() ? chinese : english);
+    return ::byLanguage(m_controls, english, chinese);
 }
 
 QByteArray Tool::bmcHex() const

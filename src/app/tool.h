@@ -23,6 +23,7 @@ class CellPanel;
 class DebugLog;
 class PasswordStore;
 class Poller;
+class Indicators;
 class StatusTick;
 class Link;
 class MainWindow;
@@ -52,6 +53,7 @@ public:
     CellPanel &cellPanel() { return *m_cellPanel; }
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
+    Indicators &indicators() { return *m_indicators; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
 
     // The remote-access password box from the credential store (when the settings
@@ -96,10 +98,8 @@ public:
     void saveUserSettings();
 
     // The error prompt window, opened by the status refresh tick while an error is pending.
-    void openErrorPrompt();
-    bool isErrorPromptOpen() const { return m_errorPrompt && m_errorPrompt->isVisible(); }
-    void closeErrorPrompt();
-    ErrorPromptWindow *errorPrompt() const { return m_errorPrompt; }
+    ErrorPrompt &errorPromptHost() { return *m_errorPrompt; }
+    ErrorPromptWindow *errorPrompt() const { return m_errorPrompt->window(); }
 
     // The factory calibration and BIC calibration windows.
     SecondaryWindow *openFactoryCalibrationWindow();
@@ -135,10 +135,11 @@ private:
     std::unique_ptr<RunInfoView> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
+    std::unique_ptr<Indicators> m_indicators;
     std::unique_ptr<StatusTick> m_statusTick;
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;
-    QPointer<ErrorPromptWindow> m_errorPrompt;
+    std::unique_ptr<ErrorPrompt> m_errorPrompt;
     QPointer<SecondaryWindow> m_factoryWindow;
     QPointer<SecondaryWindow> m_bicCalibrationWindow;
 };

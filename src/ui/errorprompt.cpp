@@ -1,5 +1,7 @@
 #include "ui/errorprompt.h"
 
+#include "ui/language.h"
+
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 
@@ -66,4 +68,18 @@ QPoint ErrorPromptWindow::centredOver(const QRect &main)
     const double left = main.x() + main.width() / 2.0 - promptWidth / 2.0;
     const double top = main.y() + main.height() / 2.0 - promptHeight / 2.0;
     return QPoint(static_cast<int>(left), static_cast<int>(top));
+}
+
+void ErrorPrompt::open()
+{
+    if (m_window)
+        return;
+    m_window = new ErrorPromptWindow(m_controls, isChineseSelected(m_controls), m_mainWindow);
+    m_window->show();
+}
+
+void ErrorPrompt::close()
+{
+    if (m_window)
+        m_window->close();
 }

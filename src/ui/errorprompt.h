@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class Controls;
@@ -22,4 +23,22 @@ public:
 
 private:
     Controls &m_controls;
+};
+
+// The one error prompt of the main window: opened in the language selected then,
+// never twice at once.
+class ErrorPrompt
+{
+public:
+    ErrorPrompt(Controls &controls, QWidget *mainWindow) : m_controls(controls), m_mainWindow(mainWindow) {}
+
+    void open();
+    bool isOpen() const { return m_window && m_window->isVisible(); }
+    void close();
+    ErrorPromptWindow *window() const { return m_window; }
+
+private:
+    Controls &m_controls;
+    QWidget *m_mainWindow;
+    QPointer<ErrorPromptWindow> m_window;
 };

@@ -2,7 +2,7 @@
 #include "ui/errorprompt.h"
 #include "app/languages.h"
 #include "ui/layout/mainwindow.h"
-#include "app/statustick.h"
+#include "ui/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "link/poller.h"

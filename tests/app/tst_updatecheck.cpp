@@ -2,7 +2,7 @@
 #include "app/tool.h"
 #include "app/updatecheck.h"
 #include "link/link.h"
-#include "monitor/indicators.h"
+#include "ui/indicators.h"
 #include "support/toolfixture.h"
 
 #include <QSignalSpy>
@@ -209,7 +209,7 @@ void TestUpdateCheck::laterAnswerClearsTheFlagButKeepsTheHint()
 
     server.answer("1");
     QTRY_VERIFY(f.tool().state().newVersionAvailable);
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     const QColor shown = f.controls().background(notice);
     QSignalSpy arrived(&check.client(), &QIODevice::readyRead);
     server.answer("0");
@@ -217,8 +217,8 @@ void TestUpdateCheck::laterAnswerClearsTheFlagButKeepsTheHint()
     QVERIFY(!f.tool().state().newVersionAvailable);
 
     // The flashing stops where it stood.
-    flashTick(f.tool());
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
+    f.tool().indicators().flashTick();
     QCOMPARE(f.controls().background(notice), shown);
     QCOMPARE(f.controls().caption(notice), QStringLiteral("Please upgrade to a new version"));
 }
@@ -237,7 +237,7 @@ void TestUpdateCheck::hintFollowsTheLanguageAndFlashes()
 
     QList<QColor> colours;
     for (int i = 0; i < 4; ++i) {
-        flashTick(f.tool());
+        f.tool().indicators().flashTick();
         colours << f.controls().background(notice);
     }
     QVERIFY(colours[0] == cyan || colours[0] == white);

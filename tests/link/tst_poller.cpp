@@ -1,6 +1,6 @@
 #include "ui/errorprompt.h"
 #include "ui/layout/mainwindow.h"
-#include "app/statustick.h"
+#include "ui/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
 #include "link/poller.h"
@@ -147,16 +147,16 @@ void TestPoller::errorPromptClosesThirtyTicksAfterTheLastError()
     f.tool().mainWindow().move(50, 50);
     f.tool().alert().raise();
     statusTick(f);
-    QVERIFY(f.tool().isErrorPromptOpen());
+    QVERIFY(f.tool().errorPromptHost().isOpen());
     QCOMPARE(f.tool().errorPrompt()->pos(), QPoint(372, 230));
     QCOMPARE(f.tool().errorPrompt()->windowTitle(), QStringLiteral("An error has occurred"));
     // Five pending ticks, then it closes on the thirtieth tick after the last of them.
     for (int tick = 2; tick <= 34; ++tick) {
         statusTick(f);
-        QVERIFY2(f.tool().isErrorPromptOpen(), qPrintable(QString::number(tick)));
+        QVERIFY2(f.tool().errorPromptHost().isOpen(), qPrintable(QString::number(tick)));
     }
     statusTick(f);
-    QVERIFY(!f.tool().isErrorPromptOpen());
+    QVERIFY(!f.tool().errorPromptHost().isOpen());
 }
 
 void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
@@ -172,7 +172,7 @@ void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
     // Closed by its button while the error is still pending: back on the next tick.
     f.click(QStringLiteral("关闭错误提示窗口的按钮"));
     flushDeferredDeletes();
-    QVERIFY(!f.tool().isErrorPromptOpen());
+    QVERIFY(!f.tool().errorPromptHost().isOpen());
     statusTick(f);
     prompt = f.tool().errorPrompt();
     QVERIFY(prompt);

@@ -1,4 +1,4 @@
-#include "app/statustick.h"
+#include "ui/statustick.h"
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
 #include "link/poller.h"

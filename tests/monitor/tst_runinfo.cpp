@@ -1,4 +1,4 @@
-#include "monitor/indicators.h"
+#include "ui/indicators.h"
 #include "ui/runinfoview.h"
 #include "support/toolfixture.h"
 
@@ -300,12 +300,12 @@ void TestRunInfo::runInfoLampIsCyanForOneTick()
     for (char n : QByteArray("1234554321"))
         f.tool().dispatchReplyLine(runInfoFrame(n));
 
-    runInfoLampStep(f.tool());
+    f.tool().indicators().runInfoLampStep();
     QVERIFY(sameColour(f.controls().fill(lamp), cyan));
     QVERIFY(!f.tool().state().runInfoComplete);
-    runInfoLampStep(f.tool());
+    f.tool().indicators().runInfoLampStep();
     QVERIFY(sameColour(f.controls().fill(lamp), silver));
-    runInfoLampStep(f.tool());
+    f.tool().indicators().runInfoLampStep();
     QVERIFY(sameColour(f.controls().fill(lamp), silver));
 }
 
@@ -433,11 +433,11 @@ void TestRunInfo::lampsFlashTheirFlags()
     Controls &c = f.controls();
     f.tool().dispatchReplyLine(reply("09A10005", flagDigits + "1928", "F6403C0E"));
 
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(c, faultBits, warningBits);
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(c, 0, 0);
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(c, faultBits, warningBits);
 }
 
@@ -445,13 +445,13 @@ void TestRunInfo::clearedFlagTurnsLampWhiteAtNextTick()
 {
     ToolFixture f;
     f.tool().dispatchReplyLine(reply("09A10005", "01021928", "F6403C0E"));
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0x01, 0x02);
 
     f.tool().dispatchReplyLine(reply("09A10005", "00001928", "F6403C0E"));
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0, 0);
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0, 0);
 }
 
@@ -459,14 +459,14 @@ void TestRunInfo::lampsToggleOnTheirOwnFill()
 {
     ToolFixture f;
     f.tool().dispatchReplyLine(reply("09A10005", "01001928", "F6403C0E"));
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0x01, 0);
 
     // A flag set a tick later lights at once, out of step with the lamp already blinking.
     f.tool().dispatchReplyLine(reply("09A10005", "03001928", "F6403C0E"));
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0x02, 0);
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0x01, 0);
 }
 
@@ -477,7 +477,7 @@ void TestRunInfo::settingsReminderAlternates()
     const QString reminder = QStringLiteral("设置提示信息标签");
     QVERIFY2(c.exists(reminder), qPrintable(reminder));
     for (const QColor &expected : {red, yellow, red, yellow}) {
-        flashTick(f.tool());
+        f.tool().indicators().flashTick();
         QVERIFY(sameColour(c.background(reminder), expected));
     }
 }
@@ -489,14 +489,14 @@ void TestRunInfo::updateNoticeFlashesOnlyWithNewVersion()
     const QString notice = QStringLiteral("新版提示");
     QVERIFY2(c.exists(notice), qPrintable(notice));
     const QColor before = c.background(notice);
-    flashTick(f.tool());
-    flashTick(f.tool());
+    f.tool().indicators().flashTick();
+    f.tool().indicators().flashTick();
     QCOMPARE(c.background(notice), before);
 
     // In phase with the reminder: cyan on its red ticks, white on its yellow ones.
     f.tool().state().newVersionAvailable = true;
     for (const QColor &expected : {cyan, white, cyan}) {
-        flashTick(f.tool());
+        f.tool().indicators().flashTick();
         QVERIFY(sameColour(c.background(notice), expected));
     }
 }

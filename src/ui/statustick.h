@@ -1,6 +1,10 @@
 #pragma once
 
-class Tool;
+class Alert;
+class Controls;
+class ErrorPrompt;
+class Indicators;
+struct ToolState;
 
 // `系统状态刷新定时器`, every 100 ms for the program's life: turns the freshness flags
 // into one-tick flashes, counts sent lines, shows a pending alert (ERR, a beep, the
@@ -8,7 +12,10 @@ class Tool;
 class StatusTick
 {
 public:
-    explicit StatusTick(Tool &tool) : m_tool(tool) {}
+    StatusTick(Controls &controls, ToolState &state, Alert &alert, Indicators &indicators, ErrorPrompt &prompt)
+        : m_controls(controls), m_state(state), m_alert(alert), m_indicators(indicators), m_prompt(prompt)
+    {
+    }
 
     void statusRefreshTick();
 
@@ -20,5 +27,9 @@ private:
     void ageErrorPrompt();
     void countSentLines();
 
-    Tool &m_tool;
+    Controls &m_controls;
+    ToolState &m_state;
+    Alert &m_alert;
+    Indicators &m_indicators;
+    ErrorPrompt &m_prompt;
 };

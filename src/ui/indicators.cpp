@@ -1,6 +1,8 @@
-#include "monitor/indicators.h"
+#include "ui/indicators.h"
 
-#include "app/tool.h"
+#include "core/monitor/runinfomodel.h"
+#include "ui/layout/controls.h"
+#include "ui/toolstate.h"
 
 #include <QColor>
 
@@ -67,22 +69,21 @@ std::span<const FaultKindRow> faultKinds()
     return faultKindRows;
 }
 
-void flashTick(Tool &tool)
+void Indicators::flashTick()
 {
-    Controls &c = tool.controls();
-    ToolState &s = tool.state();
-    flashSettingsReminder(c, s);
-    flashUpdateNotice(c, s);
+    Controls &c = m_controls;
+    flashSettingsReminder(c, m_state);
+    flashUpdateNotice(c, m_state);
     for (const FaultKindRow &row : faultKindRows)
-        blinkLamp(c, row.faultLamp, tool.runInfoModel().faults()[row.bit], red);
+        blinkLamp(c, row.faultLamp, m_runInfo.faults()[row.bit], red);
     for (const FaultKindRow &row : faultKindRows)
-        blinkLamp(c, row.warningLamp, tool.runInfoModel().warnings()[row.bit], orange);
+        blinkLamp(c, row.warningLamp, m_runInfo.warnings()[row.bit], orange);
 }
 
-void runInfoLampStep(Tool &tool)
+void Indicators::runInfoLampStep()
 {
-    Controls &c = tool.controls();
-    ToolState &s = tool.state();
+    Controls &c = m_controls;
+    ToolState &s = m_state;
     if (s.runInfoComplete) {
         c.setFill(runInfoLamp, cyan);
         s.runInfoComplete = false;

@@ -1,7 +1,10 @@
-#include "app/statustick.h"
+#include "ui/statustick.h"
 
-#include "app/tool.h"
-#include "monitor/indicators.h"
+#include "core/alert.h"
+#include "ui/errorprompt.h"
+#include "ui/indicators.h"
+#include "ui/layout/controls.h"
+#include "ui/toolstate.h"
 
 #include <QApplication>
 
@@ -38,7 +41,7 @@ const NumberLabelGroup numberLabelGroups[6] = {
 
 void StatusTick::statusRefreshTick()
 {
-    runInfoLampStep(m_tool);
+    m_indicators.runInfoLampStep();
     flashTrafficLabels();
     flashCellGroups();
     flashBalanceLamp();
@@ -49,8 +52,8 @@ void StatusTick::statusRefreshTick()
 
 void StatusTick::flashTrafficLabels()
 {
-    Controls &c = m_tool.controls();
-    ToolState &s = m_tool.state();
+    Controls &c = m_controls;
+    ToolState &s = m_state;
     const QString tx = QStringLiteral("TX标签");
     const QString rx = QStringLiteral("RX标签");
     if (s.txFlash) {
@@ -69,8 +72,8 @@ void StatusTick::flashTrafficLabels()
 
 void StatusTick::flashCellGroups()
 {
-    Controls &c = m_tool.controls();
-    ToolState &s = m_tool.state();
+    Controls &c = m_controls;
+    ToolState &s = m_state;
     for (int g = 0; g < 6; ++g) {
         const QColor colour = s.cellGroupReceived[g] ? flashCyan : numberLabelGroups[g].idle;
         s.cellGroupReceived[g] = false;
@@ -81,8 +84,8 @@ void StatusTick::flashCellGroups()
 
 void StatusTick::flashBalanceLamp()
 {
-    Controls &c = m_tool.controls();
-    ToolState &s = m_tool.state();
+    Controls &c = m_controls;
+    ToolState &s = m_state;
     const QString lamp = QStringLiteral("均衡详情指示灯");
     if (s.bicInfoReceived) {
         c.setFill(lamp, flashCyan);
@@ -94,10 +97,10 @@ void StatusTick::flashBalanceLamp()
 
 void StatusTick::showPendingError()
 {
-    Controls &c = m_tool.controls();
-    ToolState &s = m_tool.state();
+    Controls &c = m_controls;
+    ToolState &s = m_state;
     const QString label = QStringLiteral("错误指示灯标签");
-    Alert &alert = m_tool.alert();
+    Alert &alert = m_alert;
     if (!alert.isPending()) {
         s.errorTickCount = 0;
         if (c.background(label) != lampIdle) {
@@ -106,7 +109,7 @@ void StatusTick::showPendingError()
         }
         return;
     }
-    m_tool.openErrorPrompt();
+    m_prompt.open();
     s.promptTickCount = 0;
     if (s.errorTickCount == 0) {
         c.setBackground(label, errorRed);
@@ -120,21 +123,21 @@ void StatusTick::showPendingError()
 
 void StatusTick::ageErrorPrompt()
 {
-    if (!m_tool.isErrorPromptOpen())
+    if (!m_prompt.isOpen())
         return;
-    ToolState &s = m_tool.state();
+    ToolState &s = m_state;
     ++s.promptTickCount;
     if (s.promptTickCount > promptLifetimeTicks)
-        m_tool.closeErrorPrompt();
+        m_prompt.close();
 }
 
 void StatusTick::countSentLines()
 {
-    ToolState &s = m_tool.state();
+    ToolState &s = m_state;
     if (!s.txActivity)
         return;
     ++s.txCount;
-    m_tool.controls().setCaption(QStringLiteral("发送计数标签"), QString::number(s.txCount));
+    m_controls.setCaption(QStringLiteral("发送计数标签"), QString::number(s.txCount));
     s.txFlash = true;
     s.txActivity = false;
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+
+class Controls;
+class RunInfoModel;
+struct ToolState;
+
+// The eight fault and warning categories of the status frame, in bit order.
+enum class FaultKind { BicComm, CellVoltage, CellTemperature, Pcc, Insulation, Contact, Parameter, Other };
+
+struct FaultKindRow {
+    int bit;
+    FaultKind kind;
+    const char *caption;        // column caption, the same in both languages
+    const char *captionLabel;
+    const char *faultLamp;      // row "FAU"
+    const char *warningLamp;    // row "WAR"
+};
+
+std::span<const FaultKindRow> faultKinds();
+
+// The lamps of the run page and the reminders that blink.
+class Indicators
+{
+public:
+    Indicators(Controls &controls, ToolState &state, const RunInfoModel &runInfo)
+        : m_controls(controls), m_state(state), m_runInfo(runInfo)
+    {
+    }
+
+    // Handler of the 500 ms warning flash timer: the settings reminder, the update
+    // notice and the sixteen fault and warning lamps.
+    void flashTick();
+
+    // First step of the 100 ms status tick: the run-info lamp is cyan for one tick
+    // after each complete set of the five run-information frames.
+    void runInfoLampStep();
+
+private:
+    Controls &m_controls;
+    ToolState &m_state;
+    const RunInfoModel &m_runInfo;
+};
