@@ -3,6 +3,7 @@
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
 #include "ui/indicators.h"
+#include "ui/parameterrepliesview.h"
 #include "ui/statustick.h"
 #include "ui/language.h"
 #include "app/languages.h"
@@ -37,6 +38,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     bindReplyDispatcher(*this, m_dispatcher);
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_state);
+    m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
     m_poller = std::make_unique<Poller>(*this);
     m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
     m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);

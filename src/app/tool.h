@@ -24,6 +24,7 @@ class DebugLog;
 class PasswordStore;
 class Poller;
 class Indicators;
+class ParameterRepliesView;
 class StatusTick;
 class Link;
 class MainWindow;
@@ -54,6 +55,7 @@ public:
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
+    ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
 
     // The remote-access password box from the credential store (when the settings
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
     std::unique_ptr<Indicators> m_indicators;
+    std::unique_ptr<ParameterRepliesView> m_parameterReplies;
     std::unique_ptr<StatusTick> m_statusTick;
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;

@@ -5,7 +5,7 @@
 #include "core/protocol/gatewaylines.h"
 #include "link/link.h"
 #include "params/commanddebug.h"
-#include "params/parameterreplies.h"
+#include "ui/parameterrepliesview.h"
 
 namespace {
 
@@ -56,6 +56,6 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
     QObject::connect(&dispatcher, &ReplyDispatcher::canReplyReceived, &tool,
                      [&tool](const ReplyWords &reply) { params::showDebugCommandEcho(tool, reply); });
     QObject::connect(&dispatcher, &ReplyDispatcher::parameterReply, &tool,
-                     [&tool](const ReplyWords &reply) { decodeParameterReply(tool, reply); });
+                     [&tool](const ReplyWords &reply) { tool.parameterReplies().show(reply); });
     QObject::connect(&dispatcher, &ReplyDispatcher::runInfoSetCompleted, &tool, [&s] { s.runInfoComplete = true; });
 }
