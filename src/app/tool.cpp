@@ -3,6 +3,7 @@
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
 #include "ui/indicators.h"
+#include "ui/linesender.h"
 #include "ui/parameterrepliesview.h"
 #include "ui/statustick.h"
 #include "ui/language.h"
@@ -32,6 +33,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
 {
     m_link = new Link(*this, m_mainWindow.get());
+    m_sender = std::make_unique<LineSender>(m_controls, m_link->controller(), m_state);
     m_debugLog = std::make_unique<DebugLog>(
         m_controls, [this] { return m_state.txCount; }, [this] { return m_link->controller().rxCount(); },
         m_mainWindow.get());
@@ -193,17 +195,17 @@ QString Tool::byLanguage(const char *english, const char *chinese) const
 
 QByteArray Tool::bmcHex() const
 {
-    return gateway::hex8(m_controls.text(QStringLiteral("BMC编号编辑框")));
+    return m_sender->bmcHex();
 }
 
 void Tool::sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2)
 {
-    sendLine(gateway::canRequestLine(bmcHex(), requestId, word1, word2));
+    m_sender->sendCanRequest(requestId, word1, word2);
 }
 
 void Tool::sendLine(const QByteArray &line)
 {
-    m_link->sendLine(line);
+    m_sender->sendLine(line);
 }
 
 void Tool::dispatchReplyLine(const QByteArray &line)

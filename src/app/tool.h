@@ -24,6 +24,7 @@ class DebugLog;
 class PasswordStore;
 class Poller;
 class Indicators;
+class LineSender;
 class ParameterRepliesView;
 class StatusTick;
 class Link;
@@ -55,6 +56,7 @@ public:
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
+    LineSender &sender() { return *m_sender; }
     ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
 
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<RunInfoView> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
+    std::unique_ptr<LineSender> m_sender;
     std::unique_ptr<Indicators> m_indicators;
     std::unique_ptr<ParameterRepliesView> m_parameterReplies;
     std::unique_ptr<StatusTick> m_statusTick;

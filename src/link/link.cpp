@@ -28,7 +28,6 @@ const QColor lampOff(0, 0, 0);
 const QColor lampOn(0, 255, 0);
 
 constexpr int remoteNetworkItem = 0;
-constexpr int directNetworkItem = 1;
 
 const QString linkSettingsControls[] = {
     serialRadio, networkRadio, serialCombo, networkModeCombo,
@@ -196,27 +195,6 @@ bool Link::openNetworkTransport()
     if (c.selectedIndex(networkModeCombo) == remoteNetworkItem)
         m_tool.state().relayHelloPending = true;
     return true;
-}
-
-LinkController::Outgoing Link::outgoingBySettings() const
-{
-    const Controls &c = m_tool.controls();
-    if (c.isChecked(serialRadio))
-        return LinkController::Outgoing::Unchanged;
-    if (c.isChecked(networkRadio)) {
-        const int mode = c.selectedIndex(networkModeCombo);
-        if (mode == remoteNetworkItem)
-            return LinkController::Outgoing::RemoteMarked;
-        if (mode == directNetworkItem)
-            return LinkController::Outgoing::Unchanged;
-    }
-    return LinkController::Outgoing::Unsent;
-}
-
-void Link::sendLine(const QByteArray &line)
-{
-    m_controller.sendLine(line, outgoingBySettings());
-    m_tool.state().txActivity = true;
 }
 
 void Link::onLineReceived(const QByteArray &line)

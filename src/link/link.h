@@ -21,8 +21,6 @@ public:
 
     // Start/Stop: resets the link state, then opens the link if it was closed, else closes it.
     void toggleLink();
-    // Writes a finished line to the selected transport, logs it and raises txActivity.
-    void sendLine(const QByteArray &line);
     bool isLinkOpen() const { return m_controller.isOpen(); }
     LinkController &controller() { return m_controller; }
 
@@ -42,7 +40,6 @@ private:
     bool openSerialTransport();
     bool openNetworkTransport();
     void setStartStopCaption(bool open);
-    LinkController::Outgoing outgoingBySettings() const;
 
     void onClosed(LinkController::CloseReason reason);
     // The far side ended the link (the relay closed, the adapter went away): the link
