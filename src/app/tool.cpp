@@ -2,6 +2,7 @@
 
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
+#include "ui/commanddebug.h"
 #include "ui/indicators.h"
 #include "ui/linesender.h"
 #include "ui/parameterrepliesview.h"
@@ -74,6 +75,7 @@ void Tool::wireControls()
     onClick("修改密码按钮", [this] { requestPasswordChange(*this); });
     languages::wireLanguageButtons(*this);
     wireRequestButtons(*this);
+    m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
     wireCellDetail(*this);
 }
 

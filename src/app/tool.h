@@ -23,6 +23,7 @@ class CellPanel;
 class DebugLog;
 class PasswordStore;
 class Poller;
+class CommandDebug;
 class Indicators;
 class LineSender;
 class ParameterRepliesView;
@@ -57,6 +58,7 @@ public:
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
     LineSender &sender() { return *m_sender; }
+    CommandDebug &commandDebug() { return *m_commandDebug; }
     ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
 
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<Poller> m_poller;
     std::unique_ptr<LineSender> m_sender;
     std::unique_ptr<Indicators> m_indicators;
+    std::unique_ptr<CommandDebug> m_commandDebug;
     std::unique_ptr<ParameterRepliesView> m_parameterReplies;
     std::unique_ptr<StatusTick> m_statusTick;
     PasswordStore *m_passwordStore = nullptr;

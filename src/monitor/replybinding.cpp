@@ -4,7 +4,7 @@
 #include "core/monitor/replydispatcher.h"
 #include "core/protocol/gatewaylines.h"
 #include "link/link.h"
-#include "params/commanddebug.h"
+#include "ui/commanddebug.h"
 #include "ui/parameterrepliesview.h"
 
 namespace {
@@ -54,7 +54,7 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
         closeOpenLink(tool);
     });
     QObject::connect(&dispatcher, &ReplyDispatcher::canReplyReceived, &tool,
-                     [&tool](const ReplyWords &reply) { params::showDebugCommandEcho(tool, reply); });
+                     [&tool](const ReplyWords &reply) { tool.commandDebug().showEcho(reply); });
     QObject::connect(&dispatcher, &ReplyDispatcher::parameterReply, &tool,
                      [&tool](const ReplyWords &reply) { tool.parameterReplies().show(reply); });
     QObject::connect(&dispatcher, &ReplyDispatcher::runInfoSetCompleted, &tool, [&s] { s.runInfoComplete = true; });

@@ -6,7 +6,6 @@
 #include "core/params/requestbuilder.h"
 #include "core/params/requestcatalogue.h"
 #include "core/protocol/gatewaylines.h"
-#include "params/commanddebug.h"
 
 #include <QAbstractButton>
 #include <QStringList>
@@ -294,7 +293,6 @@ void wireRequestButtons(Tool &tool)
 {
     params::wireRequestRows(tool, params::mainWindowRequests());
     params::wireRequestRows(tool, params::measurementCalibrationRequests());
-    params::wireCommandDebug(tool);
     if (QAbstractButton *divider = params::buttonNamed(tool, QStringLiteral("修改内置分压电阻选择框")))
         QObject::connect(divider, &QAbstractButton::clicked, &tool, [&tool] { params::followDividerCheckBox(tool); });
 }
