@@ -6,7 +6,7 @@
 #include "ui/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
-#include "link/poller.h"
+#include "ui/poller.h"
 #include "ui/indicators.h"
 
 #include <QApplication>

@@ -6,6 +6,8 @@
 #include "ui/indicators.h"
 #include "ui/linesender.h"
 #include "ui/parameterrepliesview.h"
+#include "ui/poller.h"
+#include "ui/remotelogin.h"
 #include "ui/statustick.h"
 #include "ui/language.h"
 #include "app/languages.h"
@@ -15,12 +17,10 @@
 #include "ui/layout/mainwindow.h"
 #include "core/protocol/gatewaylines.h"
 #include "link/link.h"
-#include "link/poller.h"
 #include "monitor/celldetail.h"
 #include "params/biccalibrationwindow.h"
 #include "params/factorycalibrationwindow.h"
 #include "params/requestactions.h"
-#include "link/remotelogin.h"
 #include "monitor/replybinding.h"
 #include "ui/runinfoview.h"
 
@@ -42,7 +42,8 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_state);
     m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
-    m_poller = std::make_unique<Poller>(*this);
+    m_poller = std::make_unique<Poller>(m_controls, m_state, m_bicNavigation, *m_sender);
+    m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_sender, m_link->controller());
     m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
     m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);
     m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt);
@@ -72,7 +73,7 @@ void Tool::wireControls()
     onClick("清零接收计数按钮", [this] { m_link->zeroRxCount(); });
     onClick("打开出厂标定功能按钮", [this] { openFactoryCalibrationWindow(); });
     onClick("BIC校准按钮", [this] { openBicCalibrationWindow(); });
-    onClick("修改密码按钮", [this] { requestPasswordChange(*this); });
+    onClick("修改密码按钮", [this] { m_remoteLogin->requestPasswordChange(); });
     languages::wireLanguageButtons(*this);
     wireRequestButtons(*this);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
@@ -218,7 +219,7 @@ void Tool::dispatchReplyLine(const QByteArray &line)
 
 void Tool::sendLoginPassword()
 {
-    ::sendLoginPassword(*this);
+    m_remoteLogin->sendLoginPassword();
 }
 
 void Tool::logSent(const QString &text)

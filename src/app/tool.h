@@ -23,6 +23,7 @@ class CellPanel;
 class DebugLog;
 class PasswordStore;
 class Poller;
+class RemoteLogin;
 class CommandDebug;
 class Indicators;
 class LineSender;
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<RunInfoView> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
+    std::unique_ptr<RemoteLogin> m_remoteLogin;
     std::unique_ptr<LineSender> m_sender;
     std::unique_ptr<Indicators> m_indicators;
     std::unique_ptr<CommandDebug> m_commandDebug;

@@ -5,7 +5,7 @@
 #include "ui/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
-#include "link/poller.h"
+#include "ui/poller.h"
 #include "support/toolfixture.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "ui/statustick.h"
 #include "app/tool.h"
 #include "link/link.h"
-#include "link/poller.h"
+#include "ui/poller.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 

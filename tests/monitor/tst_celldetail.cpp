@@ -1,7 +1,7 @@
 #include "ui/statustick.h"
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
-#include "link/poller.h"
+#include "ui/poller.h"
 #include "monitor/celldetail.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"

@@ -1,0 +1,30 @@
+#pragma once
+
+class BicNavigation;
+class Controls;
+class LineSender;
+struct ToolState;
+
+// `通信控制定时器`, the timer that keeps the link alive: the relay hello until "S2",
+// the BIC count question until it is answered, then the type-5 poll or the cell
+// read request, at the period the poll schedule gives.
+class Poller
+{
+public:
+    Poller(Controls &controls, const ToolState &state, const BicNavigation &bics, LineSender &sender)
+        : m_controls(controls), m_state(state), m_bics(bics), m_sender(sender)
+    {
+    }
+
+    void pollTick();
+    void sendCellReadRequest(int bicIndex);
+
+    // Cells are read while their box is ticked and the run-monitoring page is in front.
+    bool isCellReadingActive() const;
+
+private:
+    Controls &m_controls;
+    const ToolState &m_state;
+    const BicNavigation &m_bics;
+    LineSender &m_sender;
+};
