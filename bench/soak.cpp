@@ -6,7 +6,7 @@
 #include "ui/debugwindow.h"
 #include "ui/layout/controls.h"
 #include "app/tool.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 
@@ -111,7 +111,7 @@ private:
     QString checkEnding(const FaultCase &fault, SimProcess &sim, quint64 rxBefore);
     QString checkClosed(const QString &lamp);
     bool logShows(const char *message) { return m_fixture.rxLog().contains(QString::fromUtf8(message)); }
-    Link &link() { return m_fixture.tool().link(); }
+    ConnectionColumn &link() { return m_fixture.tool().link(); }
     Controls &controls() { return m_fixture.controls(); }
 
     QTemporaryDir m_links;

@@ -7,7 +7,7 @@
 #include "ui/layout/toolstyle.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

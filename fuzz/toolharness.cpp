@@ -5,7 +5,7 @@
 #include "ui/layout/toolstyle.h"
 #include "ui/statustick.h"
 #include "app/tool.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "ui/poller.h"
 #include "ui/indicators.h"
 

@@ -3,6 +3,7 @@
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
 #include "ui/commanddebug.h"
+#include "ui/connectioncolumn.h"
 #include "ui/indicators.h"
 #include "ui/linesender.h"
 #include "ui/parameterrepliesview.h"
@@ -16,7 +17,6 @@
 #include "app/usersettings.h"
 #include "ui/layout/mainwindow.h"
 #include "core/protocol/gatewaylines.h"
-#include "link/link.h"
 #include "monitor/celldetail.h"
 #include "params/biccalibrationwindow.h"
 #include "params/factorycalibrationwindow.h"
@@ -33,11 +33,15 @@
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
 {
-    m_link = new Link(*this, m_mainWindow.get());
-    m_sender = std::make_unique<LineSender>(m_controls, m_link->controller(), m_state);
+    // The counts are read when an entry is logged, once everything exists.
     m_debugLog = std::make_unique<DebugLog>(
         m_controls, [this] { return m_state.txCount; }, [this] { return m_link->controller().rxCount(); },
         m_mainWindow.get());
+    m_link = new ConnectionColumn({m_controls, m_state, m_alert, *m_debugLog, m_bicNavigation, m_runInfoModel},
+                                  {[this](int item) { return m_config.serialDevice(item); }, m_config.connectTimeoutMs},
+                                  m_mainWindow.get());
+    wireConnectionColumn();
+    m_sender = std::make_unique<LineSender>(m_controls, m_link->controller(), m_state);
     bindReplyDispatcher(*this, m_dispatcher);
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_state);
@@ -58,6 +62,18 @@ Tool::~Tool()
 {
     // Secondary windows are children of the main window and go with it.
     m_controls.removeWindow(m_mainWindow.get());
+}
+
+void Tool::wireConnectionColumn()
+{
+    connect(m_link, &ConnectionColumn::linkReset, this, [this] {
+        resetRunDisplay();
+        resetBicNavigation();
+    });
+    connect(m_link, &ConnectionColumn::linkLost, this, &Tool::resetBicNavigation);
+    connect(m_link, &ConnectionColumn::opened, this, &Tool::saveUserSettings);
+    connect(m_link, &ConnectionColumn::lineReceived, this, &Tool::dispatchReplyLine);
+    connect(m_link, &ConnectionColumn::errorMessage, this, &Tool::showErrorMessageBox);
 }
 
 void Tool::wireControls()

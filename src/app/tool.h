@@ -29,7 +29,7 @@ class Indicators;
 class LineSender;
 class ParameterRepliesView;
 class StatusTick;
-class Link;
+class ConnectionColumn;
 class MainWindow;
 class RunInfoView;
 
@@ -48,7 +48,7 @@ public:
     Alert &alert() { return m_alert; }
     const ToolConfig &config() const { return m_config; }
     DebugLog &debugLog() { return *m_debugLog; }
-    Link &link() { return *m_link; }
+    ConnectionColumn &link() { return *m_link; }
     ReplyDispatcher &dispatcher() { return m_dispatcher; }
     RunInfoView &runInfo() { return *m_runInfo; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
@@ -116,6 +116,7 @@ public:
     void showErrorMessageBox(const QString &text);
 
 private:
+    void wireConnectionColumn();
     void wireControls();
     void wireTimers();
     void writeIdentityTexts();
@@ -138,7 +139,7 @@ private:
     Controls m_controls;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<DebugLog> m_debugLog;
-    Link *m_link = nullptr;  // owned by the main window
+    ConnectionColumn *m_link = nullptr;  // owned by the main window
     std::unique_ptr<RunInfoView> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;

@@ -3,7 +3,7 @@
 #include "app/tool.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/protocol/gatewaylines.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "ui/commanddebug.h"
 #include "ui/parameterrepliesview.h"
 

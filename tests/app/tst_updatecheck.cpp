@@ -1,7 +1,7 @@
 #include "ui/layout/mainwindow.h"
 #include "app/tool.h"
 #include "app/updatecheck.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "ui/indicators.h"
 #include "support/toolfixture.h"
 

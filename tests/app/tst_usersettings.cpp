@@ -1,7 +1,7 @@
 #include "app/passwordstore.h"
 #include "app/tool.h"
 #include "app/usersettings.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 

@@ -1,6 +1,6 @@
 #include "ui/layout/controls.h"
 #include "app/tool.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 

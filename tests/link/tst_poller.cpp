@@ -2,7 +2,7 @@
 #include "ui/layout/mainwindow.h"
 #include "ui/statustick.h"
 #include "app/tool.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "ui/poller.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"

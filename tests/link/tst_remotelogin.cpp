@@ -1,5 +1,5 @@
 #include "app/tool.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 
@@ -51,7 +51,7 @@ bool everythingSentHasArrived(ToolFixture &f, SimProcess &sim)
     const QByteArray marker = "T,05F5E100,6,09A00012,FFFFFFFF,FFFFFFFF,";
     const bool remote = f.controls().selectedIndex(QStringLiteral("网络模式选择框")) == 0;
     f.tool().sendCanRequest("09A00012", "FFFFFFFF", "FFFFFFFF");
-    return sim.waitForReceived(remote ? Link::withRemoteMarker(marker) : marker);
+    return sim.waitForReceived(remote ? LinkController::withRemoteMarker(marker) : marker);
 }
 
 bool containsLineOfType(const QByteArrayList &lines, const QByteArray &type)

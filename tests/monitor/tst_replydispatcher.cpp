@@ -1,6 +1,6 @@
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/monitor/replyrouting.h"
 #include "support/toolfixture.h"

@@ -1,5 +1,5 @@
 #include "app/tool.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "support/wiresync.h"

@@ -1,6 +1,6 @@
 #include "app/tool.h"
 #include "ui/layout/mainwindow.h"
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 #include "core/params/calibrationcatalogue.h"
 #include "core/params/requestcatalogue.h"
 #include "support/simprocess.h"

@@ -1,9 +1,13 @@
-#include "link/link.h"
+#include "ui/connectioncolumn.h"
 
-#include "ui/layout/controls.h"
-#include "app/tool.h"
+#include "core/alert.h"
+#include "core/monitor/bicnavigation.h"
+#include "core/monitor/runinfomodel.h"
 #include "core/protocol/gatewaylines.h"
-
+#include "ui/debugwindow.h"
+#include "ui/language.h"
+#include "ui/layout/controls.h"
+#include "ui/toolstate.h"
 
 #include <algorithm>
 #include <optional>
@@ -85,49 +89,50 @@ std::optional<quint16> relayPort(const QString &text)
 
 } // namespace
 
-Link::Link(Tool &tool, QWidget *owner) : QObject(owner), m_tool(tool), m_controller(this)
+ConnectionColumn::ConnectionColumn(const Parts &parts, ConnectionSettings settings, QWidget *owner)
+    : QObject(owner), m_controls(parts.controls), m_state(parts.state), m_alert(parts.alert), m_log(parts.log),
+      m_bics(parts.bics), m_runInfo(parts.runInfo), m_settings(std::move(settings)), m_controller(this)
 {
-    connect(&m_controller, &LinkController::closed, this, &Link::onClosed);
-    connect(&m_controller, &LinkController::lineReceived, this, &Link::onLineReceived);
-    connect(&m_controller, &LinkController::lineDropped, this, &Link::onLineDropped);
+    connect(&m_controller, &LinkController::closed, this, &ConnectionColumn::onClosed);
+    connect(&m_controller, &LinkController::lineReceived, this, &ConnectionColumn::onLineReceived);
+    connect(&m_controller, &LinkController::lineDropped, this, &ConnectionColumn::onLineDropped);
     connect(&m_controller, &LinkController::lineSent, this,
-            [this](const QByteArray &logged) { m_tool.logSent(QString::fromLatin1(logged)); });
+            [this](const QByteArray &logged) { m_log.logSent(QString::fromLatin1(logged)); });
     connect(&m_controller, &LinkController::rxCountChanged, this, [this](quint64 count) {
-        m_tool.controls().setCaption(QStringLiteral("接收计数标签"), QString::number(count));
+        m_controls.setCaption(QStringLiteral("接收计数标签"), QString::number(count));
     });
 }
 
-void Link::setLinkSettingsEnabled(bool enabled)
+void ConnectionColumn::setLinkSettingsEnabled(bool enabled)
 {
     for (const QString &name : linkSettingsControls)
-        m_tool.controls().setEnabled(name, enabled);
+        m_controls.setEnabled(name, enabled);
 }
 
-void Link::setStartStopCaption(bool open)
+void ConnectionColumn::setStartStopCaption(bool open)
 {
-    const bool chinese = m_tool.isChineseSelected();
+    const bool chinese = isChineseSelected(m_controls);
     const QString caption = open ? (chinese ? QStringLiteral("停止") : QStringLiteral("Stop"))
                                  : (chinese ? QStringLiteral("开始") : QStringLiteral("Start"));
-    m_tool.controls().setCaption(startStopButton, caption);
+    m_controls.setCaption(startStopButton, caption);
 }
 
-void Link::resetLinkState()
+void ConnectionColumn::resetLinkState()
 {
-    Controls &c = m_tool.controls();
-    ToolState &s = m_tool.state();
+    Controls &c = m_controls;
+    ToolState &s = m_state;
     c.setFill(networkLamp, lampOff);
     c.setFill(serialLamp, lampOff);
     setLinkSettingsEnabled(true);
     c.setTimerPeriod(pollTimer, 0);
-    m_tool.resetRunDisplay();
-    m_tool.resetBicNavigation();
+    Q_EMIT linkReset();
     s.loginConfirmed = false;
-    m_tool.bicNavigation().forgetCount();
-    m_tool.runInfoModel().clearFirstCategories();
+    m_bics.forgetCount();
+    m_runInfo.clearFirstCategories();
     s.relayHelloPending = false;
 }
 
-void Link::toggleLink()
+void ConnectionColumn::toggleLink()
 {
     resetLinkState();
 
@@ -136,115 +141,113 @@ void Link::toggleLink()
         return;
     }
 
-    const bool opened = m_tool.controls().isChecked(serialRadio) ? openSerialTransport()
-                                                                 : openNetworkTransport();
-    if (!opened)
+    const bool isOpen = m_controls.isChecked(serialRadio) ? openSerialTransport() : openNetworkTransport();
+    if (!isOpen)
         return;
 
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     setStartStopCaption(true);
     setLinkSettingsEnabled(false);
     c.setTimerPeriod(pollTimer, pollschedule::startPeriodMs);
     c.setTimerPeriod(updateTimer, 1000);
-    m_tool.saveUserSettings();
+    Q_EMIT opened();
 }
 
-bool Link::openSerialTransport()
+bool ConnectionColumn::openSerialTransport()
 {
-    const int item = m_tool.controls().selectedIndex(serialCombo);
-    const QString device = m_tool.config().serialDevice(item < 0 ? 0 : item);
+    const int item = m_controls.selectedIndex(serialCombo);
+    const QString device = m_settings.serialDevice(item < 0 ? 0 : item);
     if (m_controller.openSerial(device)) {
-        m_tool.controls().setFill(serialLamp, lampOn);
+        m_controls.setFill(serialLamp, lampOn);
         return true;
     }
-    m_tool.logReceived(m_tool.byLanguage(
-        "Failed to open serial port, please check if it is occupied or exists!\r\n",
-        "串口未能打开，请检查是这个串口否占用或者存在！\r\n"));
-    m_tool.logReceived(m_controller.serial().failureReason());
-    m_tool.alert().raise();
+    m_log.logReceived(byLanguage(m_controls,
+                                 "Failed to open serial port, please check if it is occupied or exists!\r\n",
+                                 "串口未能打开，请检查是这个串口否占用或者存在！\r\n"));
+    m_log.logReceived(m_controller.serial().failureReason());
+    m_alert.raise();
     return false;
 }
 
-bool Link::openNetworkTransport()
+bool ConnectionColumn::openNetworkTransport()
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     qint64 bmcNumber = 0;
     if (!parseNetworkBmcNumber(c.text(bmcNumberEdit), &bmcNumber)) {
-        m_tool.showErrorMessageBox(m_tool.byLanguage("Please enter the correct BMC number!",
-                                                     "请输入正确的BMC编号！"));
+        Q_EMIT errorMessage(byLanguage(m_controls, "Please enter the correct BMC number!", "请输入正确的BMC编号！"));
         return false;
     }
     c.setText(bmcNumberEdit, QString::number(bmcNumber));
 
     const std::optional<quint16> port = relayPort(c.text(serverPortEdit));
     if (!port) {
-        m_tool.logReceived(m_tool.byLanguage("Please enter a server port from 1 to 65535!\r\n",
-                                             "请输入1到65535之间的服务器端口！\r\n"));
-        m_tool.alert().raise();
+        m_log.logReceived(byLanguage(m_controls, "Please enter a server port from 1 to 65535!\r\n",
+                                     "请输入1到65535之间的服务器端口！\r\n"));
+        m_alert.raise();
         return false;
     }
     const QString host = c.text(serverAddressEdit).trimmed();
-    if (!m_controller.openRelay(host, *port, m_tool.config().connectTimeoutMs)) {
-        m_tool.logReceived(m_tool.byLanguage(
-            "Failed to connect to the remote server, please check your network!\r\n",
-            "未能连接远程服务器，请检查您的网络设置！\r\n"));
-        m_tool.alert().raise();
+    if (!m_controller.openRelay(host, *port, m_settings.connectTimeoutMs)) {
+        m_log.logReceived(byLanguage(m_controls,
+                                     "Failed to connect to the remote server, please check your network!\r\n",
+                                     "未能连接远程服务器，请检查您的网络设置！\r\n"));
+        m_alert.raise();
         return false;
     }
     c.setFill(networkLamp, lampOn);
     if (c.selectedIndex(networkModeCombo) == remoteNetworkItem)
-        m_tool.state().relayHelloPending = true;
+        m_state.relayHelloPending = true;
     return true;
 }
 
-void Link::onLineReceived(const QByteArray &line)
+void ConnectionColumn::onLineReceived(const QByteArray &line)
 {
-    m_tool.dispatchReplyLine(line);
-    m_tool.state().rxFlash = true;
+    Q_EMIT lineReceived(line);
+    m_state.rxFlash = true;
 }
 
-void Link::onLineDropped()
+void ConnectionColumn::onLineDropped()
 {
-    m_tool.logReceived(QStringLiteral("A received line longer than %1 bytes was dropped.\r\n")
+    m_log.logReceived(QStringLiteral("A received line longer than %1 bytes was dropped.\r\n")
                            .arg(LineCutter::maxLineBytes));
 }
 
-void Link::zeroTxCount()
+void ConnectionColumn::zeroTxCount()
 {
-    m_tool.state().txCount = 0;
-    m_tool.controls().setCaption(QStringLiteral("发送计数标签"), QStringLiteral("0"));
+    m_state.txCount = 0;
+    m_controls.setCaption(QStringLiteral("发送计数标签"), QStringLiteral("0"));
 }
 
-void Link::zeroRxCount()
+void ConnectionColumn::zeroRxCount()
 {
     m_controller.zeroRxCount();
 }
 
-void Link::onClosed(LinkController::CloseReason reason)
+void ConnectionColumn::onClosed(LinkController::CloseReason reason)
 {
     switch (reason) {
     case LinkController::CloseReason::Stopped:
         setStartStopCaption(false);
         return;
     case LinkController::CloseReason::RelayClosed:
-        endLostLink(m_tool.byLanguage("Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
+        endLostLink(byLanguage(m_controls, "Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
         return;
     case LinkController::CloseReason::AdapterRemoved:
-        endLostLink(m_tool.byLanguage("The serial adapter was removed or stopped working!\r\n",
-                                      "串口设备已被拔出或停止工作！\r\n"));
+        endLostLink(byLanguage(m_controls, "The serial adapter was removed or stopped working!\r\n",
+                               "串口设备已被拔出或停止工作！\r\n"));
         return;
     }
 }
 
-void Link::endLostLink(const QString &message)
+void ConnectionColumn::endLostLink(const QString &message)
 {
-    Controls &c = m_tool.controls();
+    Controls &c = m_controls;
     c.setFill(networkLamp, lampOff);
     c.setFill(serialLamp, lampOff);
     setLinkSettingsEnabled(true);
     setStartStopCaption(false);
     c.setTimerPeriod(pollTimer, 0);
-    m_tool.resetBicNavigation();
-    m_tool.alert().raise();
-    m_tool.logReceived(message);
+    Q_EMIT linkLost();
+    m_alert.raise();
+    m_log.logReceived(message);
 }

@@ -6,18 +6,43 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
+#include <QString>
 #include <QTcpSocket>
 
-class Tool;
+#include <functional>
+
+class Alert;
+class BicNavigation;
+class Controls;
+class DebugLog;
+class RunInfoModel;
+struct ToolState;
+
+// What the connection column takes from the tool's config.
+struct ConnectionSettings {
+    // The device behind the serial item ("COM1" is item 0).
+    std::function<QString(int item)> serialDevice;
+    // The one blocking call of the tool, the relay connect, waits at most this long.
+    int connectTimeoutMs = 0;
+};
 
 // The connection column bound to the link controller: Start/Stop opens the link with
 // the column's settings and shows its state (caption, lamps, settings locked, poll
-// timer); received lines go to the reply dispatcher and are counted on the RX label.
-class Link : public QObject
+// timer); received lines are counted on the RX label and handed on.
+class ConnectionColumn : public QObject
 {
     Q_OBJECT
 public:
-    explicit Link(Tool &tool, QWidget *owner);
+    struct Parts {
+        Controls &controls;
+        ToolState &state;
+        Alert &alert;
+        DebugLog &log;
+        BicNavigation &bics;
+        RunInfoModel &runInfo;
+    };
+
+    ConnectionColumn(const Parts &parts, ConnectionSettings settings, QWidget *owner);
 
     // Start/Stop: resets the link state, then opens the link if it was closed, else closes it.
     void toggleLink();
@@ -30,10 +55,20 @@ public:
     void zeroTxCount();
     void zeroRxCount();
 
-    static QByteArray withRemoteMarker(const QByteArray &line) { return LinkController::withRemoteMarker(line); }
-
     QSerialPort &serialPort() { return m_controller.serial().port(); }
     QTcpSocket &relaySocket() { return m_controller.relay().socket(); }
+
+Q_SIGNALS:
+    // Every Start/Stop, before the link opens or closes: the run display and the BIC
+    // navigation start afresh.
+    void linkReset();
+    // The far side ended the link: the BIC navigation starts afresh; the values stay.
+    void linkLost();
+    // The link opened by Start.
+    void opened();
+    void lineReceived(const QByteArray &line);
+    // A refusal that shows as a message box.
+    void errorMessage(const QString &text);
 
 private:
     void resetLinkState();
@@ -48,7 +83,13 @@ private:
     void onLineReceived(const QByteArray &line);
     void onLineDropped();
 
-    Tool &m_tool;
+    Controls &m_controls;
+    ToolState &m_state;
+    Alert &m_alert;
+    DebugLog &m_log;
+    BicNavigation &m_bics;
+    RunInfoModel &m_runInfo;
+    ConnectionSettings m_settings;
     // The transports are the main window's components "端口" and "远程网络".
     LinkController m_controller;
 };
