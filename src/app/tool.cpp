@@ -17,7 +17,7 @@
 #include "app/usersettings.h"
 #include "ui/layout/mainwindow.h"
 #include "core/protocol/gatewaylines.h"
-#include "monitor/celldetail.h"
+#include "ui/cellpanel.h"
 #include "params/biccalibrationwindow.h"
 #include "params/factorycalibrationwindow.h"
 #include "params/requestactions.h"
@@ -44,7 +44,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_sender = std::make_unique<LineSender>(m_controls, m_link->controller(), m_state);
     bindReplyDispatcher(*this, m_dispatcher);
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
-    m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_state);
+    m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_bicNavigation, m_state);
     m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
     m_poller = std::make_unique<Poller>(m_controls, m_state, m_bicNavigation, *m_sender);
     m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_sender, m_link->controller());
@@ -93,7 +93,7 @@ void Tool::wireControls()
     languages::wireLanguageButtons(*this);
     wireRequestButtons(*this);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
-    wireCellDetail(*this);
+    m_cellPanel->wireControls();
 }
 
 void Tool::wireTimers()
@@ -253,12 +253,12 @@ void Tool::resetRunDisplay()
     m_runInfo->resetRunInfoDisplay();
     m_controls.setText(QStringLiteral("新密码编辑框"), QString());
     m_controls.setText(QStringLiteral("重复输入密码编辑框"), QString());
-    clearCellView(*this);
+    m_cellPanel->clearCellView();
 }
 
 void Tool::resetBicNavigation()
 {
-    ::resetBicNavigation(*this);
+    m_cellPanel->resetBicNavigation();
 }
 
 void Tool::saveUserSettings()

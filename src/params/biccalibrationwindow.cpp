@@ -2,7 +2,7 @@
 
 #include "app/tool.h"
 #include "ui/layout/formbuilder.h"
-#include "monitor/celldetail.h"
+#include "ui/cellpanel.h"
 #include "core/params/calibrationcatalogue.h"
 #include "params/requestactions.h"
 
@@ -87,7 +87,7 @@ QString BicCalibrationWindow::own(const char *name) const
 
 void BicCalibrationWindow::syncWithCellView()
 {
-    const BicNumberTexts numbers = cellViewNumbers(m_tool);
+    const BicNumberTexts numbers = m_tool.cellPanel().numbers();
     m_controls.setCaption(own(liveBicLabel), numbers.live);
     m_controls.setCaption(own(plannedBicLabel), numbers.planned);
 }
@@ -95,14 +95,14 @@ void BicCalibrationWindow::syncWithCellView()
 // The stepping works whether or not the main window's "<" and ">" are enabled.
 void BicCalibrationWindow::wireCellViewButtons()
 {
-    const auto onClick = [this](const char *name, void (*handler)(Tool &)) {
+    const auto onClick = [this](const char *name, void (CellPanel::*handler)()) {
         if (auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(own(name))))
             connect(button, &QAbstractButton::clicked, this, [this, handler] {
-                handler(m_tool);
+                (m_tool.cellPanel().*handler)();
                 syncWithCellView();
             });
     };
-    onClick("上一个BIC按钮", selectPreviousBic);
-    onClick("下一个BIC按钮", selectNextBic);
-    onClick("切换至BIC单体查看按钮", switchToCellView);
+    onClick("上一个BIC按钮", &CellPanel::selectPreviousBic);
+    onClick("下一个BIC按钮", &CellPanel::selectNextBic);
+    onClick("切换至BIC单体查看按钮", &CellPanel::switchToCellView);
 }

@@ -1,13 +1,20 @@
 #include "ui/cellpanel.h"
 
+#include "core/monitor/bicnavigation.h"
 #include "core/monitor/runtext.h"
 #include "ui/layout/controls.h"
 #include "ui/toolstate.h"
 
+#include <QAbstractButton>
 #include <QColor>
 
 namespace {
 
+const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
+const QString previousBicButton = QStringLiteral("上一个BIC按钮");
+const QString nextBicButton = QStringLiteral("下一个BIC按钮");
+const QString mainTabs = QStringLiteral("总选择夹");
+constexpr int runMonitorPage = 0;
 const QString plannedBicLabel = QStringLiteral("计划读取的BIC编号标签");
 const QString liveBicLabel = QStringLiteral("实时返回的BIC编号标签");
 const QString boardTemperatureLabel = QStringLiteral("实时返回的BIC电路温度标签");
@@ -25,8 +32,8 @@ QString sensorTemperatureLabel(int sensor) { return QStringLiteral("温度%1标�
 
 } // namespace
 
-CellPanel::CellPanel(Controls &controls, CellDetailModel &model, ToolState &state)
-    : m_controls(controls), m_model(model), m_state(state)
+CellPanel::CellPanel(Controls &controls, CellDetailModel &model, BicNavigation &bics, ToolState &state)
+    : m_controls(controls), m_model(model), m_bics(bics), m_state(state)
 {
     connect(&model, &CellDetailModel::summaryChanged, this, &CellPanel::showSummary);
     connect(&model, &CellDetailModel::cellVoltagesChanged, this, &CellPanel::showCellGroup);
@@ -121,4 +128,72 @@ void CellPanel::showCleared()
         c.setCaption(sensorTemperatureLabel(i), noValue);
         c.setBackground(sensorTemperatureLabel(i), sensorValueBackground);
     }
+}
+
+void CellPanel::wireControls()
+{
+    const auto onClick = [this](const QString &name, void (CellPanel::*handler)()) {
+        if (auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(name)))
+            connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    onClick(cellReadCheck, &CellPanel::onCellCheckBoxClicked);
+    onClick(previousBicButton, &CellPanel::selectPreviousBic);
+    onClick(nextBicButton, &CellPanel::selectNextBic);
+}
+
+void CellPanel::setSteppingEnabled(bool enabled)
+{
+    m_controls.setEnabled(previousBicButton, enabled);
+    m_controls.setEnabled(nextBicButton, enabled);
+}
+
+void CellPanel::startCellReading()
+{
+    showPlannedBic(QString::number(m_bics.selected()));
+    setSteppingEnabled(true);
+}
+
+void CellPanel::selectPreviousBic()
+{
+    m_bics.selectPrevious();
+    showPlannedBic(QString::number(m_bics.selected()));
+}
+
+void CellPanel::selectNextBic()
+{
+    m_bics.selectNext();
+    showPlannedBic(QString::number(m_bics.selected()));
+}
+
+void CellPanel::onCellCheckBoxClicked()
+{
+    if (m_controls.isChecked(cellReadCheck)) {
+        startCellReading();
+        return;
+    }
+    clearCellView();
+    setSteppingEnabled(false);
+    m_bics.selectFirst();
+}
+
+void CellPanel::clearCellView()
+{
+    m_model.clearValues();
+}
+
+void CellPanel::resetBicNavigation()
+{
+    setSteppingEnabled(false);
+    m_bics.selectFirst();
+    m_controls.setEnabled(cellReadCheck, false);
+    m_controls.setChecked(cellReadCheck, false);
+}
+
+void CellPanel::switchToCellView()
+{
+    m_controls.setCurrentPage(mainTabs, runMonitorPage);
+    if (!m_controls.isEnabled(cellReadCheck))
+        return;
+    m_controls.setChecked(cellReadCheck, true);
+    startCellReading();
 }

@@ -5,12 +5,13 @@
 #include <QObject>
 #include <QString>
 
+class BicNavigation;
 class Controls;
 struct ToolState;
 
 // The cell panel of the run-monitoring page (`分组框1`): one BIC at a time, its
 // sixteen cells with their balance states, its eight sensors and its board
-// temperature.
+// temperature, and the stepping between the BICs the BMC reports.
 
 // What the BIC calibration window mirrors on every tick of its
 // `与主窗口IC详情状态同步时钟`: the captions of the main window's `实时返回的BIC编号标签`
@@ -21,18 +22,42 @@ struct BicNumberTexts {
     QString live;
     QString planned;
 };
+inline constexpr int cellViewSyncPeriodMs = 100;
 
 // The panel bound to the cell-detail model: its values as texts and colours.
 class CellPanel : public QObject
 {
     Q_OBJECT
 public:
-    CellPanel(Controls &controls, CellDetailModel &model, ToolState &state);
+    CellPanel(Controls &controls, CellDetailModel &model, BicNavigation &bics, ToolState &state);
 
-    void showPlannedBic(const QString &text);
+    // Connects the panel's check box and its "<" / ">" buttons, once the window is built.
+    void wireControls();
+
+    // "<" and ">" of the main window and of the BIC calibration window: step the BIC
+    // whose cells the next poll asks for, within the BICs installed. Nothing is sent.
+    void selectPreviousBic();
+    void selectNextBic();
+
+    // Click on `读取单体信息选择框`, after the box has changed state.
+    void onCellCheckBoxClicked();
+
+    // Every value of the panel back to "*", the cell and sensor values to 0.
+    void clearCellView();
+
+    // Cell reading off and locked until the BMC reports its BICs again.
+    void resetBicNavigation();
+
+    // `切换至BIC单体查看按钮` of the BIC calibration window: the run-monitoring page to the
+    // front, and cell reading on if the BIC count is known.
+    void switchToCellView();
+
     BicNumberTexts numbers() const { return m_numbers; }
 
 private:
+    void showPlannedBic(const QString &text);
+    void startCellReading();
+    void setSteppingEnabled(bool enabled);
     void showLiveBic(const QString &text);
     void showCellVoltages();
     void showBalanceStates();
@@ -44,6 +69,7 @@ private:
 
     Controls &m_controls;
     CellDetailModel &m_model;
+    BicNavigation &m_bics;
     ToolState &m_state;  // the freshness flags the status tick flashes
     BicNumberTexts m_numbers{QStringLiteral("*"), QStringLiteral("*")};
 };

@@ -2,7 +2,7 @@
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
 #include "ui/poller.h"
-#include "monitor/celldetail.h"
+#include "ui/cellpanel.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 
@@ -322,7 +322,7 @@ void TestCellDetail::uncheckingAndStartStopClearTheView()
         QCOMPARE(f.tool().bicNavigation().selected(), 1);
         QVERIFY(!c.isEnabled(previousBic));
         QVERIFY(!c.isEnabled(nextBic));
-        const BicDetail &d = bicDetail(f.tool());
+        const BicDetail &d = f.tool().cellDetailModel().detail();
         QVERIFY(std::all_of(d.cellMillivolts.begin(), d.cellMillivolts.end(), [](int v) { return v == 0; }));
         QVERIFY(std::all_of(d.sensorTemperatures.begin(), d.sensorTemperatures.end(), [](int v) { return v == 0; }));
         // The counts stay until the next summary frame.
@@ -361,14 +361,14 @@ void TestCellDetail::switchToCellViewStartsReadingOnlyWhenUnlocked()
     const QString mainTabs = QStringLiteral("总选择夹");
 
     c.setCurrentPage(mainTabs, 2);
-    switchToCellView(f.tool());
+    f.tool().cellPanel().switchToCellView();
     QCOMPARE(c.currentPage(mainTabs), 0);
     QVERIFY(!c.isChecked(cellReading));
     QVERIFY(!c.isEnabled(nextBic));
 
     f.tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF", "FFFFFFFF"));
     c.setCurrentPage(mainTabs, 1);
-    switchToCellView(f.tool());
+    f.tool().cellPanel().switchToCellView();
     QCOMPARE(c.currentPage(mainTabs), 0);
     QVERIFY(c.isChecked(cellReading));
     QVERIFY(c.isEnabled(previousBic));
@@ -376,10 +376,10 @@ void TestCellDetail::switchToCellViewStartsReadingOnlyWhenUnlocked()
     QVERIFY(f.tool().poller().isCellReadingActive());
 
     // What the BIC calibration window mirrors.
-    selectNextBic(f.tool());
+    f.tool().cellPanel().selectNextBic();
     f.tool().dispatchReplyLine(replyLine("09A11102", "10080000", "19FFFFFF"));
-    QCOMPARE(cellViewNumbers(f.tool()).planned, QStringLiteral("2"));
-    QCOMPARE(cellViewNumbers(f.tool()).live, QStringLiteral("2"));
+    QCOMPARE(f.tool().cellPanel().numbers().planned, QStringLiteral("2"));
+    QCOMPARE(f.tool().cellPanel().numbers().live, QStringLiteral("2"));
     QCOMPARE(c.caption(liveBic), QStringLiteral("2"));
 }
 
