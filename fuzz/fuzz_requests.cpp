@@ -15,7 +15,7 @@
 #include "core/protocol/gatewaylines.h"
 #include "core/params/calibrationcatalogue.h"
 #include "core/params/inputchecks.h"
-#include "params/requestactions.h"
+#include "ui/requestactions.h"
 #include "core/params/requestcatalogue.h"
 
 #include <QByteArrayList>
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     c.setCaption(QString::fromUtf8(params::calibratedBicLabel), QString::fromUtf8(bic));
     c.setText(txLogArea, QString());
 
-    params::runRequest(t, row);
+    params::runRequest(t.requestParts(), row);
     const bool sent = t.state().txActivity;
     const bool refused = t.alert().isPending();
     expect(!(sent && refused), "a refused request was sent", input);

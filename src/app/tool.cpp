@@ -20,7 +20,7 @@
 #include "ui/cellpanel.h"
 #include "params/biccalibrationwindow.h"
 #include "params/factorycalibrationwindow.h"
-#include "params/requestactions.h"
+#include "ui/requestactions.h"
 #include "monitor/replybinding.h"
 #include "ui/runinfoview.h"
 
@@ -47,6 +47,8 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_bicNavigation, m_state);
     m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
     m_poller = std::make_unique<Poller>(m_controls, m_state, m_bicNavigation, *m_sender);
+    m_requestParts = std::make_unique<RequestParts>(
+        RequestParts{m_controls, m_alert, *m_sender, *m_debugLog, [this] { return m_factoryMarkerText; }});
     m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_sender, m_link->controller());
     m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
     m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);
@@ -91,7 +93,7 @@ void Tool::wireControls()
     onClick("BIC校准按钮", [this] { openBicCalibrationWindow(); });
     onClick("修改密码按钮", [this] { m_remoteLogin->requestPasswordChange(); });
     languages::wireLanguageButtons(*this);
-    wireRequestButtons(*this);
+    wireRequestButtons(*m_requestParts);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
     m_cellPanel->wireControls();
 }

@@ -24,6 +24,7 @@ class DebugLog;
 class PasswordStore;
 class Poller;
 class RemoteLogin;
+struct RequestParts;
 class CommandDebug;
 class Indicators;
 class LineSender;
@@ -59,6 +60,7 @@ public:
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
     LineSender &sender() { return *m_sender; }
+    RequestParts &requestParts() { return *m_requestParts; }
     CommandDebug &commandDebug() { return *m_commandDebug; }
     ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;
     std::unique_ptr<RemoteLogin> m_remoteLogin;
+    std::unique_ptr<RequestParts> m_requestParts;
     std::unique_ptr<LineSender> m_sender;
     std::unique_ptr<Indicators> m_indicators;
     std::unique_ptr<CommandDebug> m_commandDebug;

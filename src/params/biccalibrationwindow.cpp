@@ -4,7 +4,7 @@
 #include "ui/layout/formbuilder.h"
 #include "ui/cellpanel.h"
 #include "core/params/calibrationcatalogue.h"
-#include "params/requestactions.h"
+#include "ui/requestactions.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -65,7 +65,7 @@ BicCalibrationWindow::BicCalibrationWindow(Tool &tool, QWidget *mainWindow)
     }
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);
-    params::wireRequestRows(tool, params::bicCalibrationRequests());
+    params::wireRequestRows(tool.requestParts(), params::bicCalibrationRequests());
     wireCellViewButtons();
 
     if (auto *timer = findChild<QTimer *>(QString::fromUtf8(syncTimer)))

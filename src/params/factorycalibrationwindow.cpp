@@ -2,7 +2,7 @@
 
 #include "app/tool.h"
 #include "ui/layout/formbuilder.h"
-#include "params/requestactions.h"
+#include "ui/requestactions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,5 +66,5 @@ FactoryCalibrationWindow::FactoryCalibrationWindow(Tool &tool, QWidget *mainWind
         note->setWordWrap(true);
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);
-    params::wireFactoryCalibrationRows(tool);
+    params::wireFactoryCalibrationRows(tool.requestParts());
 }

@@ -1,11 +1,15 @@
-#include "params/requestactions.h"
+#include "ui/requestactions.h"
 
-#include "app/tool.h"
+#include "core/alert.h"
 #include "core/params/calibrationcatalogue.h"
 #include "core/params/inputchecks.h"
 #include "core/params/requestbuilder.h"
 #include "core/params/requestcatalogue.h"
 #include "core/protocol/gatewaylines.h"
+#include "ui/debugwindow.h"
+#include "ui/language.h"
+#include "ui/layout/controls.h"
+#include "ui/linesender.h"
 
 #include <QAbstractButton>
 #include <QStringList>
@@ -31,10 +35,10 @@ QStringList labelsOf(const RequestRow &row)
     return name(row.labels).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
-void showInLabels(Tool &tool, const RequestRow &row, const QString &mark)
+void showInLabels(RequestParts &parts, const RequestRow &row, const QString &mark)
 {
     for (const QString &label : labelsOf(row))
-        tool.controls().setCaption(label, mark);
+        parts.controls.setCaption(label, mark);
 }
 
 QStringList namesIn(const char *names)
@@ -42,17 +46,17 @@ QStringList namesIn(const char *names)
     return name(names).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
-SourceValue readSource(Tool &tool, const RequestRow &row)
+SourceValue readSource(RequestParts &parts, const RequestRow &row)
 {
     SourceValue value;
     for (const QString &source : namesIn(row.source))
-        value.inputs.append({tool.controls().text(source), tool.controls().selectedIndex(source)});
+        value.inputs.append({parts.controls.text(source), parts.controls.selectedIndex(source)});
     return value;
 }
 
-std::optional<QByteArray> bicTarget(Tool &tool)
+std::optional<QByteArray> bicTarget(RequestParts &parts)
 {
-    Controls &c = tool.controls();
+    Controls &c = parts.controls;
     if (!c.isChecked(name(bicTargetCheck)))
         return QByteArray("00");
     const QString address = c.text(name(bicTargetEdit));
@@ -62,9 +66,9 @@ std::optional<QByteArray> bicTarget(Tool &tool)
 }
 
 // The BIC that last sent its cell details, as the main window shows it now.
-std::optional<QByteArray> calibratedBic(Tool &tool)
+std::optional<QByteArray> calibratedBic(RequestParts &parts)
 {
-    const QString bic = tool.controls().caption(name(calibratedBicLabel));
+    const QString bic = parts.controls.caption(name(calibratedBicLabel));
     if (!isSignedIntegerText(bic))
         return std::nullopt;
     return byteHex(textToInt(bic));
@@ -72,15 +76,15 @@ std::optional<QByteArray> calibratedBic(Tool &tool)
 
 // The BIC digits the row's request ID takes (none for a fixed ID); none when the
 // BIC it names cannot be read.
-std::optional<QByteArray> bicDigitsOf(Tool &tool, const RequestRow &row)
+std::optional<QByteArray> bicDigitsOf(RequestParts &parts, const RequestRow &row)
 {
     switch (row.address) {
     case Address::Fixed:
         return QByteArray();
     case Address::BicTarget:
-        return bicTarget(tool);
+        return bicTarget(parts);
     case Address::CalibratedBic:
-        return calibratedBic(tool);
+        return calibratedBic(parts);
     }
     return std::nullopt;
 }
@@ -88,76 +92,76 @@ std::optional<QByteArray> bicDigitsOf(Tool &tool, const RequestRow &row)
 // Builds the request from the source as it stands, then writes the mark into the
 // row's labels and sends; on any refusal the error signal is raised and nothing
 // else changes.
-void sendRequest(Tool &tool, const RequestRow &row, const SourceValue &value, const QString &mark = waitMark)
+void sendRequest(RequestParts &parts, const RequestRow &row, const SourceValue &value, const QString &mark = waitMark)
 {
-    const std::optional<QByteArray> bic = bicDigitsOf(tool, row);
+    const std::optional<QByteArray> bic = bicDigitsOf(parts, row);
     const std::optional<CanRequest> request = bic ? buildRequest(row, value, *bic) : std::nullopt;
     if (!request) {
-        tool.alert().raise();
+        parts.alert.raise();
         return;
     }
-    showInLabels(tool, row, mark);
-    tool.sendCanRequest(request->requestId, request->word1, request->word2);
+    showInLabels(parts, row, mark);
+    parts.sender.sendCanRequest(request->requestId, request->word1, request->word2);
 }
 
-void runRead(Tool &tool, const RequestRow &row)
+void runRead(RequestParts &parts, const RequestRow &row)
 {
-    sendRequest(tool, row, SourceValue{});
+    sendRequest(parts, row, SourceValue{});
 }
 
-void runSave(Tool &tool, const RequestRow &row)
+void runSave(RequestParts &parts, const RequestRow &row)
 {
     // The value is checked before the BIC target.
-    const SourceValue value = readSource(tool, row);
+    const SourceValue value = readSource(parts, row);
     if (!passesCheck(row, value)) {
-        tool.alert().raise();
+        parts.alert.raise();
         return;
     }
-    sendRequest(tool, row, value);
+    sendRequest(parts, row, value);
 }
 
-void runComputed(Tool &tool, const RequestRow &row)
+void runComputed(RequestParts &parts, const RequestRow &row)
 {
-    SourceValue value = readSource(tool, row);
+    SourceValue value = readSource(parts, row);
     const std::optional<float> computed = formulaValue(row, value);
     if (!computed) {
-        tool.alert().raise();
+        parts.alert.raise();
         return;
     }
     value.computed = *computed;
-    sendRequest(tool, row, value);
+    sendRequest(parts, row, value);
 }
 
-void runGuarded(Tool &tool, const RequestRow &row)
+void runGuarded(RequestParts &parts, const RequestRow &row)
 {
-    Controls &c = tool.controls();
+    Controls &c = parts.controls;
     const QString box = name(row.source);
     // Byte for byte: "795 " and "0795" are wrong codes. The wrong text stays for
     // the user to see and correct.
     if (c.text(box) != QLatin1String(confirmationCode)) {
-        tool.alert().raise();
+        parts.alert.raise();
         if (row.logsRefusal)
-            tool.logReceived(tool.byLanguage("Please enter the correct confirmation code", "请输入正确的确认码"));
+            parts.log.logReceived(byLanguage(parts.controls, "Please enter the correct confirmation code", "请输入正确的确认码"));
         return;
     }
     c.setText(box, QString());
-    sendRequest(tool, row, SourceValue{});
+    sendRequest(parts, row, SourceValue{});
 }
 
-void runSettingMode(Tool &tool, const RequestRow &row)
+void runSettingMode(RequestParts &parts, const RequestRow &row)
 {
     // The answer, entered or refused, replaces this text in the same label.
-    const QString waiting = tool.byLanguage(
+    const QString waiting = byLanguage(parts.controls, 
         "Please wait. If there is no response after a few seconds, please check the communication line or other",
         "请稍候，如果超过几秒没有响应，请检查通信线路等");
-    sendRequest(tool, row, SourceValue{}, waiting);
+    sendRequest(parts, row, SourceValue{}, waiting);
 }
 
 // The built-in divider resistors of the total voltage calibration can be changed
 // only while the box is ticked; unticking puts back the values the form starts with.
-void followDividerCheckBox(Tool &tool)
+void followDividerCheckBox(RequestParts &parts)
 {
-    Controls &c = tool.controls();
+    Controls &c = parts.controls;
     const QString ra = QStringLiteral("内置电阻RA编辑框");
     const QString rb = QStringLiteral("内置电阻RB编辑框");
     const bool ticked = c.isChecked(QStringLiteral("修改内置分压电阻选择框"));
@@ -169,9 +173,9 @@ void followDividerCheckBox(Tool &tool)
     }
 }
 
-QAbstractButton *buttonNamed(Tool &tool, const QString &buttonName)
+QAbstractButton *buttonNamed(RequestParts &parts, const QString &buttonName)
 {
-    return qobject_cast<QAbstractButton *>(tool.controls().widget(buttonName));
+    return qobject_cast<QAbstractButton *>(parts.controls.widget(buttonName));
 }
 
 const QString errorMark = QStringLiteral("Error");
@@ -205,18 +209,18 @@ std::optional<QByteArray> factoryWord1(const QString &text)
     return gateway::hex8(text);
 }
 
-std::optional<QByteArray> factoryWord2(Tool &tool, const FactoryCalibrationRow &row)
+std::optional<QByteArray> factoryWord2(RequestParts &parts, const FactoryCalibrationRow &row)
 {
     if (!*row.word2Box)
         return QByteArray("FFFFFFFF");
-    return finiteSingleHex(textToSingle(tool.controls().text(name(row.word2Box))));
+    return finiteSingleHex(textToSingle(parts.controls.text(name(row.word2Box))));
 }
 
 } // namespace
 
-void runFactoryCalibration(Tool &tool, const FactoryCalibrationRow &row)
+void runFactoryCalibration(RequestParts &parts, const FactoryCalibrationRow &row)
 {
-    Controls &c = tool.controls();
+    Controls &c = parts.controls;
     QStringList boxes = namesIn(row.word1Boxes);
     QString joined;
     for (const QString &box : boxes)
@@ -225,74 +229,75 @@ void runFactoryCalibration(Tool &tool, const FactoryCalibrationRow &row)
     const bool boxesPass = std::all_of(boxes.begin(), boxes.end(),
                                        [&](const QString &box) { return passesBoxTest(row.test, c.text(box)); });
 
-    const QByteArray requestId = tool.factoryMarkerText() + row.code;
+    const QByteArray requestId = parts.factoryMarker() + row.code;
     const std::optional<QByteArray> word1 = factoryWord1(joined);
-    const std::optional<QByteArray> word2 = factoryWord2(tool, row);
+    const std::optional<QByteArray> word2 = factoryWord2(parts, row);
     if (!boxesPass || !isWellFormedFactoryId(requestId) || !word1 || !word2) {
         c.setCaption(name(row.label), errorMark);
-        tool.alert().raise();
+        parts.alert.raise();
         return;
     }
     c.setCaption(name(row.label), waitMark);
-    tool.sendCanRequest(requestId, *word1, *word2);
+    parts.sender.sendCanRequest(requestId, *word1, *word2);
 }
 
-void wireFactoryCalibrationRows(Tool &tool)
+void wireFactoryCalibrationRows(RequestParts &parts)
 {
     for (const FactoryCalibrationRow &row : factoryCalibrationRows()) {
-        QAbstractButton *button = buttonNamed(tool, name(row.button));
+        QAbstractButton *button = buttonNamed(parts, name(row.button));
         if (!button) {
             qWarning("factory calibration button %s is missing", row.button);
             continue;
         }
-        QObject::connect(button, &QAbstractButton::clicked, &tool,
-                         [&tool, &row] { runFactoryCalibration(tool, row); });
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [&parts, &row] { runFactoryCalibration(parts, row); });
     }
 }
 
-void runRequest(Tool &tool, const RequestRow &row)
+void runRequest(RequestParts &parts, const RequestRow &row)
 {
     switch (row.action) {
     case Action::Read:
-        runRead(tool, row);
+        runRead(parts, row);
         break;
     case Action::Save:
-        runSave(tool, row);
+        runSave(parts, row);
         break;
     case Action::Guarded:
-        runGuarded(tool, row);
+        runGuarded(parts, row);
         break;
     case Action::SettingMode:
-        runSettingMode(tool, row);
+        runSettingMode(parts, row);
         break;
     case Action::Computed:
-        runComputed(tool, row);
+        runComputed(parts, row);
         break;
     case Action::Nothing:
         break;
     }
 }
 
-void wireRequestRows(Tool &tool, std::span<const RequestRow> rows)
+void wireRequestRows(RequestParts &parts, std::span<const RequestRow> rows)
 {
     for (const RequestRow &row : rows) {
         if (row.action == Action::Nothing)
             continue;
-        QAbstractButton *button = buttonNamed(tool, name(row.button));
+        QAbstractButton *button = buttonNamed(parts, name(row.button));
         if (!button) {
             qWarning("request button %s is missing", row.button);
             continue;
         }
-        QObject::connect(button, &QAbstractButton::clicked, &tool, [&tool, &row] { runRequest(tool, row); });
+        QObject::connect(button, &QAbstractButton::clicked, button, [&parts, &row] { runRequest(parts, row); });
     }
 }
 
 } // namespace params
 
-void wireRequestButtons(Tool &tool)
+void wireRequestButtons(RequestParts &parts)
 {
-    params::wireRequestRows(tool, params::mainWindowRequests());
-    params::wireRequestRows(tool, params::measurementCalibrationRequests());
-    if (QAbstractButton *divider = params::buttonNamed(tool, QStringLiteral("修改内置分压电阻选择框")))
-        QObject::connect(divider, &QAbstractButton::clicked, &tool, [&tool] { params::followDividerCheckBox(tool); });
+    params::wireRequestRows(parts, params::mainWindowRequests());
+    params::wireRequestRows(parts, params::measurementCalibrationRequests());
+    if (QAbstractButton *divider = params::buttonNamed(parts, QStringLiteral("修改内置分压电阻选择框")))
+        QObject::connect(divider, &QAbstractButton::clicked, divider,
+                         [&parts] { params::followDividerCheckBox(parts); });
 }
