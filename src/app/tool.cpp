@@ -18,10 +18,10 @@
 #include "ui/layout/mainwindow.h"
 #include "core/protocol/gatewaylines.h"
 #include "ui/cellpanel.h"
-#include "params/biccalibrationwindow.h"
-#include "params/factorycalibrationwindow.h"
+#include "ui/biccalibrationwindow.h"
+#include "ui/factorycalibrationwindow.h"
 #include "ui/requestactions.h"
-#include "monitor/replybinding.h"
+#include "app/replybinding.h"
 #include "ui/runinfoview.h"
 
 #include <QAbstractButton>
@@ -174,13 +174,13 @@ void Tool::readFactoryMarker()
 SecondaryWindow *Tool::openFactoryCalibrationWindow()
 {
     return SecondaryWindow::open(m_factoryWindow,
-                                 [this] { return new FactoryCalibrationWindow(*this, m_mainWindow.get()); });
+                                 [this] { return new FactoryCalibrationWindow(*m_requestParts, m_mainWindow.get()); });
 }
 
 SecondaryWindow *Tool::openBicCalibrationWindow()
 {
     return SecondaryWindow::open(m_bicCalibrationWindow,
-                                 [this] { return new BicCalibrationWindow(*this, m_mainWindow.get()); });
+                                 [this] { return new BicCalibrationWindow(*m_requestParts, *m_cellPanel, m_mainWindow.get()); });
 }
 
 void Tool::closeSecondaryWindows()

@@ -2,7 +2,7 @@
 
 #include "ui/secondarywindow.h"
 
-class Tool;
+struct RequestParts;
 
 // "出厂参数标定": writes the BMC number, the cumulative working time and the cumulative
 // charge and discharge energy into a BMC. Its requests carry the factory marker text
@@ -13,5 +13,5 @@ class FactoryCalibrationWindow : public SecondaryWindow
 public:
     static constexpr char windowName[] = "出厂标定窗口";
 
-    FactoryCalibrationWindow(Tool &tool, QWidget *mainWindow);
+    FactoryCalibrationWindow(RequestParts &requests, QWidget *mainWindow);
 };

@@ -2,7 +2,8 @@
 
 #include "ui/secondarywindow.h"
 
-class Tool;
+class CellPanel;
+struct RequestParts;
 
 // "BIC校准": reads and sets the reference voltage REF of a BIC, or calibrates one of
 // its cells with a measured voltage. It works on the BIC whose cell details the main
@@ -13,7 +14,7 @@ class BicCalibrationWindow : public SecondaryWindow
 public:
     static constexpr char windowName[] = "BIC校准窗口";
 
-    BicCalibrationWindow(Tool &tool, QWidget *mainWindow);
+    BicCalibrationWindow(RequestParts &requests, CellPanel &cellPanel, QWidget *mainWindow);
     ~BicCalibrationWindow() override;
 
     // One tick of `与主窗口IC详情状态同步时钟`: the main window's live and planned BIC
@@ -25,5 +26,5 @@ private:
     QString own(const char *name) const;
     void wireCellViewButtons();
 
-    Tool &m_tool;
+    CellPanel &m_cellPanel;
 };

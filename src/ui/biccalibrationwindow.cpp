@@ -1,9 +1,9 @@
-#include "params/biccalibrationwindow.h"
+#include "ui/biccalibrationwindow.h"
 
-#include "app/tool.h"
-#include "ui/layout/formbuilder.h"
-#include "ui/cellpanel.h"
 #include "core/params/calibrationcatalogue.h"
+#include "ui/cellpanel.h"
+#include "ui/layout/controls.h"
+#include "ui/layout/formbuilder.h"
 #include "ui/requestactions.h"
 
 #include <QAbstractButton>
@@ -53,10 +53,10 @@ constexpr const char *digitBoxes[] = {"BIC基准电压设定编辑框", "BIC某�
 
 } // namespace
 
-BicCalibrationWindow::BicCalibrationWindow(Tool &tool, QWidget *mainWindow)
-    : SecondaryWindow(tool.controls(), QString::fromUtf8(windowName), QStringLiteral("BIC校准"), windowSize,
+BicCalibrationWindow::BicCalibrationWindow(RequestParts &requests, CellPanel &cellPanel, QWidget *mainWindow)
+    : SecondaryWindow(requests.controls, QString::fromUtf8(windowName), QStringLiteral("BIC校准"), windowSize,
                       mainWindow),
-      m_tool(tool)
+      m_cellPanel(cellPanel)
 {
     buildControls(this, rows);
     for (const char *box : digitBoxes) {
@@ -65,7 +65,7 @@ BicCalibrationWindow::BicCalibrationWindow(Tool &tool, QWidget *mainWindow)
     }
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);
-    params::wireRequestRows(tool.requestParts(), params::bicCalibrationRequests());
+    params::wireRequestRows(requests, params::bicCalibrationRequests());
     wireCellViewButtons();
 
     if (auto *timer = findChild<QTimer *>(QString::fromUtf8(syncTimer)))
@@ -87,7 +87,7 @@ QString BicCalibrationWindow::own(const char *name) const
 
 void BicCalibrationWindow::syncWithCellView()
 {
-    const BicNumberTexts numbers = m_tool.cellPanel().numbers();
+    const BicNumberTexts numbers = m_cellPanel.numbers();
     m_controls.setCaption(own(liveBicLabel), numbers.live);
     m_controls.setCaption(own(plannedBicLabel), numbers.planned);
 }
@@ -98,7 +98,7 @@ void BicCalibrationWindow::wireCellViewButtons()
     const auto onClick = [this](const char *name, void (CellPanel::*handler)()) {
         if (auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(own(name))))
             connect(button, &QAbstractButton::clicked, this, [this, handler] {
-                (m_tool.cellPanel().*handler)();
+                (m_cellPanel.*handler)();
                 syncWithCellView();
             });
     };

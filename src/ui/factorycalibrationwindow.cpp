@@ -1,6 +1,6 @@
-#include "params/factorycalibrationwindow.h"
+#include "ui/factorycalibrationwindow.h"
 
-#include "app/tool.h"
+#include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 #include "ui/requestactions.h"
 
@@ -53,8 +53,8 @@ constexpr const char *digitBoxes[] = {"编号1至3位编辑框", "编号4至6位
 
 } // namespace
 
-FactoryCalibrationWindow::FactoryCalibrationWindow(Tool &tool, QWidget *mainWindow)
-    : SecondaryWindow(tool.controls(), QString::fromUtf8(windowName), QStringLiteral("出厂参数标定"), windowSize,
+FactoryCalibrationWindow::FactoryCalibrationWindow(RequestParts &requests, QWidget *mainWindow)
+    : SecondaryWindow(requests.controls, QString::fromUtf8(windowName), QStringLiteral("出厂参数标定"), windowSize,
                       mainWindow)
 {
     buildControls(this, rows);
@@ -66,5 +66,5 @@ FactoryCalibrationWindow::FactoryCalibrationWindow(Tool &tool, QWidget *mainWind
         note->setWordWrap(true);
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);
-    params::wireFactoryCalibrationRows(tool.requestParts());
+    params::wireFactoryCalibrationRows(requests);
 }

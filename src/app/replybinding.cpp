@@ -1,4 +1,4 @@
-#include "monitor/replybinding.h"
+#include "app/replybinding.h"
 
 #include "app/tool.h"
 #include "core/monitor/replydispatcher.h"
