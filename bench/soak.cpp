@@ -168,7 +168,7 @@ QString SoakRunner::checkClosed(const QString &lamp)
         return QStringLiteral("the link lamp is not black");
     if (controls().timerPeriod(pollTimer) != 0)
         return QStringLiteral("polls go on after the close");
-    if (link().serialPort().isOpen() || link().relaySocket().state() != QAbstractSocket::UnconnectedState)
+    if (link().controller().serial().port().isOpen() || link().controller().relay().socket().state() != QAbstractSocket::UnconnectedState)
         return QStringLiteral("a transport is still open");
     return {};
 }

@@ -5,9 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
-#include <QTcpSocket>
 
 #include <functional>
 
@@ -54,9 +52,6 @@ public:
 
     void zeroTxCount();
     void zeroRxCount();
-
-    QSerialPort &serialPort() { return m_controller.serial().port(); }
-    QTcpSocket &relaySocket() { return m_controller.relay().socket(); }
 
 Q_SIGNALS:
     // Every Start/Stop, before the link opens or closes: the run display and the BIC

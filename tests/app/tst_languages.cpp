@@ -425,7 +425,7 @@ void TestLanguages::startStopIsTranslatedNotReset()
     f.click(chineseRadio);
     QCOMPARE(c.caption(startStop), QStringLiteral("停止"));
     QVERIFY(f.tool().link().isLinkOpen());
-    QCOMPARE(f.tool().link().relaySocket().state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(f.tool().link().controller().relay().socket().state(), QAbstractSocket::ConnectedState);
     QVERIFY(c.timerPeriod(QStringLiteral("通信控制定时器")) > 0);
     f.click(englishRadio);
     QCOMPARE(c.caption(startStop), QStringLiteral("Stop"));

@@ -124,7 +124,7 @@ void TestLink::stopReleasesTheTransport()
     f.click(startStop);
     QVERIFY(!f.tool().link().isLinkOpen());
     QCOMPARE(f.controls().fill(networkLamp), black);
-    QCOMPARE(f.tool().link().relaySocket().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(f.tool().link().controller().relay().socket().state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(f.controls().timerPeriod(QStringLiteral("通信控制定时器")), 0);
     QVERIFY(f.controls().isEnabled(QStringLiteral("BMC编号编辑框")));
     // Our own Stop is not a disconnection by the far side.
@@ -147,16 +147,16 @@ void TestLink::serialOverPseudoTerminal()
     f.click(startStop);
     f.holdPolling();
     QCOMPARE(f.controls().fill(serialLamp), green);
-    QCOMPARE(f.tool().link().serialPort().baudRate(), qint32(9600));
-    QCOMPARE(f.tool().link().serialPort().stopBits(), QSerialPort::TwoStop);
-    QCOMPARE(f.tool().link().serialPort().parity(), QSerialPort::NoParity);
+    QCOMPARE(f.tool().link().controller().serial().port().baudRate(), qint32(9600));
+    QCOMPARE(f.tool().link().controller().serial().port().stopBits(), QSerialPort::TwoStop);
+    QCOMPARE(f.tool().link().controller().serial().port().parity(), QSerialPort::NoParity);
 
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
     QVERIFY(sim.waitForReceived("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"));
     QTRY_COMPARE_WITH_TIMEOUT(f.tool().link().controller().rxCount(), quint64(6), 10000);
 
     f.click(startStop);
-    QVERIFY(!f.tool().link().serialPort().isOpen());
+    QVERIFY(!f.tool().link().controller().serial().port().isOpen());
     QCOMPARE(f.controls().fill(serialLamp), black);
 }
 
@@ -245,7 +245,7 @@ void TestLink::portOutsideTheRangeConnectsNowhere()
     QVERIFY(!f.tool().link().isLinkOpen());
     QVERIFY(f.tool().alert().isPending());
     QVERIFY2(f.rxLog().contains(message), qPrintable(f.rxLog()));
-    QCOMPARE(f.tool().link().relaySocket().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(f.tool().link().controller().relay().socket().state(), QAbstractSocket::UnconnectedState);
     QVERIFY(!server.waitForNewConnection(200));
 }
 
@@ -321,7 +321,7 @@ void TestLink::pseudoTerminalClosedWhileOpen()
 
     sim.stop();  // the adapter goes away
     QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
-    QVERIFY(!f.tool().link().serialPort().isOpen());
+    QVERIFY(!f.tool().link().controller().serial().port().isOpen());
     QCOMPARE(f.controls().fill(serialLamp), black);
     QVERIFY(f.tool().alert().isPending());
     QVERIFY(f.rxLog().contains(QStringLiteral("The serial adapter was removed or stopped working!\r\n")));
