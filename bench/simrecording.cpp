@@ -1,7 +1,7 @@
 #include "simrecording.h"
 
-#include "core/protocol/gatewaylines.h"
 #include "core/monitor/replyrouting.h"
+#include "core/protocol/gatewaylines.h"
 #include "support/simprocess.h"
 
 #include <QByteArrayList>

@@ -3,12 +3,12 @@
 // tool must not crash, and its resident size must stay flat: the size after the first
 // round (when every path has been taken once) is compared with the size at the end.
 // Exit code 0 when all runs passed, 1 otherwise.
-#include "ui/debugwindow.h"
-#include "ui/layout/controls.h"
 #include "app/tool.h"
-#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
+#include "ui/debugwindow.h"
+#include "ui/layout/controls.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,11 +3,11 @@
 // or written; idle mode opens a direct network link to bms-sim on the given port.
 #include "probe.h"
 
-#include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
 #include "ui/connectioncolumn.h"
+#include "ui/layout/mainwindow.h"
+#include "ui/layout/toolstyle.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

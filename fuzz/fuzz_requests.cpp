@@ -12,11 +12,11 @@
 #include "toolharness.h"
 
 #include "app/tool.h"
-#include "core/protocol/gatewaylines.h"
 #include "core/params/calibrationcatalogue.h"
 #include "core/params/inputchecks.h"
-#include "ui/requestactions.h"
 #include "core/params/requestcatalogue.h"
+#include "core/protocol/gatewaylines.h"
+#include "ui/requestactions.h"
 
 #include <QByteArrayList>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "toolharness.h"
 
-#include "ui/debugwindow.h"
-#include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
-#include "ui/statustick.h"
 #include "app/tool.h"
 #include "ui/connectioncolumn.h"
-#include "ui/poller.h"
+#include "ui/debugwindow.h"
 #include "ui/indicators.h"
+#include "ui/layout/mainwindow.h"
+#include "ui/layout/toolstyle.h"
+#include "ui/poller.h"
+#include "ui/statustick.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

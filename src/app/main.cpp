@@ -1,7 +1,7 @@
-#include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
+#include "ui/layout/mainwindow.h"
+#include "ui/layout/toolstyle.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 #include "app/tool.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/protocol/gatewaylines.h"
-#include "ui/connectioncolumn.h"
 #include "ui/commanddebug.h"
+#include "ui/connectioncolumn.h"
 #include "ui/parameterrepliesview.h"
 
 namespace {

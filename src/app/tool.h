@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ui/errorprompt.h"
-#include "ui/secondarywindow.h"
 #include "app/toolconfig.h"
-#include "ui/toolstate.h"
-#include "ui/layout/controls.h"
 #include "core/alert.h"
 #include "core/monitor/bicnavigation.h"
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/monitor/runinfomodel.h"
+#include "ui/errorprompt.h"
+#include "ui/layout/controls.h"
+#include "ui/secondarywindow.h"
+#include "ui/toolstate.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,12 +1,12 @@
+#include "app/languages.h"
+#include "app/tool.h"
+#include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
-#include "app/languages.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/statustick.h"
-#include "app/tool.h"
-#include "ui/connectioncolumn.h"
 #include "ui/poller.h"
-#include "support/toolfixture.h"
+#include "ui/statustick.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "ui/layout/mainwindow.h"
 #include "app/tool.h"
 #include "app/updatecheck.h"
+#include "support/toolfixture.h"
 #include "ui/connectioncolumn.h"
 #include "ui/indicators.h"
-#include "support/toolfixture.h"
+#include "ui/layout/mainwindow.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

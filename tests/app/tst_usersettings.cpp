@@ -1,9 +1,9 @@
 #include "app/passwordstore.h"
 #include "app/tool.h"
 #include "app/usersettings.h"
-#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "app/tool.h"
-#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "support/wiresync.h"
+#include "ui/connectioncolumn.h"
 
 #include <QTest>
 

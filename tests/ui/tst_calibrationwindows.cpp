@@ -1,10 +1,10 @@
 #include "app/tool.h"
-#include "ui/layout/mainwindow.h"
-#include "ui/connectioncolumn.h"
 #include "core/params/calibrationcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "support/wiresync.h"
+#include "ui/connectioncolumn.h"
+#include "ui/layout/mainwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "app/tool.h"
-#include "ui/connectioncolumn.h"
 #include "core/params/requestcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
 
 #include <QHash>
 #include <QTest>

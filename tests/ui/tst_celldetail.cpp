@@ -1,10 +1,10 @@
-#include "ui/statustick.h"
 #include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
-#include "ui/poller.h"
-#include "ui/cellpanel.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/cellpanel.h"
+#include "ui/poller.h"
+#include "ui/statustick.h"
 
 #include <QTest>
 

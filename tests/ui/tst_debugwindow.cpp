@@ -1,7 +1,7 @@
-#include "ui/debugwindow.h"
-#include "ui/layout/mainwindow.h"
 #include "app/tool.h"
 #include "support/toolfixture.h"
+#include "ui/debugwindow.h"
+#include "ui/layout/mainwindow.h"
 
 #include <QTest>
 

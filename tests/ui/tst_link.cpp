@@ -1,8 +1,8 @@
-#include "ui/layout/controls.h"
 #include "app/tool.h"
-#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
+#include "ui/layout/controls.h"
 
 #include <QSerialPort>
 #include <QTcpServer>

@@ -1,10 +1,10 @@
+#include "app/tool.h"
+#include "support/layoutplaces.h"
+#include "support/toolfixture.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/lamp.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/layout/mainwindowlayout.h"
-#include "app/tool.h"
-#include "support/layoutplaces.h"
-#include "support/toolfixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
-#include "ui/errorprompt.h"
-#include "ui/layout/mainwindow.h"
-#include "ui/statustick.h"
 #include "app/tool.h"
-#include "ui/connectioncolumn.h"
-#include "ui/poller.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
+#include "ui/errorprompt.h"
+#include "ui/layout/mainwindow.h"
+#include "ui/poller.h"
+#include "ui/statustick.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "app/tool.h"
-#include "ui/connectioncolumn.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "app/tool.h"
-#include "core/protocol/gatewaylines.h"
-#include "ui/connectioncolumn.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/monitor/replyrouting.h"
+#include "core/protocol/gatewaylines.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "app/tool.h"
-#include "ui/layout/mainwindow.h"
-#include "ui/connectioncolumn.h"
 #include "core/params/calibrationcatalogue.h"
 #include "core/params/requestcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "support/wiresync.h"
+#include "ui/connectioncolumn.h"
+#include "ui/layout/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
+#include "support/toolfixture.h"
 #include "ui/indicators.h"
 #include "ui/runinfoview.h"
-#include "support/toolfixture.h"
 
 #include <QProgressBar>
 #include <QTest>
