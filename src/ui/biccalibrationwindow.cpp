@@ -11,6 +11,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 using K = ControlKind;
@@ -95,14 +97,14 @@ void BicCalibrationWindow::syncWithCellView()
 // The stepping works whether or not the main window's "<" and ">" are enabled.
 void BicCalibrationWindow::wireCellViewButtons()
 {
-    const auto onClick = [this](const char *name, void (CellPanel::*handler)()) {
+    const auto onClick = [this](const char *name, std::function<void()> step) {
         if (auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(own(name))))
-            connect(button, &QAbstractButton::clicked, this, [this, handler] {
-                (m_cellPanel.*handler)();
+            connect(button, &QAbstractButton::clicked, this, [this, step] {
+                step();
                 syncWithCellView();
             });
     };
-    onClick("上一个BIC按钮", &CellPanel::selectPreviousBic);
-    onClick("下一个BIC按钮", &CellPanel::selectNextBic);
-    onClick("切换至BIC单体查看按钮", &CellPanel::switchToCellView);
+    onClick("上一个BIC按钮", [this] { m_cellPanel.selectPreviousBic(); });
+    onClick("下一个BIC按钮", [this] { m_cellPanel.selectNextBic(); });
+    onClick("切换至BIC单体查看按钮", [this] { m_cellPanel.switchToCellView(); });
 }
