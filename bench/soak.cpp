@@ -203,7 +203,7 @@ QString SoakRunner::checkEnding(const FaultCase &fault, SimProcess &sim, quint64
             return QStringLiteral("the link closed");
         if (m_fixture.tool().link().controller().rxCount() != rxBefore)
             return QStringLiteral("lines arrived from a silent far side");
-        if (!m_fixture.tool().state().relayHelloPending || sim.received().size() < 2)
+        if (!m_fixture.tool().link().controller().relaySession().helloPending || sim.received().size() < 2)
             return QStringLiteral("the hello was not repeated");
         return {};
     }

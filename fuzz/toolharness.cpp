@@ -90,6 +90,7 @@ void beginInput(const InputSetup &setup)
     Controls &c = t.controls();
     t.state() = ToolState{};
     t.alert().clear();
+    t.link().controller().relaySession() = RelaySession{};
     // The raw command page asked for 09A10000, so the run-information frame 09A10001
     // is also echoed as its answer.
     t.state().lastDebugRequestId = 0x09A10000;

@@ -36,14 +36,15 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
                      [&c](quint64 number) { c.setText(bmcNumberEdit, QString::number(number)); });
     QObject::connect(&dispatcher, &ReplyDispatcher::helloReceived, &tool,
                      [&tool](const QByteArray &bmc) { tool.sendLine("T," + bmc + ",2,1,\r\n"); });
-    QObject::connect(&dispatcher, &ReplyDispatcher::relayHelloAnswered, &tool, [&s] { s.relayHelloPending = false; });
+    RelaySession &relay = tool.link().controller().relaySession();
+    QObject::connect(&dispatcher, &ReplyDispatcher::relayHelloAnswered, &tool, [&relay] { relay.helloPending = false; });
     QObject::connect(&dispatcher, &ReplyDispatcher::passwordRequested, &tool, [&tool] { tool.sendLoginPassword(); });
     QObject::connect(&dispatcher, &ReplyDispatcher::loginRefused, &tool, [&tool] {
         tool.alert().raise();
         tool.logReceived(QStringLiteral("Password error!"));
         closeOpenLink(tool);
     });
-    QObject::connect(&dispatcher, &ReplyDispatcher::loginAccepted, &tool, [&s] { s.loginConfirmed = true; });
+    QObject::connect(&dispatcher, &ReplyDispatcher::loginAccepted, &tool, [&relay] { relay.loginConfirmed = true; });
     QObject::connect(&dispatcher, &ReplyDispatcher::passwordChangeRefused, &tool, [&tool, &c] {
         tool.alert().raise();
         tool.logReceived(QStringLiteral("Failed to change the password!"));

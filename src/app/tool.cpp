@@ -46,7 +46,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_bicNavigation, m_state);
     m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
-    m_poller = std::make_unique<Poller>(m_controls, m_state, m_bicNavigation, *m_sender);
+    m_poller = std::make_unique<Poller>(m_controls, m_link->controller().relaySession(), m_bicNavigation, *m_sender);
     m_requestParts = std::make_unique<RequestParts>(
         RequestParts{m_controls, m_alert, *m_sender, *m_debugLog, [this] { return m_factoryMarkerText; }});
     m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_sender, m_link->controller());

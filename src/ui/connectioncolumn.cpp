@@ -120,16 +120,15 @@ void ConnectionColumn::setStartStopCaption(bool open)
 void ConnectionColumn::resetLinkState()
 {
     Controls &c = m_controls;
-    ToolState &s = m_state;
     c.setFill(networkLamp, lampOff);
     c.setFill(serialLamp, lampOff);
     setLinkSettingsEnabled(true);
     c.setTimerPeriod(pollTimer, 0);
     Q_EMIT linkReset();
-    s.loginConfirmed = false;
+    m_controller.relaySession().loginConfirmed = false;
     m_bics.forgetCount();
     m_runInfo.clearFirstCategories();
-    s.relayHelloPending = false;
+    m_controller.relaySession().helloPending = false;
 }
 
 void ConnectionColumn::toggleLink()
@@ -196,7 +195,7 @@ bool ConnectionColumn::openNetworkTransport()
     }
     c.setFill(networkLamp, lampOn);
     if (c.selectedIndex(networkModeCombo) == remoteNetworkItem)
-        m_state.relayHelloPending = true;
+        m_controller.relaySession().helloPending = true;
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "core/monitor/bicnavigation.h"
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
-#include "ui/toolstate.h"
+#include "core/link/linkcontroller.h"
 
 bool Poller::isCellReadingActive() const
 {
@@ -15,10 +15,9 @@ bool Poller::isCellReadingActive() const
 
 void Poller::pollTick()
 {
-    const ToolState &s = m_state;
     // The BMC number is read from its box for every tick, as for every line.
     const pollschedule::Tick tick = pollschedule::tick(
-        {s.relayHelloPending, m_bics.isCountKnown(), s.loginConfirmed, isCellReadingActive(), m_bics.selected()},
+        {m_relay.helloPending, m_bics.isCountKnown(), m_relay.loginConfirmed, isCellReadingActive(), m_bics.selected()},
         m_sender.bmcHex());
     for (const QByteArray &line : tick.lines)
         m_sender.sendLine(line);

@@ -1,9 +1,9 @@
 #pragma once
 
 class BicNavigation;
+struct RelaySession;
 class Controls;
 class LineSender;
-struct ToolState;
 
 // `通信控制定时器`, the timer that keeps the link alive: the relay hello until "S2",
 // the BIC count question until it is answered, then the type-5 poll or the cell
@@ -11,8 +11,8 @@ struct ToolState;
 class Poller
 {
 public:
-    Poller(Controls &controls, const ToolState &state, const BicNavigation &bics, LineSender &sender)
-        : m_controls(controls), m_state(state), m_bics(bics), m_sender(sender)
+    Poller(Controls &controls, const RelaySession &relay, const BicNavigation &bics, LineSender &sender)
+        : m_controls(controls), m_relay(relay), m_bics(bics), m_sender(sender)
     {
     }
 
@@ -24,7 +24,7 @@ public:
 
 private:
     Controls &m_controls;
-    const ToolState &m_state;
+    const RelaySession &m_relay;
     const BicNavigation &m_bics;
     LineSender &m_sender;
 };

@@ -7,10 +7,6 @@
 // The flags and counters the parts of the tool share. Everything runs on the one
 // UI thread, one handler at a time, so these are plain values.
 struct ToolState {
-    // Link (cleared by every Start/Stop).
-    bool relayHelloPending = false;
-    bool loginConfirmed = false;
-
 
     // Traffic.
     quint64 txCount = 0;

@@ -134,11 +134,11 @@ void TestReplyDispatcher::linkLevelLines()
 {
     ToolFixture f;
     f.openDebugWindow();
-    ToolState &s = f.tool().state();
+    RelaySession &s = f.tool().link().controller().relaySession();
 
-    s.relayHelloPending = true;
+    s.helloPending = true;
     f.tool().dispatchReplyLine("T,05F5E100,S2,\r");
-    QVERIFY(!s.relayHelloPending);
+    QVERIFY(!s.helloPending);
 
     f.tool().dispatchReplyLine("T,05F5E100,D,1,\r");
     QVERIFY(s.loginConfirmed);
