@@ -1,5 +1,5 @@
 // Bytes from the relay (TCP) cut by the relay framing into the reply dispatcher,
-// every decoder and the real windows: the one line fuzzer that drives the windows.
+// every decoder and the real windows.
 // Input: see fuzzharness::InputSetup.
 #include "toolharness.h"
 

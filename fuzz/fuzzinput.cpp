@@ -19,6 +19,39 @@ InputSetup InputSetup::fromByte(quint8 byte, qsizetype inputSize)
     return setup;
 }
 
+namespace {
+
+bool isCutLine(LineCutter::Framing framing, const QByteArray &line)
+{
+    if (line.contains('\0') || line.size() > LineCutter::maxLineBytes + 2)
+        return false;
+    if (framing == LineCutter::Framing::Relay)
+        return line.endsWith('\r');
+    const QByteArray body = line.chopped(2);
+    return line.endsWith("\r\n") && !body.contains('\r') && !body.contains('\n');
+}
+
+} // namespace
+
+void cutIntoLines(LineCutter::Framing framing, const InputSetup &setup, QByteArrayView input,
+                  const LineCutter::LineHandler &onLine)
+{
+    const QByteArrayView bytes = input.sliced(1);
+    LineCutter cutter(framing);
+    // Made once: a handler converted for every chunk would cost an allocation per
+    // chunk, and chunks may be a single byte.
+    const LineCutter::LineHandler checkedLine = [&](const QByteArray &line) {
+        expect(isCutLine(framing, line), "the cutter handed over a line of the wrong shape", input);
+        onLine(line);
+    };
+    const LineCutter::OverflowHandler onOverflow = [] {};
+    const qsizetype chunk = setup.chunkBytes > 0 ? setup.chunkBytes : qMax<qsizetype>(bytes.size(), 1);
+    for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+        cutter.feed(bytes.sliced(at, qMin(chunk, bytes.size() - at)), checkedLine, onOverflow);
+        expect(cutter.pendingBytes() <= LineCutter::maxLineBytes, "the cutter holds more than a line", input);
+    }
+}
+
 void expect(bool holds, const char *what, QByteArrayView input)
 {
     if (holds)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/protocol/linecutter.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
 
@@ -26,6 +28,12 @@ struct InputSetup {
 };
 
 inline constexpr qsizetype debugWindowInputLimit = 1024;
+
+// The input after its setup byte cut by the framing, chunk by chunk as the setup says,
+// each line handed to `onLine`. Checks what the cutter promises: every line has the
+// framing's shape, and the cutter never holds more than a line.
+void cutIntoLines(LineCutter::Framing framing, const InputSetup &setup, QByteArrayView input,
+                  const LineCutter::LineHandler &onLine);
 
 // Stops the fuzzer with a message when a property that must hold does not.
 void expect(bool holds, const char *what, QByteArrayView input);

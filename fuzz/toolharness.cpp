@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-
 namespace fuzzharness {
 
 namespace {
@@ -91,6 +90,8 @@ void beginInput(const InputSetup &setup)
     t.state() = ToolState{};
     t.alert().clear();
     t.link().controller().relaySession() = RelaySession{};
+    t.runInfoModel().clearCategories();
+    t.dispatcher().forgetRunInfoFrames();
     // The raw command page asked for 09A10000, so the run-information frame 09A10001
     // is also echoed as its answer.
     t.state().lastDebugRequestId = 0x09A10000;
@@ -117,41 +118,14 @@ void finishInput()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-namespace {
-
-bool isCutLine(LineCutter::Framing framing, const QByteArray &line)
-{
-    if (line.contains('\0') || line.size() > LineCutter::maxLineBytes + 2)
-        return false;
-    if (framing == LineCutter::Framing::Relay)
-        return line.endsWith('\r');
-    const QByteArray body = line.chopped(2);
-    return line.endsWith("\r\n") && !body.contains('\r') && !body.contains('\n');
-}
-
-} // namespace
-
 void runLineInput(LineCutter::Framing framing, QByteArrayView input)
 {
     if (input.isEmpty())
         return;
     const InputSetup setup = InputSetup::fromByte(quint8(input[0]), input.size());
-    const QByteArrayView bytes = input.sliced(1);
     beginInput(setup);
 
-    LineCutter cutter(framing);
-    // Made once: a handler converted for every chunk would cost an allocation per
-    // chunk, and chunks may be a single byte.
-    const LineCutter::LineHandler onLine = [&](const QByteArray &line) {
-        expect(isCutLine(framing, line), "the cutter handed over a line of the wrong shape", input);
-        tool().dispatchReplyLine(line);
-    };
-    const LineCutter::OverflowHandler onOverflow = [] {};
-    const qsizetype chunk = setup.chunkBytes > 0 ? setup.chunkBytes : qMax<qsizetype>(bytes.size(), 1);
-    for (qsizetype at = 0; at < bytes.size(); at += chunk) {
-        cutter.feed(bytes.sliced(at, qMin(chunk, bytes.size() - at)), onLine, onOverflow);
-        expect(cutter.pendingBytes() <= LineCutter::maxLineBytes, "the cutter holds more than a line", input);
-    }
+    cutIntoLines(framing, setup, input, [](const QByteArray &line) { tool().dispatchReplyLine(line); });
     finishInput();
     expect(!tool().link().isLinkOpen(), "the link reads as open without a transport", input);
 }

@@ -19,17 +19,16 @@ namespace fuzzharness {
 
 Tool &tool();
 
-
 // Puts the shared state back to a fresh start and applies the setup.
 void beginInput(const InputSetup &setup);
 // One status refresh tick and one flash tick, then the events they caused
 // (repaints, windows opened and closed).
 void finishInput();
 
-// The body of the two line fuzzers: the setup byte, then the rest cut into lines by
-// the framing, chunk by chunk, each line dispatched as Link dispatches it. Checks
-// what the cutter promises (bounded buffer, line shapes) and that the link, which
-// cannot open here, never reads as open.
+// The body of the line fuzzers that drive the windows: the setup byte, then the rest
+// cut into lines by the framing, chunk by chunk, each line dispatched as the tool
+// dispatches a received line. Checks what the cutter promises (bounded buffer, line
+// shapes) and that the link, which cannot open here, never reads as open.
 void runLineInput(LineCutter::Framing framing, QByteArrayView input);
 
 } // namespace fuzzharness

@@ -36,6 +36,8 @@ public:
 
     // Which of the five run-information frames arrived since the last complete set.
     const std::array<bool, 5> &runInfoReceived() const { return m_runInfoReceived; }
+    // None of the five marked, as at start.
+    void forgetRunInfoFrames() { m_runInfoReceived.fill(false); }
 
     // Eight hex digits, either case.
     static bool isHexWord(QByteArrayView text);

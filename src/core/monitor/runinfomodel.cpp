@@ -146,6 +146,12 @@ void RunInfoModel::clearFirstCategories()
     m_warnings[0] = false;
 }
 
+void RunInfoModel::clearCategories()
+{
+    m_faults.fill(false);
+    m_warnings.fill(false);
+}
+
 void RunInfoModel::clearLiveValues()
 {
     m_chargeAcceptance.reset();

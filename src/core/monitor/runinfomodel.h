@@ -122,6 +122,8 @@ public:
     const std::array<bool, 8> &faults() const { return m_faults; }
     const std::array<bool, 8> &warnings() const { return m_warnings; }
     void clearFirstCategories();
+    // No category flagged, as at start.
+    void clearCategories();
 
     // Start/Stop: the live values are gone until the next frames. The firmware
     // version and the extremes' places are answers to buttons and stay.

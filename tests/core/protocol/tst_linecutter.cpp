@@ -108,8 +108,13 @@ void TestLineCutter::overlongLineIsDroppedWhateverTheBlocks_data()
     const QByteArray line100k = "T,05F5E100,7," + QByteArray(100 * 1024, 'C') + "\r\n";
     const QByteArray next = "T,2,\r\n";
     const QByteArray oneOverWithLf = QByteArray(LineCutter::maxLineBytes, 'D') + "\n\r\n";
-    for (const auto &[framing, name] : {std::pair{Framing::Relay, "relay"}, {Framing::Serial, "serial"}}) {
-        const auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(name, what))); };
+    for (const auto &entry : {std::pair{Framing::Relay, "relay"}, {Framing::Serial, "serial"}}) {
+        // Named, not bound: a structured binding cannot be captured by every compiler yet.
+        const Framing framing = entry.first;
+        const char *name = entry.second;
+        const auto row = [name](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(what))));
+        };
         row("5013-byte hello in one block") << int(framing) << QByteArrayList{hello5013 + next};
         row("6014-byte line over two blocks")
             << int(framing) << QByteArrayList{line6014.left(3000), line6014.mid(3000) + next};
