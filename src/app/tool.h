@@ -34,8 +34,10 @@ class ConnectionColumn;
 class MainWindow;
 class RunInfoView;
 
-// The running tool: the main window, the shared state and the parts that act on them.
-// Parts reach each other through here; controls are reached by name through controls().
+// The running tool: builds the core (link, dispatcher, models) and the windows with
+// their views, gives each part what it uses and connects them. The views do not call
+// back into it; the app's own parts (languages, settings file, update check) and the
+// tests still reach the parts through its accessors.
 class Tool : public QObject
 {
     Q_OBJECT
@@ -59,7 +61,6 @@ public:
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
-    LineSender &sender() { return *m_sender; }
     RequestParts &requestParts() { return *m_requestParts; }
     CommandDebug &commandDebug() { return *m_commandDebug; }
     ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
@@ -90,7 +91,7 @@ public:
     bool isChineseSelected() const;
     QString byLanguage(const char *english, const char *chinese) const;
 
-    // The operations every part calls.
+    // The operations the app's parts and the tests call.
     void sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2);
     void sendLine(const QByteArray &line);
     void dispatchReplyLine(const QByteArray &line);
@@ -139,7 +140,6 @@ private:
     BicNavigation m_bicNavigation;
     ReplyDispatcher m_dispatcher{m_runInfoModel, m_cellDetailModel};
     Controls m_controls;
-    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<DebugLog> m_debugLog;
     ConnectionColumn *m_link = nullptr;  // owned by the main window
     std::unique_ptr<RunInfoView> m_runInfo;
@@ -157,4 +157,7 @@ private:
     std::unique_ptr<ErrorPrompt> m_errorPrompt;
     QPointer<SecondaryWindow> m_factoryWindow;
     QPointer<SecondaryWindow> m_bicCalibrationWindow;
+    // Last, so that it goes first: its children (the views' controls, the secondary
+    // windows) refer to the parts above.
+    std::unique_ptr<MainWindow> m_mainWindow;
 };

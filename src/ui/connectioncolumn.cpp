@@ -1,6 +1,7 @@
 #include "ui/connectioncolumn.h"
 
 #include "core/alert.h"
+#include "core/link/pollschedule.h"
 #include "core/monitor/bicnavigation.h"
 #include "core/monitor/runinfomodel.h"
 #include "core/protocol/gatewaylines.h"
@@ -31,7 +32,6 @@ const QString updateTimer = QStringLiteral("升级查询控制定时器");
 const QColor lampOff(0, 0, 0);
 const QColor lampOn(0, 255, 0);
 
-constexpr int remoteNetworkItem = 0;
 
 const QString linkSettingsControls[] = {
     serialRadio, networkRadio, serialCombo, networkModeCombo,

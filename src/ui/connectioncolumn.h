@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/link/linkcontroller.h"
-#include "core/link/pollschedule.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,6 +14,10 @@ class Controls;
 class DebugLog;
 class RunInfoModel;
 struct ToolState;
+
+// The items of `网络模式选择框`.
+inline constexpr int remoteNetworkItem = 0;
+inline constexpr int directNetworkItem = 1;
 
 // What the connection column takes from the tool's config.
 struct ConnectionSettings {

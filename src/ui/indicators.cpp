@@ -23,10 +23,8 @@ constexpr FaultKindRow faultKindRows[] = {
 };
 
 const QColor white(255, 255, 255);
-const QColor black(0, 0, 0);
 const QColor red(255, 0, 0);
 const QColor orange(255, 128, 0);
-const QColor green(0, 255, 0);
 const QColor yellow(255, 255, 0);
 const QColor cyan(0, 255, 255);
 const QColor silver(192, 192, 192);

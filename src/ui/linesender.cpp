@@ -2,13 +2,11 @@
 
 #include "core/link/linkcontroller.h"
 #include "core/protocol/gatewaylines.h"
+#include "ui/connectioncolumn.h"
 #include "ui/layout/controls.h"
 #include "ui/toolstate.h"
 
 namespace {
-
-constexpr int remoteNetworkItem = 0;
-constexpr int directNetworkItem = 1;
 
 LinkController::Outgoing outgoingBySettings(const Controls &c)
 {

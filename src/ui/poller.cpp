@@ -1,10 +1,10 @@
 #include "ui/poller.h"
 
+#include "core/link/linkcontroller.h"
 #include "core/link/pollschedule.h"
 #include "core/monitor/bicnavigation.h"
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
-#include "core/link/linkcontroller.h"
 
 bool Poller::isCellReadingActive() const
 {
@@ -22,9 +22,4 @@ void Poller::pollTick()
     for (const QByteArray &line : tick.lines)
         m_sender.sendLine(line);
     m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), tick.nextPeriodMs);
-}
-
-void Poller::sendCellReadRequest(int bicIndex)
-{
-    m_sender.sendLine(pollschedule::cellReadLine(m_sender.bmcHex(), bicIndex));
 }

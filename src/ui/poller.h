@@ -17,7 +17,6 @@ public:
     }
 
     void pollTick();
-    void sendCellReadRequest(int bicIndex);
 
     // Cells are read while their box is ticked and the run-monitoring page is in front.
     bool isCellReadingActive() const;

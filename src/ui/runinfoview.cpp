@@ -8,7 +8,6 @@
 #include <cmath>
 
 using runtext::formatFixed;
-using runtext::signedByte;
 
 namespace {
 

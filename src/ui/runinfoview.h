@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/monitor/runinfomodel.h"
-#include "core/monitor/runtext.h"
 
 #include <QObject>
 

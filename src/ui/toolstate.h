@@ -7,7 +7,6 @@
 // The flags and counters the parts of the tool share. Everything runs on the one
 // UI thread, one handler at a time, so these are plain values.
 struct ToolState {
-
     // Traffic.
     quint64 txCount = 0;
     bool txActivity = false;

@@ -31,21 +31,24 @@ bool LinkController::openRelay(const QString &host, quint16 port, int timeoutMs)
     return true;
 }
 
-void LinkController::close()
+void LinkController::closeTransports()
 {
-    const bool wasOpen = isOpen();
     m_relay.close();
     m_serial.close();
     m_open = nullptr;
+}
+
+void LinkController::close()
+{
+    const bool wasOpen = isOpen();
+    closeTransports();
     if (wasOpen)
         Q_EMIT closed(CloseReason::Stopped);
 }
 
 void LinkController::onLost(CloseReason reason)
 {
-    m_relay.close();
-    m_serial.close();
-    m_open = nullptr;
+    closeTransports();
     Q_EMIT closed(reason);
 }
 

@@ -72,6 +72,7 @@ Q_SIGNALS:
 
 private:
     void onLineReceived(const Transport &from, const QByteArray &line);
+    void closeTransports();
     void onLost(CloseReason reason);
     void countReceivedLine();
 

@@ -4,7 +4,6 @@
 
 #include <span>
 
-
 // The reply catalogue: for every answer to a parameter, record or calibration request,
 // which hex digits carry what and which label shows it. The rows are data only;
 // parameterreplies.cpp holds the one routine per kind that interprets them.

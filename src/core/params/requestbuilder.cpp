@@ -49,9 +49,9 @@ bool passesCheck(const RequestRow &row, const Input &input)
     return false;
 }
 
-// Every source of the row, in the order the row names them.
 } // namespace
 
+// Every source of the row, in the order the row names them.
 bool passesCheck(const RequestRow &row, const SourceValue &value)
 {
     return std::all_of(value.inputs.begin(), value.inputs.end(),
