@@ -1,10 +1,10 @@
 #include "core/protocol/linecutter.h"
 
-#include <optional>
+#include <algorithm>
 
 void LineCutter::clear()
 {
-    m_line.clear();
+    m_lineSize = 0;
     m_discarding = false;
     m_discardSawCr = false;
 }
@@ -19,135 +19,92 @@ void LineCutter::feed(QByteArrayView chunk, const LineHandler &onLine, const Ove
 
 void LineCutter::feedRelay(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow)
 {
-    qsizetype pos = 0;
-    while (pos < chunk.size()) {
-        const qsizetype lf = chunk.indexOf('\n', pos);
-        const qsizetype end = lf < 0 ? chunk.size() : lf;
-        takeRelayBytes(chunk.sliced(pos, end - pos));
-        if (lf < 0)
-            return;
-        pos = lf + 1;
-
-        if (m_discarding) {
-            // The CR LF that ends the overlong line; a CR may close one chunk and its LF
-            // open the next. A LF without its CR is part of the line.
-            if (m_discardSawCr) {
-                m_discarding = false;
-                onOverflow();
-            }
-            m_discardSawCr = false;
+    for (const char byte : chunk) {
+        if (byte == '\0')
             continue;
-        }
-        if (m_line.endsWith('\r')) {
-            const QByteArray line = std::move(m_line);
-            m_line = QByteArray();
-            onLine(line);
-            continue;
-        }
-        m_line += '\n';
-        if (m_line.size() > maxLineBytes)
-            startDiscarding();
+        if (byte == '\n')
+            endRelayLine(onLine, onOverflow);
+        else
+            takeRelayByte(byte);
     }
 }
 
-namespace {
-
-// The last byte of `bytes` that is not a zero byte; none when there is none.
-std::optional<char> lastNonZero(QByteArrayView bytes)
+// The CR that may end the line is framing, not content: it still fits when the
+// content has reached the bound. Past the bound the line is being discarded, and only
+// whether the last byte seen was a CR still matters.
+void LineCutter::takeRelayByte(char byte)
 {
-    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
-        if (bytes[i] != '\0')
-            return bytes[i];
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-// Appends the bytes of a relay line (zero bytes dropped) up to the bound; past it the
-// line is being discarded, and only whether the last byte seen was a CR still
-// matters. Runs between zero bytes are appended whole: a line costs one append, not
-// one per byte.
-void LineCutter::takeRelayBytes(QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        if (m_discarding) {
-            if (const std::optional<char> last = lastNonZero(bytes))
-                m_discardSawCr = *last == '\r';
-            return;
-        }
-        const qsizetype zero = bytes.indexOf('\0');
-        const QByteArrayView run = zero < 0 ? bytes : bytes.first(zero);
-        bytes = zero < 0 ? QByteArrayView() : bytes.sliced(zero + 1);
-        if (run.isEmpty())
-            continue;
-        // The CR that may end the line is framing, not content: one byte more fits
-        // when it is that CR. After such a CR no room is left (-1).
-        const qsizetype room = maxLineBytes - m_line.size();
-        const bool fits = run.size() <= room || (run.size() == room + 1 && run.back() == '\r');
-        if (fits) {
-            m_line.append(run);
-            continue;
-        }
-        // The byte that overflowed and everything after it are discarded; the last of
-        // them tells whether a CR may be waiting for its LF.
-        m_line.clear();
-        m_discarding = true;
-        m_discardSawCr = lastNonZero(bytes).value_or(run.back()) == '\r';
+    if (m_discarding) {
+        m_discardSawCr = byte == '\r';
         return;
     }
+    const bool fits = m_lineSize < maxLineBytes || (m_lineSize == maxLineBytes && byte == '\r');
+    if (!fits) {
+        m_discarding = true;
+        m_discardSawCr = byte == '\r';
+        m_lineSize = 0;
+        return;
+    }
+    m_line[m_lineSize++] = byte;
+}
+
+// A LF ends the line when a CR came just before it; a LF without its CR is part of
+// the line. The CR and the LF may come in different chunks.
+void LineCutter::endRelayLine(const LineHandler &onLine, const OverflowHandler &onOverflow)
+{
+    if (m_discarding) {
+        if (m_discardSawCr) {
+            m_discarding = false;
+            onOverflow();
+        }
+        m_discardSawCr = false;
+        return;
+    }
+    if (lineEndsWithCr()) {
+        onLine(takeLine({}));
+        return;
+    }
+    m_line[m_lineSize++] = '\n';
+    if (m_lineSize > maxLineBytes)
+        startDiscarding();
 }
 
 void LineCutter::startDiscarding()
 {
     m_discarding = true;
-    m_discardSawCr = m_line.endsWith('\r');
-    m_line.clear();
+    m_discardSawCr = lineEndsWithCr();
+    m_lineSize = 0;
 }
 
+QByteArray LineCutter::takeLine(QByteArrayView lineEnd)
+{
+    QByteArray line(m_lineSize + lineEnd.size(), Qt::Uninitialized);
+    char *end = std::copy(m_line.begin(), m_line.begin() + m_lineSize, line.data());
+    std::copy(lineEnd.begin(), lineEnd.end(), end);
+    m_lineSize = 0;
+    return line;
+}
+
+// CR and zero bytes are dropped; past the bound the rest of the line is discarded.
 void LineCutter::feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow)
 {
-    qsizetype pos = 0;
-    while (pos < chunk.size()) {
-        const qsizetype lf = chunk.indexOf('\n', pos);
-        const qsizetype end = lf < 0 ? chunk.size() : lf;
-        takeSerialBytes(chunk.sliced(pos, end - pos));
-        if (lf < 0)
-            return;
-        pos = lf + 1;
-        if (m_discarding) {
-            m_discarding = false;
-            onOverflow();
+    for (const char byte : chunk) {
+        if (byte == '\r' || byte == '\0')
+            continue;
+        if (byte == '\n') {
+            if (m_discarding) {
+                m_discarding = false;
+                onOverflow();
+            } else {
+                onLine(takeLine("\r\n"));
+            }
             continue;
         }
-        QByteArray line = std::move(m_line);
-        m_line = QByteArray();
-        line += "\r\n";
-        onLine(line);
-    }
-}
-
-// Appends the bytes of a serial line, CR and zero bytes dropped, up to the bound;
-// past it the rest of the line is discarded.
-void LineCutter::takeSerialBytes(QByteArrayView bytes)
-{
-    const auto isDropped = [](char c) { return c == '\r' || c == '\0'; };
-    qsizetype pos = 0;
-    while (pos < bytes.size() && !m_discarding) {
-        if (isDropped(bytes[pos])) {
-            ++pos;
+        if (m_discarding)
             continue;
-        }
-        qsizetype end = pos;
-        while (end < bytes.size() && !isDropped(bytes[end]))
-            ++end;
-        const QByteArrayView run = bytes.sliced(pos, end - pos);
-        const qsizetype room = maxLineBytes - m_line.size();
-        if (run.size() > room) {
+        if (m_lineSize < maxLineBytes)
+            m_line[m_lineSize++] = byte;
+        else
             startDiscarding();
-            return;
-        }
-        m_line.append(run);
-        pos = end;
     }
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <functional>
 
 // Cuts received bytes into gateway lines. One received chunk may hold many lines or
@@ -14,6 +15,10 @@
 // On both, zero bytes are dropped. A line whose content (without its line end) grows
 // past maxLineBytes is dropped up to its line end and reported once, however the
 // bytes are split into chunks, so memory stays flat under any flood.
+//
+// The bytes are taken one at a time into a buffer of the bound's size, so a line
+// costs one allocation (when it is handed over) however many chunks brought it; a
+// serial port often brings a single byte.
 class LineCutter
 {
 public:
@@ -28,18 +33,23 @@ public:
     void feed(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
     void clear();
 
-    qsizetype pendingBytes() const { return m_line.size(); }
+    qsizetype pendingBytes() const { return m_lineSize; }
     bool isDiscarding() const { return m_discarding; }
 
 private:
     void feedRelay(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
     void feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
-    void takeRelayBytes(QByteArrayView bytes);
-    void takeSerialBytes(QByteArrayView bytes);
+    void takeRelayByte(char byte);
+    void endRelayLine(const LineHandler &onLine, const OverflowHandler &onOverflow);
     void startDiscarding();
+    bool lineEndsWithCr() const { return m_lineSize > 0 && m_line[m_lineSize - 1] == '\r'; }
+    QByteArray takeLine(QByteArrayView lineEnd);
 
     Framing m_framing;
-    QByteArray m_line;
+    // The content up to the bound, and on the relay one byte more: the CR that may
+    // end the line, or the LF that shows it overlong.
+    std::array<char, maxLineBytes + 1> m_line;
+    qsizetype m_lineSize = 0;
     bool m_discarding = false;
     bool m_discardSawCr = false;
 };
