@@ -20,12 +20,15 @@ void LineCutter::feed(QByteArrayView chunk, const LineHandler &onLine, const Ove
 void LineCutter::feedRelay(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow)
 {
     for (const char byte : chunk) {
-        if (byte == '\0')
-            continue;
-        if (byte == '\n')
+        switch (byte) {
+        case '\0':
+            break;
+        case '\n':
             endRelayLine(onLine, onOverflow);
-        else
+            break;
+        default:
             takeRelayByte(byte);
+        }
     }
 }
 
@@ -89,22 +92,35 @@ QByteArray LineCutter::takeLine(QByteArrayView lineEnd)
 void LineCutter::feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow)
 {
     for (const char byte : chunk) {
-        if (byte == '\r' || byte == '\0')
-            continue;
-        if (byte == '\n') {
-            if (m_discarding) {
-                m_discarding = false;
-                onOverflow();
-            } else {
-                onLine(takeLine("\r\n"));
-            }
-            continue;
+        switch (byte) {
+        case '\r':
+        case '\0':
+            break;
+        case '\n':
+            endSerialLine(onLine, onOverflow);
+            break;
+        default:
+            takeSerialByte(byte);
         }
-        if (m_discarding)
-            continue;
-        if (m_lineSize < maxLineBytes)
-            m_line[m_lineSize++] = byte;
-        else
-            startDiscarding();
     }
+}
+
+void LineCutter::endSerialLine(const LineHandler &onLine, const OverflowHandler &onOverflow)
+{
+    if (m_discarding) {
+        m_discarding = false;
+        onOverflow();
+    } else {
+        onLine(takeLine("\r\n"));
+    }
+}
+
+void LineCutter::takeSerialByte(char byte)
+{
+    if (m_discarding)
+        return;
+    if (m_lineSize < maxLineBytes)
+        m_line[m_lineSize++] = byte;
+    else
+        startDiscarding();
 }

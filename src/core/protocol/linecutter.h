@@ -41,6 +41,8 @@ private:
     void feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow);
     void takeRelayByte(char byte);
     void endRelayLine(const LineHandler &onLine, const OverflowHandler &onOverflow);
+    void takeSerialByte(char byte);
+    void endSerialLine(const LineHandler &onLine, const OverflowHandler &onOverflow);
     void startDiscarding();
     bool lineEndsWithCr() const { return m_lineSize > 0 && m_line[m_lineSize - 1] == '\r'; }
     QByteArray takeLine(QByteArrayView lineEnd);
