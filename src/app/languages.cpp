@@ -1,6 +1,8 @@
 #include "app/languages.h"
 
-#include "app/tool.h"
+#include "ui/debugwindow.h"
+#include "ui/language.h"
+#include "ui/layout/controls.h"
 
 #include <QAbstractButton>
 
@@ -233,10 +235,10 @@ void translateStartStop(Controls &c, Language language)
     }
 }
 
-void applyCaptions(Tool &tool, Language language, const QString &title)
+void applyCaptions(const Scene &scene, Language language, const QString &title)
 {
-    Controls &c = tool.controls();
-    if (tool.state().newVersionAvailable)
+    Controls &c = scene.controls;
+    if (scene.newVersionKnown)
         writeRow(c, newVersionRow, language);
     c.setCaption(mainWindow, title);
     for (const CaptionRow &row : rows)
@@ -260,48 +262,48 @@ std::span<const ButtonWord> buttonWords()
     return words;
 }
 
-void applyChineseCaptions(Tool &tool, const Titles &titles)
+void applyChineseCaptions(const Scene &scene)
 {
-    applyCaptions(tool, Language::Chinese, titles.chinese);
+    applyCaptions(scene, Language::Chinese, scene.titles.chinese);
 }
 
-void applyEnglishCaptions(Tool &tool, const Titles &titles)
+void applyEnglishCaptions(const Scene &scene)
 {
-    applyCaptions(tool, Language::English, titles.english);
+    applyCaptions(scene, Language::English, scene.titles.english);
 }
 
-void onChineseSelected(Tool &tool, const Titles &titles)
+void onChineseSelected(const Scene &scene)
 {
-    applyChineseCaptions(tool, titles);
+    applyChineseCaptions(scene);
 }
 
-void onEnglishSelected(Tool &tool, const Titles &titles)
+void onEnglishSelected(const Scene &scene)
 {
-    applyEnglishCaptions(tool, titles);
-    tool.logReceived(QString::fromUtf8(englishNote));
+    applyEnglishCaptions(scene);
+    scene.log.logReceived(QString::fromUtf8(englishNote));
 }
 
-void applySelectedLanguage(Tool &tool, const Titles &titles)
+void applySelectedLanguage(const Scene &scene)
 {
-    if (tool.isChineseSelected())
-        onChineseSelected(tool, titles);
+    if (isChineseSelected(scene.controls))
+        onChineseSelected(scene);
     else
-        onEnglishSelected(tool, titles);
+        onEnglishSelected(scene);
 }
 
-void wireLanguageButtons(Tool &tool)
+void wireLanguageButtons(Controls &controls, QObject *context, const std::function<void()> &onClick)
 {
     // A click checks its radio button before it is reported, so the check state
     // already names the language clicked.
     for (const char *radio : {"简体中文单选框", "英文单选框"}) {
-        if (auto *button = qobject_cast<QAbstractButton *>(tool.controls().widget(QString::fromUtf8(radio))))
-            QObject::connect(button, &QAbstractButton::clicked, &tool, [&tool] { tool.applyLanguage(); });
+        if (auto *button = qobject_cast<QAbstractButton *>(controls.widget(QString::fromUtf8(radio))))
+            QObject::connect(button, &QAbstractButton::clicked, context, onClick);
     }
 }
 
-QString newVersionNotice(const Tool &tool)
+QString newVersionNotice(const Controls &controls)
 {
-    return tool.byLanguage(newVersionRow.english, newVersionRow.chinese);
+    return byLanguage(controls, newVersionRow.english, newVersionRow.chinese);
 }
 
 } // namespace languages

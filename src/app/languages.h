@@ -2,15 +2,18 @@
 
 #include <QString>
 
+#include <functional>
 #include <span>
 
-class Tool;
+class Controls;
+class DebugLog;
+class QObject;
 
 // Simplified Chinese or English. The language lives only in the check state of the
 // radio buttons `简体中文单选框` and `英文单选框`. Switching rewrites the captions
 // of the caption table and the main window's title, in every window that is open;
 // all other captions keep their form texts in both languages, and messages pick
-// their language when they are shown (Tool::isChineseSelected).
+// their language when they are shown (isChineseSelected in ui/language.h).
 namespace languages {
 
 // What a caption row writes: the caption of a label, button, group box, check box
@@ -52,24 +55,32 @@ struct Titles {
     QString english;
 };
 
+// What a switch writes to and logs into, and whether the new-version hint is shown.
+struct Scene {
+    Controls &controls;
+    DebugLog &log;
+    Titles titles;
+    bool newVersionKnown = false;
+};
+
 // Write the Chinese or the English column: the new-version hint (while a newer
 // version is known), the title, every caption row, and the Start/Stop caption
 // translated in place so that the link state it carries survives the switch.
-void applyChineseCaptions(Tool &tool, const Titles &titles);
-void applyEnglishCaptions(Tool &tool, const Titles &titles);
+void applyChineseCaptions(const Scene &scene);
+void applyEnglishCaptions(const Scene &scene);
 
 // The radio buttons' click handlers; the English one also logs englishNote.
-void onChineseSelected(Tool &tool, const Titles &titles);
-void onEnglishSelected(Tool &tool, const Titles &titles);
+void onChineseSelected(const Scene &scene);
+void onEnglishSelected(const Scene &scene);
 
 // onChineseSelected or onEnglishSelected, as the radio buttons stand: the start-up
 // and the clicks both come here.
-void applySelectedLanguage(Tool &tool, const Titles &titles);
+void applySelectedLanguage(const Scene &scene);
 
-// Connects the clicks of the two radio buttons to Tool::applyLanguage.
-void wireLanguageButtons(Tool &tool);
+// Calls `onClick` when either radio button is clicked, in `context`'s lifetime.
+void wireLanguageButtons(Controls &controls, QObject *context, const std::function<void()> &onClick);
 
 // The new-version hint in the selected language.
-QString newVersionNotice(const Tool &tool);
+QString newVersionNotice(const Controls &controls);
 
 } // namespace languages

@@ -92,7 +92,7 @@ void Tool::wireControls()
     onClick("打开出厂标定功能按钮", [this] { openFactoryCalibrationWindow(); });
     onClick("BIC校准按钮", [this] { openBicCalibrationWindow(); });
     onClick("修改密码按钮", [this] { m_remoteLogin->requestPasswordChange(); });
-    languages::wireLanguageButtons(*this);
+    languages::wireLanguageButtons(m_controls, this, [this] { applyLanguage(); });
     wireRequestButtons(*m_requestParts);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
     m_cellPanel->wireControls();
@@ -107,7 +107,7 @@ void Tool::wireTimers()
     onTick("系统状态刷新定时器", [this] { m_statusTick->statusRefreshTick(); });
     onTick("通信控制定时器", [this] { m_poller->pollTick(); });
     onTick("警告标签闪烁控制定时器", [this] { m_indicators->flashTick(); });
-    onTick("升级查询控制定时器", [check = new UpdateCheck(*this, m_mainWindow.get())] { check->updateTick(); });
+    onTick("升级查询控制定时器", [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
 }
 
 
@@ -125,7 +125,8 @@ void Tool::start()
     m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
 
     placeMainWindow();
-    usersettings::loadUserSettings(*this, settingsPath());
+    usersettings::loadUserSettings(m_controls, settingsPath(),
+                                   {[this] { restorePasswordFromStore(); }, [this] { applyLanguage(); }});
     readFactoryMarker();
 
     m_bicNavigation.resetCount();
@@ -201,7 +202,8 @@ QString Tool::settingsPath() const
 
 void Tool::applyLanguage()
 {
-    languages::applySelectedLanguage(*this, {m_chineseTitle, m_englishTitle});
+    languages::applySelectedLanguage(
+        {m_controls, *m_debugLog, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
 }
 
 bool Tool::isChineseSelected() const
@@ -265,7 +267,10 @@ void Tool::resetBicNavigation()
 
 void Tool::saveUserSettings()
 {
-    usersettings::saveUserSettings(*this, settingsPath());
+    keepPasswordInStore();
+    QString failure;
+    if (!usersettings::saveUserSettings(m_controls, settingsPath(), &failure))
+        logReceived(failure);
 }
 
 void Tool::restorePasswordFromStore()

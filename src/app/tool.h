@@ -81,10 +81,6 @@ public:
     QString settingsPath() const;
     QByteArray factoryMarkerText() const { return m_factoryMarkerText; }
 
-    // Identity texts of the update check.
-    static constexpr char versionText[] = "20230112";
-    static constexpr char productName[] = "NERIDA-Windows";
-
     // Applies the captions of the language the radio buttons select.
     void applyLanguage();
 

@@ -1,7 +1,9 @@
 #include "app/updatecheck.h"
 
 #include "app/languages.h"
-#include "app/tool.h"
+#include "app/toolconfig.h"
+#include "ui/layout/controls.h"
+#include "ui/toolstate.h"
 
 #include <QTcpSocket>
 #include <QWidget>
@@ -21,8 +23,8 @@ constexpr int lastStep = 6;
 
 } // namespace
 
-UpdateCheck::UpdateCheck(Tool &tool, QWidget *owner)
-    : QObject(owner), m_tool(tool), m_client(new QTcpSocket(owner))
+UpdateCheck::UpdateCheck(Controls &controls, const ToolConfig &config, ToolState &state, QWidget *owner)
+    : QObject(owner), m_controls(controls), m_config(config), m_state(state), m_client(new QTcpSocket(owner))
 {
     m_client->setObjectName(QStringLiteral("升级查询客户端"));
     m_client->setReadBufferSize(maxBlockBytes);
@@ -31,7 +33,7 @@ UpdateCheck::UpdateCheck(Tool &tool, QWidget *owner)
 
 QByteArray UpdateCheck::queryLine()
 {
-    return QByteArray(Tool::productName) + ',' + Tool::versionText + ",\r\n";
+    return QByteArray(productName) + ',' + versionText + ",\r\n";
 }
 
 void UpdateCheck::updateTick()
@@ -45,7 +47,7 @@ void UpdateCheck::updateTick()
         sendQuery();
     if (m_updateStep > lastStep) {
         m_updateStep = lastStep;
-        m_tool.controls().setTimerPeriod(updateTimer, 0);
+        m_controls.setTimerPeriod(updateTimer, 0);
         disconnectFromServer();
     }
 }
@@ -53,9 +55,9 @@ void UpdateCheck::updateTick()
 void UpdateCheck::connectToServer()
 {
     // Not waited for: the window stays live, and a failure is simply never noticed.
-    const QString host = m_tool.config().updateHost;
+    const QString host = m_config.updateHost;
     if (!host.isEmpty())
-        m_client->connectToHost(host, static_cast<quint16>(m_tool.config().updatePort));
+        m_client->connectToHost(host, static_cast<quint16>(m_config.updatePort));
 }
 
 void UpdateCheck::sendQuery()
@@ -79,8 +81,7 @@ void UpdateCheck::onUpdateData()
     const qsizetype zero = block.indexOf('\0');
     if (zero >= 0)
         block.truncate(zero);
-    ToolState &s = m_tool.state();
-    s.newVersionAvailable = block == "1";
-    if (s.newVersionAvailable)
-        m_tool.controls().setCaption(noticeLabel, languages::newVersionNotice(m_tool));
+    m_state.newVersionAvailable = block == "1";
+    if (m_state.newVersionAvailable)
+        m_controls.setCaption(noticeLabel, languages::newVersionNotice(m_controls));
 }

@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QObject>
 
+class Controls;
 class QTcpSocket;
 class QWidget;
-class Tool;
+struct ToolConfig;
+struct ToolState;
 
 // Once per run of the program, a few seconds after the first successful Start, asks
 // the update server whether a newer version exists. A "1" from the server turns on
@@ -16,8 +18,13 @@ class UpdateCheck : public QObject
 {
     Q_OBJECT
 public:
+    // Identity texts of the query.
+    static constexpr char versionText[] = "20230112";
+    static constexpr char productName[] = "NERIDA-Windows";
+
     // The client `升级查询客户端` is created as a component of `owner`, the main window.
-    UpdateCheck(Tool &tool, QWidget *owner);
+    // `state` carries whether a newer version is known, for the hint's flashing.
+    UpdateCheck(Controls &controls, const ToolConfig &config, ToolState &state, QWidget *owner);
 
     // Handler of `升级查询控制定时器` (1000 ms from every successful Start): connects on
     // the first tick of the run, sends the query on the third, disconnects and stops
@@ -38,7 +45,9 @@ private:
     void sendQuery();
     void disconnectFromServer();
 
-    Tool &m_tool;
+    Controls &m_controls;
+    const ToolConfig &m_config;
+    ToolState &m_state;
     QTcpSocket *m_client;
     int m_updateStep = 0;
 };

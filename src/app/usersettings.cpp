@@ -1,7 +1,7 @@
 #include "app/usersettings.h"
 
-#include "app/tool.h"
 #include "core/protocol/gatewaylines.h"
+#include "ui/layout/controls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,9 +62,8 @@ QByteArray readWholeFile(const QString &path)
     return content;
 }
 
-void applySettingsText(Tool &tool, const QByteArray &content)
+void applySettingsText(Controls &c, const QByteArray &content, const LoadSteps &steps)
 {
-    Controls &c = tool.controls();
     const QList<QByteArray> fields = (content + ",0,0,0,0,0,0,0,0,0,0,0,0,0,").split(',');
     const auto text = [&](int n) { return gateway::fromGbk(fields[n - 1]); };
 
@@ -74,13 +73,13 @@ void applySettingsText(Tool &tool, const QByteArray &content)
     // it into the credential store.
     c.setText(passwordEdit, text(3));
     if (fields[2].isEmpty())
-        tool.restorePasswordFromStore();
+        steps.restorePassword();
     c.setText(bmcNumberEdit, text(4));
 
     const bool english = fields[4] == "0";
     c.setChecked(englishRadio, english);
     c.setChecked(chineseRadio, !english);
-    tool.applyLanguage();
+    steps.applyLanguage();
 
     c.setSelectedIndex(serialCombo, itemIndex(fields[5]));
     c.setSelectedIndex(networkModeCombo, itemIndex(fields[6]));
@@ -90,9 +89,8 @@ void applySettingsText(Tool &tool, const QByteArray &content)
     c.setChecked(networkRadio, !serial);
 }
 
-QByteArray settingsText(Tool &tool)
+QByteArray settingsText(const Controls &c)
 {
-    Controls &c = tool.controls();
     QByteArray out;
     const auto add = [&out](const QByteArray &field) { out += field + ','; };
     add(gateway::gbkBytes(c.text(serverAddressEdit)));
@@ -106,20 +104,21 @@ QByteArray settingsText(Tool &tool)
     return out;
 }
 
-void loadUserSettings(Tool &tool, const QString &path)
+void loadUserSettings(Controls &controls, const QString &path, const LoadSteps &steps)
 {
-    applySettingsText(tool, readWholeFile(path));
+    applySettingsText(controls, readWholeFile(path), steps);
 }
 
-bool saveUserSettings(Tool &tool, const QString &path)
+bool saveUserSettings(const Controls &controls, const QString &path, QString *failure)
 {
-    tool.keepPasswordInStore();
     QSaveFile file(path);
-    const QByteArray content = settingsText(tool);
+    const QByteArray content = settingsText(controls);
     if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
         return true;
-    tool.logReceived(QStringLiteral("Could not save the settings file %1: %2\r\n")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (failure) {
+        *failure = QStringLiteral("Could not save the settings file %1: %2\r\n")
+                       .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
     return false;
 }
 

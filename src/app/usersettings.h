@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-class Tool;
+#include <functional>
+
+class Controls;
 
 // The settings file "bms_user.txt" in the run directory: eight comma-terminated
 // fields in GBK, without a line end. Field 3 (the remote-access password) is always
@@ -20,13 +22,22 @@ QString runDirectory();
 // The whole file up to its first zero byte; a missing file reads as empty.
 QByteArray readWholeFile(const QString &path);
 
-// Applies the settings text to the connection column and the language radios.
-void applySettingsText(Tool &tool, const QByteArray &content);
-// The settings text for the current controls.
-QByteArray settingsText(Tool &tool);
+// What loading does beyond the controls, at the points where the file's fields call
+// for it: the password from the credential store when the file holds none, and the
+// captions of the language just set.
+struct LoadSteps {
+    std::function<void()> restorePassword;
+    std::function<void()> applyLanguage;
+};
 
-void loadUserSettings(Tool &tool, const QString &path);
-// Replaces the file atomically; false (and a note in the debug window) on failure.
-bool saveUserSettings(Tool &tool, const QString &path);
+// Applies the settings text to the connection column and the language radios.
+void applySettingsText(Controls &controls, const QByteArray &content, const LoadSteps &steps);
+// The settings text for the current controls.
+QByteArray settingsText(const Controls &controls);
+
+void loadUserSettings(Controls &controls, const QString &path, const LoadSteps &steps);
+// Replaces the file atomically; on failure false, and `failure` (when given) says why
+// in a line for the debug window.
+bool saveUserSettings(const Controls &controls, const QString &path, QString *failure);
 
 } // namespace usersettings

@@ -182,7 +182,7 @@ static int saveLoop(int argc, char **argv)
         f.controls().setSelectedIndex(QStringLiteral("网络模式选择框"), flip ? 1 : 0);
         f.controls().setChecked(flip ? QStringLiteral("串口通信单选框") : QStringLiteral("网络通信单选框"), true);
         QFile::remove(path + QStringLiteral(".unused"));
-        usersettings::saveUserSettings(f.tool(), dir + QLatin1Char('/') + name);
+        usersettings::saveUserSettings(f.controls(), dir + QLatin1Char('/') + name, nullptr);
     }
 }
 
