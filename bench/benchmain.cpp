@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+using namespace bms;
+
 namespace {
 
 constexpr int idleSeconds = 10;

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace bms;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace bms {
+
 namespace {
 
 const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
@@ -111,3 +113,5 @@ void releasePipelineBenchmarks()
 {
     pipelines.clear();
 }
+
+} // namespace bms

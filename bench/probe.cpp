@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+namespace bms {
+
 namespace probe {
 
 namespace {
@@ -111,3 +113,5 @@ bool arm(QWidget &window, const QStringList &arguments, const Hooks &hooks)
 }
 
 } // namespace probe
+
+} // namespace bms

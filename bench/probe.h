@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace bms {
+
 // The measuring side of the two programs the process benchmarks start: the tool
 // (bms-bench-probe) and a minimal Qt Widgets program (bms-bench-minimal). Both
 // show their window and then run one of two modes, given on the command line:
@@ -34,3 +36,5 @@ bool arm(QWidget &window, const QStringList &arguments, const Hooks &hooks);
 qint64 monotonicNanoseconds();
 
 } // namespace probe
+
+} // namespace bms

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace bms {
+
 namespace {
 
 constexpr int startupRuns = 10;
@@ -115,3 +117,5 @@ void registerProcessBenchmarks(int idleSeconds)
     benchmark::RegisterBenchmark("idle/minimal", measureIdle, minimal, false, idleSeconds)
         ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
+
+} // namespace bms

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+namespace bms {
+
 namespace {
 
 enum class Figure {
@@ -113,3 +115,5 @@ void RatioTableReporter::Finalize()
     }
     std::fflush(stdout);
 }
+
+} // namespace bms

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace bms;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);

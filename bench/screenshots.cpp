@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+using namespace bms;
+
 namespace {
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 15000)

@@ -7,6 +7,8 @@
 #include <QByteArrayList>
 #include <QTcpSocket>
 
+namespace bms {
+
 namespace {
 
 constexpr int connectTimeoutMs = 5000;
@@ -96,3 +98,5 @@ QByteArray recordSimReplies(const SimRecordingPlan &plan, QString *error)
         *error = QStringLiteral("bms-sim sent nothing");
     return recorded;
 }
+
+} // namespace bms

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace bms {
+
 // Replies recorded from bms-sim over TCP (direct mode), as the bytes arrived: the
 // answers to one read of every fixed reply ID of the routing table (BIC count with
 // the run information, firmware version, extreme positions, parameters, records),
@@ -20,3 +22,5 @@ struct SimRecordingPlan {
 
 // Empty, with `error` set, when bms-sim could not be started or sent nothing.
 QByteArray recordSimReplies(const SimRecordingPlan &plan, QString *error);
+
+} // namespace bms

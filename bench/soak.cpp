@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+using namespace bms;
+
 namespace {
 
 constexpr int defaultCount = 20;

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+using namespace bms;
+
 namespace {
 
 constexpr int directNetworkItem = 1;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace bms {
+
 namespace fuzzharness {
 
 void runCoreLineInput(LineCutter::Framing framing, QByteArrayView input)
@@ -42,3 +44,5 @@ void runCoreLineInput(LineCutter::Framing framing, QByteArrayView input)
 }
 
 } // namespace fuzzharness
+
+} // namespace bms

@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+namespace bms {
+
 // The line fuzzers' body without a window: the setup byte (fuzzharness::InputSetup;
 // the language and debug-window bits mean nothing here), then the rest cut by the
 // framing, chunk by chunk, into the core's reply dispatcher and its models. Checks
@@ -16,3 +18,5 @@ namespace fuzzharness {
 void runCoreLineInput(LineCutter::Framing framing, QByteArrayView input);
 
 } // namespace fuzzharness
+
+} // namespace bms

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <span>
 
+using namespace bms;
+
 namespace {
 
 using fuzzharness::expect;

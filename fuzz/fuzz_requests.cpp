@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace bms;
+
 namespace {
 
 using namespace fuzzharness;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace bms;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzharness::runLineInput(LineCutter::Framing::Serial,

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace bms {
+
 namespace fuzzharness {
 
 InputSetup InputSetup::fromByte(quint8 byte, qsizetype inputSize)
@@ -62,3 +64,5 @@ void expect(bool holds, const char *what, QByteArrayView input)
 }
 
 } // namespace fuzzharness
+
+} // namespace bms

@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+namespace bms {
+
 namespace fuzzharness {
 
 // The first byte of a line-fuzzer input: how the tool stands when the lines arrive
@@ -39,3 +41,5 @@ void cutIntoLines(LineCutter::Framing framing, const InputSetup &setup, QByteArr
 void expect(bool holds, const char *what, QByteArrayView input);
 
 } // namespace fuzzharness
+
+} // namespace bms

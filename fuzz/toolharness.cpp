@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+namespace bms {
+
 namespace fuzzharness {
 
 namespace {
@@ -131,3 +133,5 @@ void runLineInput(LineCutter::Framing framing, QByteArrayView input)
 }
 
 } // namespace fuzzharness
+
+} // namespace bms

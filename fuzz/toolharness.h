@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+namespace bms {
+
 class Tool;
 
 // The real tool for a fuzzer, built once per fuzzing process: the main window and
@@ -32,3 +34,5 @@ void finishInput();
 void runLineInput(LineCutter::Framing framing, QByteArrayView input);
 
 } // namespace fuzzharness
+
+} // namespace bms

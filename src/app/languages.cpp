@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 
+namespace bms {
+
 namespace languages {
 
 namespace {
@@ -307,3 +309,5 @@ QString newVersionNotice(const Controls &controls)
 }
 
 } // namespace languages
+
+} // namespace bms

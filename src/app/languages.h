@@ -5,9 +5,12 @@
 #include <functional>
 #include <span>
 
+class QObject;
+
+namespace bms {
+
 class Controls;
 class DebugLog;
-class QObject;
 
 // Simplified Chinese or English. The language lives only in the check state of the
 // radio buttons `简体中文单选框` and `英文单选框`. Switching rewrites the captions
@@ -84,3 +87,5 @@ void wireLanguageButtons(Controls &controls, QObject *context, const std::functi
 QString newVersionNotice(const Controls &controls);
 
 } // namespace languages
+
+} // namespace bms

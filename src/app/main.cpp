@@ -10,9 +10,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bms-tool"));
     QApplication::setOrganizationName(QStringLiteral("ORVELT"));
-    installToolStyle();
+    bms::installToolStyle();
 
-    Tool tool(ToolConfig::load(ToolConfig::defaultPath()));
+    bms::Tool tool(bms::ToolConfig::load(bms::ToolConfig::defaultPath()));
     tool.mainWindow().show();
     tool.start();
     return QApplication::exec();

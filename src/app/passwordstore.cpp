@@ -2,6 +2,8 @@
 
 #include <qt6keychain/keychain.h>
 
+namespace bms {
+
 PasswordStore::PasswordStore(QObject *parent) : QObject(parent)
 {
 }
@@ -56,3 +58,5 @@ void PasswordStore::jobFinished()
     if (--m_pending == 0)
         Q_EMIT idle();
 }
+
+} // namespace bms

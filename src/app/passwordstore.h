@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace bms {
+
 // The remote-access password in the system's credential store (Secret Service or
 // KWallet on Linux, Credential Manager on Windows, Keychain on macOS). The store
 // answers asynchronously. With no store reachable the password is simply not kept:
@@ -34,3 +36,5 @@ private:
 
     int m_pending = 0;
 };
+
+} // namespace bms

@@ -7,6 +7,8 @@
 #include "ui/connectioncolumn.h"
 #include "ui/parameterrepliesview.h"
 
+namespace bms {
+
 namespace {
 
 const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
@@ -60,3 +62,5 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
                      [&tool](const ReplyWords &reply) { tool.parameterReplies().show(reply); });
     QObject::connect(&dispatcher, &ReplyDispatcher::runInfoSetCompleted, &tool, [&s] { s.runInfoComplete = true; });
 }
+
+} // namespace bms

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace bms {
+
 class ReplyDispatcher;
 class Tool;
 
@@ -7,3 +9,5 @@ class Tool;
 // box, the relay's hello, login and password-change results, the command-debug echo,
 // parameter replies and the run-information lamp; and which cell frames it lets through.
 void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher);
+
+} // namespace bms

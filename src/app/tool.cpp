@@ -30,6 +30,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+namespace bms {
+
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
 {
@@ -208,12 +210,12 @@ void Tool::applyLanguage()
 
 bool Tool::isChineseSelected() const
 {
-    return ::isChineseSelected(m_controls);
+    return bms::isChineseSelected(m_controls);
 }
 
 QString Tool::byLanguage(const char *english, const char *chinese) const
 {
-    return ::byLanguage(m_controls, english, chinese);
+    return bms::byLanguage(m_controls, english, chinese);
 }
 
 QByteArray Tool::bmcHex() const
@@ -309,3 +311,5 @@ void Tool::showErrorMessageBox(const QString &text)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
+
+} // namespace bms

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace bms {
+
 class CellPanel;
 class DebugLog;
 class PasswordStore;
@@ -157,3 +159,5 @@ private:
     // windows) refer to the parts above.
     std::unique_ptr<MainWindow> m_mainWindow;
 };
+
+} // namespace bms

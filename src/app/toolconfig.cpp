@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace bms {
+
 namespace {
 
 constexpr int serialItemCount = 32;
@@ -66,3 +68,5 @@ ToolConfig ToolConfig::load(const QString &path)
     }
     return config;
 }
+
+} // namespace bms

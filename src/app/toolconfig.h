@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace bms {
+
 // What the tool leaves to configuration: contact texts, the update server, the relay
 // connect timeout and the serial device map. Read from an INI file; every key has a
 // default, so a missing file is a valid configuration.
@@ -24,3 +26,5 @@ struct ToolConfig {
     static ToolConfig load(const QString &path);
     static ToolConfig defaults();
 };
+
+} // namespace bms

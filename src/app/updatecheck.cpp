@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QWidget>
 
+namespace bms {
+
 namespace {
 
 const QString updateTimer = QStringLiteral("升级查询控制定时器");
@@ -85,3 +87,5 @@ void UpdateCheck::onUpdateData()
     if (m_state.newVersionAvailable)
         m_controls.setCaption(noticeLabel, languages::newVersionNotice(m_controls));
 }
+
+} // namespace bms

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QObject>
 
-class Controls;
 class QTcpSocket;
 class QWidget;
+
+namespace bms {
+
+class Controls;
 struct ToolConfig;
 struct ToolState;
 
@@ -51,3 +54,5 @@ private:
     QTcpSocket *m_client;
     int m_updateStep = 0;
 };
+
+} // namespace bms

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+namespace bms {
+
 namespace usersettings {
 
 namespace {
@@ -123,3 +125,5 @@ bool saveUserSettings(const Controls &controls, const QString &path, QString *fa
 }
 
 } // namespace usersettings
+
+} // namespace bms

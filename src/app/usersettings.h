@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace bms {
+
 class Controls;
 
 // The settings file "bms_user.txt" in the run directory: eight comma-terminated
@@ -41,3 +43,5 @@ void loadUserSettings(Controls &controls, const QString &path, const LoadSteps &
 bool saveUserSettings(const Controls &controls, const QString &path, QString *failure);
 
 } // namespace usersettings
+
+} // namespace bms

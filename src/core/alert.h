@@ -1,5 +1,7 @@
 #pragma once
 
+namespace bms {
+
 // "An error is pending": raised by whatever refused an input, met a failure or lost
 // the link; the status tick shows it (ERR, a beep, the error prompt) and clears it
 // after a few ticks. Raising it again while it is pending changes nothing.
@@ -13,3 +15,5 @@ public:
 private:
     bool m_pending = false;
 };
+
+} // namespace bms

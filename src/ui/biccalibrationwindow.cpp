@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace bms {
+
 namespace {
 
 using K = ControlKind;
@@ -108,3 +110,5 @@ void BicCalibrationWindow::wireCellViewButtons()
     onClick("下一个BIC按钮", [this] { m_cellPanel.selectNextBic(); });
     onClick("切换至BIC单体查看按钮", [this] { m_cellPanel.switchToCellView(); });
 }
+
+} // namespace bms

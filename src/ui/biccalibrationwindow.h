@@ -2,6 +2,8 @@
 
 #include "ui/secondarywindow.h"
 
+namespace bms {
+
 class CellPanel;
 struct RequestParts;
 
@@ -28,3 +30,5 @@ private:
 
     CellPanel &m_cellPanel;
 };
+
+} // namespace bms

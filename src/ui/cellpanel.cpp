@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+namespace bms {
+
 namespace {
 
 const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
@@ -197,3 +199,5 @@ void CellPanel::switchToCellView()
     m_controls.setChecked(cellReadCheck, true);
     startCellReading();
 }
+
+} // namespace bms

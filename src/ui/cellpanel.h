@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+namespace bms {
+
 class BicNavigation;
 class Controls;
 struct ToolState;
@@ -73,3 +75,5 @@ private:
     ToolState &m_state;  // the freshness flags the status tick flashes
     BicNumberTexts m_numbers{QStringLiteral("*"), QStringLiteral("*")};
 };
+
+} // namespace bms

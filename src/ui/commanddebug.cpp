@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace bms {
+
 namespace {
 
 // Identifier, word1, word2: tested in this order.
@@ -58,3 +60,5 @@ void CommandDebug::showEcho(const ReplyWords &reply)
     m_controls.setText(QStringLiteral("调试命令接收编辑框"),
                        QString::fromLatin1(reply.replyId + ',' + reply.word1 + ',' + reply.word2 + ','));
 }
+
+} // namespace bms

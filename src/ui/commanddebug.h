@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace bms {
+
 class Alert;
 class Controls;
 class LineSender;
@@ -30,3 +32,5 @@ private:
     LineSender &m_sender;
     ToolState &m_state;  // the last raw request, whose reply is that ID plus one
 };
+
+} // namespace bms

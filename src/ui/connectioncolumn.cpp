@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace bms {
+
 namespace {
 
 const QString startStopButton = QStringLiteral("通信按钮");
@@ -250,3 +252,5 @@ void ConnectionColumn::endLostLink(const QString &message)
     m_alert.raise();
     m_log.logReceived(message);
 }
+
+} // namespace bms

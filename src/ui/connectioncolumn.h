@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace bms {
+
 class Alert;
 class BicNavigation;
 class Controls;
@@ -91,3 +93,5 @@ private:
     // The transports are the main window's components "端口" and "远程网络".
     LinkController m_controller;
 };
+
+} // namespace bms

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace bms {
+
 namespace {
 
 const char pauseCaption[] = "Pause display";
@@ -193,3 +195,5 @@ void DebugLog::logLine(const char *area, quint64 counter, const QString &text)
     const QString name = QString::fromUtf8(area);
     m_controls.setText(name, DebugWindow::appendEntry(m_controls.text(name), counter, text));
 }
+
+} // namespace bms

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace bms {
+
 class Controls;
 
 // The debug message window: RX and TX areas with the raw traffic and the tool's notes.
@@ -59,3 +61,5 @@ private:
     QWidget *m_mainWindow;
     QPointer<DebugWindow> m_window;
 };
+
+} // namespace bms

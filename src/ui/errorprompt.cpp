@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace bms {
+
 namespace {
 
 constexpr ControlSpec promptRows[] = {
@@ -83,3 +85,5 @@ void ErrorPrompt::close()
     if (m_window)
         m_window->close();
 }
+
+} // namespace bms

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace bms {
+
 class Controls;
 
 // The small self-closing window that lists the usual causes of an error. Opened by
@@ -42,3 +44,5 @@ private:
     QWidget *m_mainWindow;
     QPointer<ErrorPromptWindow> m_window;
 };
+
+} // namespace bms

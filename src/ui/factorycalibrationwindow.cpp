@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+namespace bms {
+
 namespace {
 
 using K = ControlKind;
@@ -68,3 +70,5 @@ FactoryCalibrationWindow::FactoryCalibrationWindow(RequestParts &requests, QWidg
     m_controls.addWindow(this);
     params::wireFactoryCalibrationRows(requests);
 }
+
+} // namespace bms

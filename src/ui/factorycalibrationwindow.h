@@ -2,6 +2,8 @@
 
 #include "ui/secondarywindow.h"
 
+namespace bms {
+
 struct RequestParts;
 
 // "出厂参数标定": writes the BMC number, the cumulative working time and the cumulative
@@ -15,3 +17,5 @@ public:
 
     FactoryCalibrationWindow(RequestParts &requests, QWidget *mainWindow);
 };
+
+} // namespace bms

@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+namespace bms {
+
 namespace {
 
 using K = FaultKind;
@@ -89,3 +91,5 @@ void Indicators::runInfoLampStep()
         c.setFill(runInfoLamp, silver);
     }
 }
+
+} // namespace bms

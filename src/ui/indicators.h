@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace bms {
+
 class Controls;
 class RunInfoModel;
 struct ToolState;
@@ -42,3 +44,5 @@ private:
     ToolState &m_state;
     const RunInfoModel &m_runInfo;
 };
+
+} // namespace bms

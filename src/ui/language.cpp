@@ -2,6 +2,8 @@
 
 #include "ui/layout/controls.h"
 
+namespace bms {
+
 bool isChineseSelected(const Controls &controls)
 {
     return controls.isChecked(QStringLiteral("简体中文单选框"));
@@ -11,3 +13,5 @@ QString byLanguage(const Controls &controls, const char *english, const char *ch
 {
     return QString::fromUtf8(isChineseSelected(controls) ? chinese : english);
 }
+
+} // namespace bms

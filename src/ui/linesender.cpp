@@ -6,6 +6,8 @@
 #include "ui/layout/controls.h"
 #include "ui/toolstate.h"
 
+namespace bms {
+
 namespace {
 
 LinkController::Outgoing outgoingBySettings(const Controls &c)
@@ -39,3 +41,5 @@ QByteArray LineSender::bmcHex() const
 {
     return gateway::hex8(m_controls.text(QStringLiteral("BMC编号编辑框")));
 }
+
+} // namespace bms

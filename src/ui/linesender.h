@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+namespace bms {
+
 class Controls;
 class LinkController;
 struct ToolState;
@@ -30,3 +32,5 @@ private:
     LinkController &m_link;
     ToolState &m_state;
 };
+
+} // namespace bms

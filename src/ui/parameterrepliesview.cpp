@@ -8,6 +8,8 @@
 #include "ui/language.h"
 #include "ui/layout/controls.h"
 
+namespace bms {
+
 namespace {
 
 const QString ratedCapacityLabel = QStringLiteral("额定容量Ah显示标签");
@@ -54,3 +56,5 @@ void ParameterRepliesView::showRatedEnergy()
     const double kWh = params::textToDouble(capacity) * params::textToDouble(voltage) / 1000.0;
     m_controls.setCaption(ratedEnergyLabel, runtext::formatFixed(kWh, 3));
 }
+
+} // namespace bms

@@ -2,6 +2,8 @@
 
 #include "core/monitor/replywords.h"
 
+namespace bms {
+
 class Alert;
 class BicNavigation;
 class Controls;
@@ -29,3 +31,5 @@ private:
     Alert &m_alert;
     BicNavigation &m_bics;
 };
+
+} // namespace bms

@@ -6,6 +6,8 @@
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
 
+namespace bms {
+
 bool Poller::isCellReadingActive() const
 {
     const Controls &c = m_controls;
@@ -23,3 +25,5 @@ void Poller::pollTick()
         m_sender.sendLine(line);
     m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), tick.nextPeriodMs);
 }
+
+} // namespace bms

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace bms {
+
 class BicNavigation;
 struct RelaySession;
 class Controls;
@@ -27,3 +29,5 @@ private:
     const BicNavigation &m_bics;
     LineSender &m_sender;
 };
+
+} // namespace bms

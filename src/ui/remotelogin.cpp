@@ -8,6 +8,8 @@
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
 
+namespace bms {
+
 void RemoteLogin::sendLoginPassword()
 {
     const QString password = m_controls.text(QStringLiteral("远程密码编辑框"));
@@ -46,3 +48,5 @@ void RemoteLogin::requestPasswordChange()
     c.setCaption(QStringLiteral("修改密码状态标签"), QStringLiteral("Wait"));
     m_sender.sendLine(passwordlines::passwordChangeLine(m_sender.bmcHex(), newPassword));
 }
+
+} // namespace bms

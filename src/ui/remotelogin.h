@@ -1,5 +1,7 @@
 #pragma once
 
+namespace bms {
+
 class Alert;
 class Controls;
 class DebugLog;
@@ -26,3 +28,5 @@ private:
     LineSender &m_sender;
     const LinkController &m_link;
 };
+
+} // namespace bms

@@ -18,6 +18,8 @@
 #include <limits>
 #include <optional>
 
+namespace bms {
+
 namespace params {
 
 namespace {
@@ -300,3 +302,5 @@ void wireRequestButtons(RequestParts &parts)
         QObject::connect(divider, &QAbstractButton::clicked, divider,
                          [&parts] { params::followDividerCheckBox(parts); });
 }
+
+} // namespace bms

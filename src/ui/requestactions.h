@@ -5,6 +5,8 @@
 #include <functional>
 #include <span>
 
+namespace bms {
+
 class Alert;
 class Controls;
 class DebugLog;
@@ -49,3 +51,5 @@ void runFactoryCalibration(RequestParts &parts, const FactoryCalibrationRow &row
 void wireFactoryCalibrationRows(RequestParts &parts);
 
 } // namespace params
+
+} // namespace bms

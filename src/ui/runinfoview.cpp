@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace bms {
+
 using runtext::formatFixed;
 
 namespace {
@@ -207,3 +209,5 @@ void showMainContactor(Controls &c, bool closed)
     c.setTextColour(mainContactorLabel, closed ? black : white);
     c.setCaption(mainContactorLabel, closed ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }
+
+} // namespace bms

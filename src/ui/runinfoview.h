@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+namespace bms {
+
 class Controls;
 
 // The run pages bound to the run-information model: its values as the texts, colours
@@ -34,3 +36,5 @@ private:
 
 // The main contactor as the charge-state frame reports it: "ON" on green, "OFF" on black.
 void showMainContactor(Controls &c, bool closed);
+
+} // namespace bms

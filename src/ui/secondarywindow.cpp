@@ -2,6 +2,8 @@
 
 #include "ui/layout/controls.h"
 
+namespace bms {
+
 SecondaryWindow::SecondaryWindow(Controls &controls, const QString &objectName, const QString &title,
                                  QSize size, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window), m_controls(controls)
@@ -24,3 +26,5 @@ QPoint SecondaryWindow::centredOver(const QRect &mainFrame, QSize mainSize, QSiz
     return QPoint(mainFrame.x() + (mainSize.width() - size.width()) / 2,
                   mainFrame.y() + (mainSize.height() - size.height()) / 2);
 }
+
+} // namespace bms

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace bms {
+
 class Controls;
 
 // A non-modal window of the main window: created when its opener runs, centred over
@@ -38,3 +40,5 @@ public:
 protected:
     Controls &m_controls;
 };
+
+} // namespace bms

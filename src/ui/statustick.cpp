@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+namespace bms {
+
 namespace {
 
 const QColor flashCyan(0, 255, 255);
@@ -141,3 +143,5 @@ void StatusTick::countSentLines()
     s.txFlash = true;
     s.txActivity = false;
 }
+
+} // namespace bms

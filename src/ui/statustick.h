@@ -1,5 +1,7 @@
 #pragma once
 
+namespace bms {
+
 class Alert;
 class Controls;
 class ErrorPrompt;
@@ -33,3 +35,5 @@ private:
     Indicators &m_indicators;
     ErrorPrompt &m_prompt;
 };
+
+} // namespace bms

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace bms {
+
 // The flags and counters the parts of the tool share. Everything runs on the one
 // UI thread, one handler at a time, so these are plain values.
 struct ToolState {
@@ -28,3 +30,5 @@ struct ToolState {
     // The last raw request of the command debug page; its reply is that ID plus one.
     qint64 lastDebugRequestId = -2;
 };
+
+} // namespace bms

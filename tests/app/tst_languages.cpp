@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace bms;
+
 namespace {
 
 const QByteArray chineseSettings = ",8000,,100000000,1,0,0,0,";

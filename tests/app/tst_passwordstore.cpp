@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 const QString passwordBox = QStringLiteral("远程密码编辑框");

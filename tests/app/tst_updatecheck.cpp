@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 const QString startStop = QStringLiteral("通信按钮");

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 struct Restored {

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 QString text(const char *utf8)

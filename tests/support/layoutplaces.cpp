@@ -4,6 +4,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+namespace bms {
+
 namespace layoutplaces {
 
 QTabWidget *tabControlOfPage(const QWidget *w)
@@ -45,3 +47,5 @@ void layOutEveryPage(QTabWidget *tabs)
 }
 
 } // namespace layoutplaces
+
+} // namespace bms

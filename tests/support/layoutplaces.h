@@ -5,6 +5,8 @@
 class QTabWidget;
 class QWidget;
 
+namespace bms {
+
 // Reading window layouts back the way the layout rows give them.
 namespace layoutplaces {
 
@@ -20,3 +22,5 @@ QRect layoutPlace(const QWidget *w);
 void layOutEveryPage(QTabWidget *tabs);
 
 } // namespace layoutplaces
+
+} // namespace bms

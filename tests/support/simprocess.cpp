@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+namespace bms {
+
 SimProcess::~SimProcess()
 {
     stop();
@@ -104,3 +106,5 @@ bool SimProcess::waitForReceivedCount(int count, int timeoutMs)
     }
     return received().size() >= count;
 }
+
+} // namespace bms

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStringList>
 
+namespace bms {
+
 // bms-sim in a child process: started with options, its address read from its
 // first line, its traced traffic ("RX: ..." / "TX: ...") collected from stdout.
 class SimProcess
@@ -40,3 +42,5 @@ private:
     quint16 m_port = 0;
     QString m_ptyPath;
 };
+
+} // namespace bms

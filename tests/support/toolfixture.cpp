@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+namespace bms {
+
 namespace {
 
 // The tests see the tool with the look it has for its users.
@@ -124,3 +126,5 @@ void ToolFixture::holdPolling()
 {
     controls().setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
 }
+
+} // namespace bms

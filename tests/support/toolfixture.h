@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace bms {
+
 // The real tool with its main window, on the offscreen platform, for GUI tests.
 class ToolFixture
 {
@@ -45,3 +47,5 @@ private:
     QTemporaryDir m_runDirectory;
     std::unique_ptr<Tool> m_tool;
 };
+
+} // namespace bms

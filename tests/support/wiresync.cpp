@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+namespace bms {
+
 int WireSync::mark(ToolFixture &fixture, SimProcess &sim)
 {
     const QByteArray word = QByteArray::number(++m_markers, 16).toUpper().rightJustified(8, '0');
@@ -30,3 +32,5 @@ bool WireSync::allAnswersHandled(ToolFixture &fixture)
     fixture.click(QStringLiteral("读BMC主机版本按钮"));
     return QTest::qWaitFor([&] { return fixture.controls().caption(probe) != QStringLiteral("Wait"); }, 10000);
 }
+
+} // namespace bms

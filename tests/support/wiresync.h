@@ -2,6 +2,8 @@
 
 #include <QByteArrayList>
 
+namespace bms {
+
 class SimProcess;
 class ToolFixture;
 
@@ -25,3 +27,5 @@ public:
 private:
     int m_markers = 0;
 };
+
+} // namespace bms

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace bms;
+
 namespace {
 
 QString text(const char *utf8)

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace bms;
+
 using namespace params;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 // The cell panel: bms-sim's cells of two BICs, the decoding of each frame kind
 // fed as wire lines, the frames that must change nothing, stepping and the resets.
 namespace {

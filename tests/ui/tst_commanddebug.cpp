@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace bms;
+
 namespace {
 
 const QString idBox = QStringLiteral("CANID编辑框");

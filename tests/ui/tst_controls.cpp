@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace bms;
+
 // The control layer reaches controls by name across windows.
 class TestControls : public QObject
 {

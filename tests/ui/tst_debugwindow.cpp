@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 const QString rxArea = QStringLiteral("接收数据编辑框");

@@ -13,6 +13,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+using namespace bms;
+
 namespace {
 
 const QString startStop = QStringLiteral("通信按钮");

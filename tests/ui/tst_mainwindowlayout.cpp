@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace bms;
+
 namespace {
 
 // Chinese, so that the captions the language switch writes are the form texts.
@@ -99,9 +101,9 @@ void TestMainWindowLayout::controlExistsOnceWithItsKind_data()
     row("最低BIC温度标记标签", "QLabel");
     row("最低BIC温度显示标签", "QLabel");
     row("最大放电功率标签", "QLabel");
-    row("运行信息指示灯", "Lamp");
+    row("运行信息指示灯", "bms::Lamp");
     row("电量进度条", "QProgressBar");
-    row("外形框1", "Lamp");
+    row("外形框1", "bms::Lamp");
     row("标签82", "QLabel");
     row("分压继电器指示灯", "QLabel");
     row("低压供电12V值标记标签", "QLabel");
@@ -110,9 +112,9 @@ void TestMainWindowLayout::controlExistsOnceWithItsKind_data()
     row("故障信息显示标签10", "QLabel");
     row("故障信息显示标签2", "QLabel");
     row("故障信息显示标签3", "QLabel");
-    row("BIC通信故障指示灯", "Lamp");
-    row("触点预警指示灯", "Lamp");
-    row("其他预警指示灯", "Lamp");
+    row("BIC通信故障指示灯", "bms::Lamp");
+    row("触点预警指示灯", "bms::Lamp");
+    row("其他预警指示灯", "bms::Lamp");
     // Append info.
     row("分组框3", "QGroupBox");
     row("最低温度点位置显示标签", "QLabel");
@@ -159,7 +161,7 @@ void TestMainWindowLayout::controlExistsOnceWithItsKind_data()
     row("电量标签69", "QLabel");
     row("温度8标签", "QLabel");
     row("电量标签86", "QLabel");
-    row("均衡详情指示灯", "Lamp");
+    row("均衡详情指示灯", "bms::Lamp");
     // Data record.
     row("分组框5", "QGroupBox");
     row("分组框6", "QGroupBox");

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace bms;
+
 namespace {
 
 // Chinese, so that the captions the language switch writes are the form texts.

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 using Shown = QMap<QString, QString>;

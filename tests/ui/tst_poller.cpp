@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 const QString startStop = QStringLiteral("通信按钮");

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 // The relay's password exchange against bms-sim: the login answer to "B", the
 // password change, their messages, and the password words kept out of the log.
 namespace {

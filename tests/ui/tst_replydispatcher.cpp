@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 const QString bmcBox = QStringLiteral("BMC编号编辑框");

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace bms;
+
 using namespace params;
 
 namespace {

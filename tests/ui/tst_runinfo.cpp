@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 const QColor white(255, 255, 255);

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 // End to end: the run-information frames of bms-sim's deterministic profile, read
 // over loopback, show as the run page's texts.
 class TestRunMonitor : public QObject

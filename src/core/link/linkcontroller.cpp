@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace bms {
+
 LinkController::LinkController(QObject *parent) : QObject(parent), m_serial(this), m_relay(this)
 {
     for (Transport *transport : {static_cast<Transport *>(&m_serial), static_cast<Transport *>(&m_relay)}) {
@@ -105,3 +107,5 @@ QByteArray LinkController::maskedForLog(const QByteArray &line)
         masked[i] = QByteArray(8, '*');
     return masked.join(',');
 }
+
+} // namespace bms

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+namespace bms {
+
 // The link to the gateway over one of the two transports: open and close, lines out
 // (with the remote-network "S" marker where asked) and in, the received-line count.
 // Whether the link is open is this object's state and nothing else's.
@@ -82,3 +84,5 @@ private:
     RelaySession m_relaySession;
     quint64 m_rxCount = 0;
 };
+
+} // namespace bms

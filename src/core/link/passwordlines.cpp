@@ -2,6 +2,8 @@
 
 #include "core/protocol/gatewaylines.h"
 
+namespace bms {
+
 namespace passwordlines {
 
 namespace {
@@ -35,3 +37,5 @@ QByteArray passwordChangeLine(QByteArrayView bmcHex, const QString &password)
 }
 
 } // namespace passwordlines
+
+} // namespace bms

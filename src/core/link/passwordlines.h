@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace bms {
+
 // The relay's password lines: the login answer to its "B" request (type C) and a
 // password change (type E), with the checks a password must pass to fit them.
 namespace passwordlines {
@@ -20,3 +22,5 @@ QByteArray loginLine(QByteArrayView bmcHex, const QString &password);
 QByteArray passwordChangeLine(QByteArrayView bmcHex, const QString &password);
 
 } // namespace passwordlines
+
+} // namespace bms

@@ -2,6 +2,8 @@
 
 #include "core/protocol/gatewaylines.h"
 
+namespace bms {
+
 namespace pollschedule {
 
 QByteArray cellReadLine(const QByteArray &bmcHex, int bic)
@@ -26,3 +28,5 @@ Tick tick(const LinkState &state, const QByteArray &bmcHex)
 }
 
 } // namespace pollschedule
+
+} // namespace bms

@@ -4,6 +4,8 @@
 #include <QByteArrayList>
 #include <QByteArrayView>
 
+namespace bms {
+
 // What the poll timer sends on a tick and how long it waits for the next: the relay
 // hello until "S2" answers it, the BIC count question until it is answered, then
 // the type-5 poll, or while cell reading is on the selected BIC's cell request.
@@ -34,3 +36,5 @@ Tick tick(const LinkState &state, const QByteArray &bmcHex);
 QByteArray cellReadLine(const QByteArray &bmcHex, int bic);
 
 } // namespace pollschedule
+
+} // namespace bms

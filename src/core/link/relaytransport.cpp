@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 
+namespace bms {
+
 RelayTransport::RelayTransport(QObject *parent) : Transport(parent), m_socket(new QTcpSocket(this))
 {
     m_socket->setObjectName(QStringLiteral("远程网络"));
@@ -39,3 +41,5 @@ void RelayTransport::onReadyRead()
         m_socket->readAll(), [this](const QByteArray &line) { Q_EMIT lineReceived(line); },
         [this] { Q_EMIT lineDropped(); });
 }
+
+} // namespace bms

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTcpSocket>
 
+namespace bms {
+
 // The TCP connection to the relay server (or straight to a gateway in direct mode).
 // The relay closing the connection is reported as lost().
 class RelayTransport : public Transport
@@ -30,3 +32,5 @@ private:
     QTcpSocket *m_socket;
     LineCutter m_cutter{LineCutter::Framing::Relay};
 };
+
+} // namespace bms

@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 
+namespace bms {
+
 namespace {
 
 QString failureReasonOf(const QSerialPort &port, const QString &device)
@@ -75,3 +77,5 @@ void SerialTransport::onError(QSerialPort::SerialPortError error)
     if (error == QSerialPort::ResourceError && m_port->isOpen())
         Q_EMIT lost();
 }
+
+} // namespace bms

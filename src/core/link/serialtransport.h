@@ -6,6 +6,8 @@
 #include <QSerialPort>
 #include <QString>
 
+namespace bms {
+
 // The serial adapter: 9600 baud, 8 data bits, no parity, two stop bits, no flow
 // control. Pulling the adapter out while it is open is reported as lost().
 class SerialTransport : public Transport
@@ -33,3 +35,5 @@ private:
     LineCutter m_cutter{LineCutter::Framing::Serial};
     QString m_failureReason;
 };
+
+} // namespace bms

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+namespace bms {
+
 // One way to the gateway: bytes out, received lines in, cut by the transport's own
 // framing. A transport says when the far side went away; its own close() does not.
 class Transport : public QObject
@@ -26,3 +28,5 @@ Q_SIGNALS:
     // The far side ended the link: the relay closed, the adapter went away.
     void lost();
 };
+
+} // namespace bms

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace bms {
+
 void BicNavigation::setInstalledCount(int count)
 {
     m_installedCount = count;
@@ -23,3 +25,5 @@ void BicNavigation::select(int bic)
     m_selected = bic;
     Q_EMIT selectionChanged(bic);
 }
+
+} // namespace bms

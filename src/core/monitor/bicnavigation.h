@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace bms {
+
 // Which BIC's cells are asked for: the number of BICs the BMC reports (09A10101) and
 // the one selected, stepped within 1..installedCount. Until the BMC has answered the
 // count question the poll asks it again.
@@ -36,3 +38,5 @@ private:
     int m_installedCount = 1;
     bool m_countKnown = false;
 };
+
+} // namespace bms

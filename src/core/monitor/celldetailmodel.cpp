@@ -3,6 +3,8 @@
 #include "core/monitor/runtext.h"
 #include "core/protocol/gatewaylines.h"
 
+namespace bms {
+
 namespace {
 
 enum class FrameShape { Summary, Cells, Sensors };
@@ -92,3 +94,5 @@ void CellDetailModel::clearValues()
     m_detail.sensorTemperatures.fill(0);
     Q_EMIT valuesCleared();
 }
+
+} // namespace bms

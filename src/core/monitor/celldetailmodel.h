@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace bms {
+
 inline constexpr int cellsPerBic = 16;
 inline constexpr int sensorsPerBic = 8;
 
@@ -49,3 +51,5 @@ Q_SIGNALS:
 private:
     BicDetail m_detail;
 };
+
+} // namespace bms

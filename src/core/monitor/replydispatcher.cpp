@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace bms {
+
 ReplyDispatcher::ReplyDispatcher(RunInfoModel &runInfo, CellDetailModel &cells, QObject *parent)
     : QObject(parent), m_runInfo(runInfo), m_cells(cells)
 {
@@ -113,3 +115,5 @@ void ReplyDispatcher::completeRunInfoSet()
         Q_EMIT runInfoSetCompleted();
     }
 }
+
+} // namespace bms

@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 
+namespace bms {
+
 // Takes every received line: reports the BMC number it carries and the link-level
 // line types, and routes each CAN reply through the routing table to the model (or
 // the parameter-reply signal) that owns it.
@@ -77,3 +79,5 @@ private:
     std::function<void(const RouteRow &)> m_observer;
     std::array<bool, 5> m_runInfoReceived{};
 };
+
+} // namespace bms

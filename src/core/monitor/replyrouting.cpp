@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+namespace bms {
+
 namespace {
 
 using T = RouteTest;
@@ -158,3 +160,5 @@ const RouteRow *findRoute(QByteArrayView replyId)
     }
     return first == LLONG_MAX ? nullptr : &rows[first];
 }
+
+} // namespace bms

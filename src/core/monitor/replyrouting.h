@@ -6,6 +6,8 @@
 
 #include <span>
 
+namespace bms {
+
 class ReplyDispatcher;
 
 // Where a routed reply goes: a model of the dispatcher's, or its parameterReply signal.
@@ -31,3 +33,5 @@ bool routeMatches(const RouteRow &row, QByteArrayView replyId);
 // The first row of the table that matches the reply ID, as a scan from the top would
 // find it; none when no row does. Exact IDs are looked up, not compared one by one.
 const RouteRow *findRoute(QByteArrayView replyId);
+
+} // namespace bms

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace bms {
+
 // The three texts a decoder gets from a type-7 line: reply ID, word1 and word2.
 // The dispatcher hands over only lines whose three fields are eight hex digits each.
 struct ReplyWords {
@@ -14,3 +16,5 @@ struct ReplyWords {
     quint32 w1(int first, int count) const { return digits(word1, first, count); }
     quint32 w2(int first, int count) const { return digits(word2, first, count); }
 };
+
+} // namespace bms

@@ -2,6 +2,8 @@
 
 #include "core/monitor/runtext.h"
 
+namespace bms {
+
 namespace runinfo {
 
 namespace {
@@ -161,3 +163,5 @@ void RunInfoModel::clearLiveValues()
     m_status.reset();
     Q_EMIT liveValuesCleared();
 }
+
+} // namespace bms

@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace bms {
+
 // The run information as numbers: what the five run-information frames and the
 // firmware, extreme-position and extreme-board replies last said. A quantity the BMC
 // has not sent since Start/Stop has no value (std::nullopt); a float the BMC sent as
@@ -152,3 +154,5 @@ private:
     std::array<bool, 8> m_faults{};
     std::array<bool, 8> m_warnings{};
 };
+
+} // namespace bms

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+namespace bms {
+
 namespace runtext {
 
 namespace {
@@ -92,3 +94,5 @@ QString powerText(double watts)
 }
 
 } // namespace runtext
+
+} // namespace bms

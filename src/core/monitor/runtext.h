@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace bms {
+
 // Codecs of the run-information texts.
 namespace runtext {
 
@@ -25,3 +27,5 @@ QString powerText(double watts);
 QString noReadingText();
 
 } // namespace runtext
+
+} // namespace bms

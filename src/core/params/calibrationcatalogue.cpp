@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace bms {
+
 namespace params {
 
 namespace {
@@ -205,3 +207,5 @@ std::optional<float> voltageRange(const QString &extensionText, const QString &r
 }
 
 } // namespace params
+
+} // namespace bms

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+namespace bms {
+
 // The calibration requests: the measurement calibration of the total current, the
 // total voltage and the DC charging port current (page "功率表" and the GB/T sub-page
 // "基础设置"), the rows of the BIC calibration window and of the factory calibration
@@ -55,3 +57,5 @@ std::optional<float> currentRange(int modelIndex, const QString &sensorText);
 std::optional<float> voltageRange(const QString &extensionText, const QString &raText, const QString &rbText);
 
 } // namespace params
+
+} // namespace bms

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+namespace bms {
+
 namespace params {
 
 namespace {
@@ -265,3 +267,5 @@ QString singleText(float x)
 }
 
 } // namespace params
+
+} // namespace bms

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace bms {
+
 // The checks a typed value must pass before it is sent, and the encoders that turn
 // it into hex digits of a data word. The checks are pure functions of one text;
 // "digit" means one of the ten characters "0" to "9", nothing else.
@@ -53,3 +55,5 @@ QByteArray floatHex8(const QString &text);
 QString singleText(float x);
 
 } // namespace params
+
+} // namespace bms

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace bms {
+
 namespace replies {
 
 namespace {
@@ -186,3 +188,5 @@ QList<LabelText> labelTextsOf(const ReplyWords &reply)
 }
 
 } // namespace replies
+
+} // namespace bms

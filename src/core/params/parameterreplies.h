@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace bms {
+
 // Replies to the parameter, record and calibration requests, decoded by the rows of
 // the reply catalogue into the texts of their labels. Any catalogued reply gives its
 // texts whenever it arrives, asked for or not.
@@ -31,3 +33,5 @@ struct LabelText {
 QList<LabelText> labelTextsOf(const ReplyWords &reply);
 
 } // namespace replies
+
+} // namespace bms

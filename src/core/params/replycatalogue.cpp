@@ -1,5 +1,7 @@
 #include "core/params/replycatalogue.h"
 
+namespace bms {
+
 namespace replies {
 
 namespace {
@@ -202,3 +204,5 @@ std::span<const ReplyFamily> replyFamilies()
 }
 
 } // namespace replies
+
+} // namespace bms

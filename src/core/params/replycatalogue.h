@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace bms {
+
 // The reply catalogue: for every answer to a parameter, record or calibration request,
 // which hex digits carry what and which label shows it. The rows are data only;
 // parameterreplies.cpp holds the one routine per kind that interprets them.
@@ -100,3 +102,5 @@ std::span<const ReplyRow> replyRows();
 std::span<const ReplyFamily> replyFamilies();
 
 } // namespace replies
+
+} // namespace bms

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace bms {
+
 namespace params {
 
 namespace {
@@ -163,3 +165,5 @@ std::optional<CanRequest> buildRequest(const RequestRow &row, const SourceValue 
 }
 
 } // namespace params
+
+} // namespace bms

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace bms {
+
 // A request row and what its sources show at the click, made into the three texts
 // of a CAN request, or refused: the checks, the formulas and the encoders, as pure
 // functions. Whoever reads the sources (the pages, a parameter file) builds with these.
@@ -54,3 +56,5 @@ std::optional<QByteArray> byteHex(qint64 value);
 std::optional<QByteArray> finiteSingleHex(float x);
 
 } // namespace params
+
+} // namespace bms

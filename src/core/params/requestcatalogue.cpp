@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace bms {
+
 namespace params {
 
 namespace {
@@ -374,3 +376,5 @@ std::span<const RequestRow> mainWindowRequests()
 }
 
 } // namespace params
+
+} // namespace bms

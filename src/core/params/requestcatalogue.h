@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+namespace bms {
+
 // Every request a button of the main window sends, as one row per button: the
 // action shape it runs, the request ID, the layout of the two data words, the
 // control it reads with its check and range, and the display labels that show
@@ -160,3 +162,5 @@ inline constexpr char calibratedBicLabel[] = "实时返回的BIC编号标签";
 std::span<const RequestRow> mainWindowRequests();
 
 } // namespace params
+
+} // namespace bms

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace bms {
+
 namespace gateway {
 
 QByteArray hexByte(qint64 n)
@@ -118,3 +120,5 @@ QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId,
 }
 
 } // namespace gateway
+
+} // namespace bms

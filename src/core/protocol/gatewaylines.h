@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace bms {
+
 // Codecs of the gateway line protocol. Lines on the wire are bytes; every line the
 // tool writes is "T,<bmc>,<type>,<fields>," followed by CR LF.
 namespace gateway {
@@ -41,3 +43,5 @@ QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId,
                           QByteArrayView word1, QByteArrayView word2);
 
 } // namespace gateway
+
+} // namespace bms

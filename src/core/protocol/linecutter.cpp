@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace bms {
+
 void LineCutter::clear()
 {
     m_lineSize = 0;
@@ -124,3 +126,5 @@ void LineCutter::takeSerialByte(char byte)
     else
         startDiscarding();
 }
+
+} // namespace bms

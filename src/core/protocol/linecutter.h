@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+namespace bms {
+
 // Cuts received bytes into gateway lines. One received chunk may hold many lines or
 // a piece of one.
 //
@@ -55,3 +57,5 @@ private:
     bool m_discarding = false;
     bool m_discardSawCr = false;
 };
+
+} // namespace bms

@@ -1,5 +1,7 @@
 #include "ui/layout/mainwindowlayout.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -52,3 +54,5 @@ std::span<const ControlSpec> connectionColumnRows()
 }
 
 } // namespace layout
+
+} // namespace bms

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace bms {
+
 namespace {
 
 // The window an object belongs to: controls of a secondary window (a child window
@@ -335,3 +337,5 @@ void Controls::setTimerPeriod(const QString &name, int milliseconds)
         return;
     timer->start(milliseconds);
 }
+
+} // namespace bms

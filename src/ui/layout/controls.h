@@ -8,6 +8,8 @@
 class QWidget;
 class QObject;
 
+namespace bms {
+
 // The one layer through which the logic reads and writes controls. Controls are
 // addressed by their object names; decoders and actions never include widget headers.
 //
@@ -78,3 +80,5 @@ private:
 
     QHash<QString, QPointer<QObject>> m_objects;
 };
+
+} // namespace bms

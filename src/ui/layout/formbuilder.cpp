@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+namespace bms {
+
 namespace {
 
 // A tab control that can tell where its pages sit inside it before it has been
@@ -237,3 +239,5 @@ bool buildControls(QWidget *window, std::span<const ControlSpec> rows)
     }
     return true;
 }
+
+} // namespace bms

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace bms {
+
 // One row of a window layout: what to create, its object name, where it goes.
 // Places are x,y of the top-left corner and width x height, relative to the parent:
 // the window or a group box, and for a control on a tab page the tab control itself,
@@ -45,3 +47,5 @@ struct ControlSpec {
 // Creates the rows' controls in order inside `window`. A row's parent must come
 // before it. Returns false (and creates nothing more) if a parent is missing.
 bool buildControls(QWidget *window, std::span<const ControlSpec> rows);
+
+} // namespace bms

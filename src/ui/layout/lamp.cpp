@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace bms {
+
 Lamp::Lamp(QWidget *parent, const QColor &fill)
     : QWidget(parent), m_fill(fill)
 {
@@ -35,3 +37,5 @@ void UnitSign::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_sign);
 }
+
+} // namespace bms

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace bms {
+
 // A coloured shape used as a lamp: its fill colour is its whole state.
 class Lamp : public QWidget
 {
@@ -34,3 +36,5 @@ protected:
 private:
     QString m_sign;
 };
+
+} // namespace bms

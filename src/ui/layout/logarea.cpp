@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+namespace bms {
+
 LogArea::LogArea(QWidget *parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
@@ -19,3 +21,5 @@ void LogArea::setExactText(const QString &text)
     setPlainText(shown);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
+
+} // namespace bms

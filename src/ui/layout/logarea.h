@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+namespace bms {
+
 // A read-only multi-line box that keeps its text exactly as written, CR LF line
 // ends included, and shows it with the line ends as line breaks.
 class LogArea : public QPlainTextEdit
@@ -16,3 +18,5 @@ public:
 private:
     QString m_text;
 };
+
+} // namespace bms

@@ -1,5 +1,7 @@
 #include "ui/layout/mainwindowlayout.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -36,3 +38,5 @@ std::span<const ControlSpec> mainTabRows()
 }
 
 } // namespace layout
+
+} // namespace bms

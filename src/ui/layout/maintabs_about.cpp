@@ -1,5 +1,7 @@
 #include "ui/layout/mainwindowlayout.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -20,3 +22,5 @@ std::span<const ControlSpec> aboutRows()
 }
 
 } // namespace layout
+
+} // namespace bms

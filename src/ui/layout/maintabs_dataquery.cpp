@@ -1,5 +1,7 @@
 #include "ui/layout/mainwindowlayout.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -77,3 +79,5 @@ std::span<const ControlSpec> dataQueryRows()
 }
 
 } // namespace layout
+
+} // namespace bms

@@ -1,5 +1,7 @@
 #include "ui/layout/mainwindowlayout.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -270,3 +272,5 @@ std::span<const ControlSpec> runMonitorRows()
 }
 
 } // namespace layout
+
+} // namespace bms

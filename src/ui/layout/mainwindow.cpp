@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+namespace bms {
+
 namespace {
 
 constexpr int serialItemCount = 32;
@@ -193,3 +195,5 @@ void MainWindow::closeEvent(QCloseEvent *event)
     Q_EMIT closing();
     event->accept();
 }
+
+} // namespace bms

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace bms {
+
 // The main window: 1024 x 560, every control built from the layout rows.
 class MainWindow : public QWidget
 {
@@ -21,3 +23,5 @@ protected:
 private:
     void applyInitialStates();
 };
+
+} // namespace bms

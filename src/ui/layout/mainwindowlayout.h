@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace bms {
+
 // Rows of the main window, area by area, in the order they are built.
 namespace layout {
 
@@ -29,3 +31,5 @@ std::span<const ControlSpec> aboutRows();
 std::span<const ControlSpec> parameterPageRows();
 
 } // namespace layout
+
+} // namespace bms

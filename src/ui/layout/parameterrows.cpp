@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -98,3 +100,5 @@ std::span<const ControlSpec> parameterPageRows()
 }
 
 } // namespace layout
+
+} // namespace bms

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace bms {
+
 // The parameter pages are mostly stacks of parameter rows. A row is, left to right:
 // the code tag ("V1"), the name label, the unit, the display label ("*" until its
 // first value), the Read button "读取", the setting input (an edit box or a combo box)
@@ -70,3 +72,5 @@ void appendSignalPage(std::vector<ControlSpec> &out);
 void appendGbtChargingPage(std::vector<ControlSpec> &out);
 
 } // namespace layout
+
+} // namespace bms

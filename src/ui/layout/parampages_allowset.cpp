@@ -1,5 +1,7 @@
 #include "ui/layout/parameterrows.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -50,3 +52,5 @@ void appendAllowSetPage(std::vector<ControlSpec> &out)
 }
 
 } // namespace layout
+
+} // namespace bms

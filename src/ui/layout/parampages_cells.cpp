@@ -1,5 +1,7 @@
 #include "ui/layout/parameterrows.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -140,3 +142,5 @@ void appendBicPage(std::vector<ControlSpec> &out)
 }
 
 } // namespace layout
+
+} // namespace bms

@@ -1,5 +1,7 @@
 #include "ui/layout/parameterrows.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -153,3 +155,5 @@ void appendGbtChargingPage(std::vector<ControlSpec> &out)
 }
 
 } // namespace layout
+
+} // namespace bms

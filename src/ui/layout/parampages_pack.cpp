@@ -1,5 +1,7 @@
 #include "ui/layout/parameterrows.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -117,3 +119,5 @@ void appendSignalPage(std::vector<ControlSpec> &out)
 }
 
 } // namespace layout
+
+} // namespace bms

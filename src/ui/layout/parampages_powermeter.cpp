@@ -1,5 +1,7 @@
 #include "ui/layout/parameterrows.h"
 
+namespace bms {
+
 namespace layout {
 
 namespace {
@@ -70,3 +72,5 @@ void appendPowerMeterPage(std::vector<ControlSpec> &out)
 }
 
 } // namespace layout
+
+} // namespace bms

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QProxyStyle>
 
+namespace bms {
+
 namespace {
 
 class ToolStyle : public QProxyStyle
@@ -38,3 +40,5 @@ void installToolStyle()
     QApplication::setStyle(new ToolStyle);
     useLayoutFont();
 }
+
+} // namespace bms

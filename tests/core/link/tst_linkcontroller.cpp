@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+using namespace bms;
+
 // The link controller without a window, against bms-sim over TCP and a pseudo-terminal.
 namespace {
 

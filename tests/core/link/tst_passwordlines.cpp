@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 // The relay's password lines and the checks before them, without a window.
 class TestPasswordLines : public QObject
 {

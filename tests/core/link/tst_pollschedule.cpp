@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 // What a poll tick sends, and the period after it, for each state of the link.
 class TestPollSchedule : public QObject
 {

@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace bms;
+
 // Stepping between the BICs the BMC reports, without a window.
 class TestBicNavigation : public QObject
 {

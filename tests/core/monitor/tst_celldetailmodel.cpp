@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace bms;
+
 // The cell-detail model without a window: the frames of one BIC as numbers.
 class TestCellDetailModel : public QObject
 {

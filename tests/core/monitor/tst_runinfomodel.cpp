@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace bms;
+
 // The run-information model without a window: frames in, numbers and signals out.
 class TestRunInfoModel : public QObject
 {

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+using namespace bms;
+
 using namespace runtext;
 
 namespace {

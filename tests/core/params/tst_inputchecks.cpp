@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 
+using namespace bms;
+
 using namespace params;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 // Parameter replies to label texts without a window: what each kind of catalogue
 // row gives, the language-following texts, and what writes nothing.
 using replies::LabelText;

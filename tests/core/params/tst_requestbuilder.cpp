@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace bms;
+
 // Catalogue rows made into requests without a window: what a row sends for the
 // texts and selections of its sources, or that it refuses them.
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 using namespace gateway;
 
 class TestGatewayLines : public QObject

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace bms;
+
 namespace {
 
 struct Cut {
