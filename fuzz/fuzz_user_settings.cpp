@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     beginInput(InputSetup{});
-    usersettings::loadUserSettings(t, path);
-    const QByteArray written = usersettings::settingsText(t);
-    usersettings::applySettingsText(t, written);
-    expect(usersettings::settingsText(t) == written, "the written settings do not read back the same", input);
+    usersettings::loadUserSettings(t.controls(), path, t.settingsLoadSteps());
+    const QByteArray written = usersettings::settingsText(t.controls());
+    usersettings::applySettingsText(t.controls(), written, t.settingsLoadSteps());
+    expect(usersettings::settingsText(t.controls()) == written, "the written settings do not read back the same", input);
     finishInput();
     return 0;
 }

@@ -127,8 +127,7 @@ void Tool::start()
     m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
 
     placeMainWindow();
-    usersettings::loadUserSettings(m_controls, settingsPath(),
-                                   {[this] { restorePasswordFromStore(); }, [this] { applyLanguage(); }});
+    usersettings::loadUserSettings(m_controls, settingsPath(), settingsLoadSteps());
     readFactoryMarker();
 
     m_bicNavigation.resetCount();
@@ -195,6 +194,11 @@ void Tool::closeSecondaryWindows()
     if (m_debugLog->window())
         m_debugLog->window()->close();
     m_errorPrompt->close();
+}
+
+usersettings::LoadSteps Tool::settingsLoadSteps()
+{
+    return {[this] { restorePasswordFromStore(); }, [this] { applyLanguage(); }};
 }
 
 QString Tool::settingsPath() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/toolconfig.h"
+#include "app/usersettings.h"
 #include "core/alert.h"
 #include "core/monitor/bicnavigation.h"
 #include "core/monitor/celldetailmodel.h"
@@ -82,6 +83,10 @@ public:
     QString runDirectory() const { return m_runDirectory; }
     QString settingsPath() const;
     QByteArray factoryMarkerText() const { return m_factoryMarkerText; }
+
+    // What loading the settings file does beyond the controls: the password from the
+    // credential store, the captions of the language read.
+    usersettings::LoadSteps settingsLoadSteps();
 
     // Applies the captions of the language the radio buttons select.
     void applyLanguage();
