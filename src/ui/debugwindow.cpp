@@ -2,6 +2,7 @@
 
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
+#include "ui/names/debugwindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +14,8 @@
 namespace bms {
 
 namespace {
+
+namespace dw = names::debugwindow;
 
 const char pauseCaption[] = "Pause display";
 const char continueCaption[] = "Continue display";
@@ -64,32 +67,30 @@ void styleLogArea(QWidget *w)
 DebugWindow::DebugWindow(Controls &controls, QWidget *parent)
     : QWidget(parent, Qt::Window), m_controls(controls)
 {
-    setObjectName(QStringLiteral("调试信息窗口"));
+    setObjectName(dw::window);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Debug message"));
     resize(1024, 500);
     buildControls(this, debugWindowRows);
 
-    if (auto *note = findChild<QLabel *>(QStringLiteral("标签52")))
+    if (auto *note = findChild<QLabel *>(dw::noteLabel))
         note->setWordWrap(true);
-    styleLogArea(findChild<QWidget *>(QStringLiteral("接收数据编辑框")));
-    styleLogArea(findChild<QWidget *>(QStringLiteral("发送数据编辑框")));
-    if (auto *stretch = findChild<QPushButton *>(QStringLiteral("窗口最高按钮")))
+    styleLogArea(findChild<QWidget *>(dw::rxArea));
+    styleLogArea(findChild<QWidget *>(dw::txArea));
+    if (auto *stretch = findChild<QPushButton *>(dw::stretchButton))
         stretch->setIcon(chevronsIcon());
 
-    const auto button = [this](const char *name) {
-        return findChild<QPushButton *>(QString::fromUtf8(name));
-    };
-    connect(button("清除接收显示区按钮"), &QPushButton::clicked, this,
-            [this] { m_controls.setText(QStringLiteral("接收数据编辑框"), QString()); });
-    connect(button("清除发送显示区按钮"), &QPushButton::clicked, this,
-            [this] { m_controls.setText(QStringLiteral("发送数据编辑框"), QString()); });
-    connect(button("清除接收和发送显示区按钮"), &QPushButton::clicked, this, [this] {
-        m_controls.setText(QStringLiteral("发送数据编辑框"), QString());
-        m_controls.setText(QStringLiteral("接收数据编辑框"), QString());
+    const auto button = [this](const QString &name) { return findChild<QPushButton *>(name); };
+    connect(button(dw::clearRxButton), &QPushButton::clicked, this,
+            [this] { m_controls.setText(dw::rxArea, QString()); });
+    connect(button(dw::clearTxButton), &QPushButton::clicked, this,
+            [this] { m_controls.setText(dw::txArea, QString()); });
+    connect(button(dw::clearBothButton), &QPushButton::clicked, this, [this] {
+        m_controls.setText(dw::txArea, QString());
+        m_controls.setText(dw::rxArea, QString());
     });
-    connect(button("通信协议暂停显示按钮"), &QPushButton::clicked, this, &DebugWindow::togglePause);
-    connect(button("窗口最高按钮"), &QPushButton::clicked, this, &DebugWindow::stretchToScreenHeight);
+    connect(button(dw::pauseButton), &QPushButton::clicked, this, &DebugWindow::togglePause);
+    connect(button(dw::stretchButton), &QPushButton::clicked, this, &DebugWindow::stretchToScreenHeight);
 
     m_controls.addWindow(this);
 }
@@ -118,9 +119,8 @@ QString DebugWindow::appendEntry(const QString &area, quint64 counter, const QSt
 
 void DebugWindow::togglePause()
 {
-    const QString name = QStringLiteral("通信协议暂停显示按钮");
-    const bool running = m_controls.caption(name) == QLatin1String(pauseCaption);
-    m_controls.setCaption(name, QLatin1String(running ? continueCaption : pauseCaption));
+    const bool running = m_controls.caption(dw::pauseButton) == QLatin1String(pauseCaption);
+    m_controls.setCaption(dw::pauseButton, QLatin1String(running ? continueCaption : pauseCaption));
 }
 
 void DebugWindow::stretchToScreenHeight()
@@ -139,13 +139,13 @@ void DebugWindow::resizeEvent(QResizeEvent *event)
 
 void DebugWindow::applyInnerLayout()
 {
-    QWidget *tabs = findChild<QWidget *>(QStringLiteral("选择夹1"));
+    QWidget *tabs = findChild<QWidget *>(dw::tabs);
     if (!tabs)
         return;
     const int tabsHeight = height() - 60;
     tabs->resize(tabs->width(), tabsHeight);
-    for (const char *name : {"接收数据编辑框", "发送数据编辑框"}) {
-        if (QWidget *area = findChild<QWidget *>(QString::fromUtf8(name)))
+    for (const QString &name : {dw::rxArea, dw::txArea}) {
+        if (QWidget *area = findChild<QWidget *>(name))
             area->resize(area->width(), tabsHeight - 32);
     }
 }
@@ -178,22 +178,21 @@ void DebugLog::showDebugWindow()
 
 void DebugLog::logSent(const QString &text)
 {
-    logLine("发送数据编辑框", m_txCount(), text);
+    logLine(dw::txArea, m_txCount(), text);
 }
 
 void DebugLog::logReceived(const QString &text)
 {
-    logLine("接收数据编辑框", m_rxCount(), text);
+    logLine(dw::rxArea, m_rxCount(), text);
 }
 
-void DebugLog::logLine(const char *area, quint64 counter, const QString &text)
+void DebugLog::logLine(const QString &area, quint64 counter, const QString &text)
 {
     if (!m_window)
         return;
-    if (m_controls.caption(QStringLiteral("通信协议暂停显示按钮")) != QLatin1String(pauseCaption))
+    if (m_controls.caption(dw::pauseButton) != QLatin1String(pauseCaption))
         return;
-    const QString name = QString::fromUtf8(area);
-    m_controls.setText(name, DebugWindow::appendEntry(m_controls.text(name), counter, text));
+    m_controls.setText(area, DebugWindow::appendEntry(m_controls.text(area), counter, text));
 }
 
 } // namespace bms

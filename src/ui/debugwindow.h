@@ -53,7 +53,7 @@ public:
     DebugWindow *window() const { return m_window; }
 
 private:
-    void logLine(const char *area, quint64 counter, const QString &text);
+    void logLine(const QString &area, quint64 counter, const QString &text);
 
     Controls &m_controls;
     Count m_txCount;
