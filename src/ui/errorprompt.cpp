@@ -4,6 +4,7 @@
 
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
+#include "ui/names/errorprompt.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,18 +41,18 @@ constexpr PromptTexts englishTexts{
 ErrorPromptWindow::ErrorPromptWindow(Controls &controls, bool chinese, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window), m_controls(controls)
 {
-    setObjectName(QStringLiteral("错误提示窗口"));
+    setObjectName(names::errorprompt::window);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(promptWidth, promptHeight);
     buildControls(this, promptRows);
 
     const PromptTexts &texts = chinese ? chineseTexts : englishTexts;
     setWindowTitle(QString::fromUtf8(texts.title));
-    auto *content = findChild<QLabel *>(QStringLiteral("错误提示内容标签"));
+    auto *content = findChild<QLabel *>(names::errorprompt::contentLabel);
     content->setWordWrap(true);
     content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     content->setText(QString::fromUtf8(texts.content));
-    auto *close = findChild<QPushButton *>(QStringLiteral("关闭错误提示窗口的按钮"));
+    auto *close = findChild<QPushButton *>(names::errorprompt::closeButton);
     close->setText(QString::fromUtf8(texts.close));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
