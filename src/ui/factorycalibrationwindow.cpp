@@ -2,6 +2,7 @@
 
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
+#include "ui/names/factorycalibration.h"
 #include "ui/requestactions.h"
 
 #include <QLabel>
@@ -13,6 +14,7 @@ namespace bms {
 namespace {
 
 using K = ControlKind;
+namespace fc = names::factorycalibration;
 
 constexpr QSize windowSize(461, 328);
 
@@ -50,21 +52,21 @@ constexpr ControlSpec rows[] = {
 
 // The number boxes take digits only: a sign in one of the three BMC number parts
 // would pass the length test and send another number.
-constexpr const char *digitBoxes[] = {"编号1至3位编辑框", "编号4至6位编辑框", "编号7至9位编辑框", "标定累计工作时间编辑框",
-                                      "标定累计充电电量整数编辑框", "标定累计放电电量整数编辑框"};
+const QString digitBoxes[] = {fc::bmcNumberPart1Edit, fc::bmcNumberPart2Edit, fc::bmcNumberPart3Edit, fc::workingTimeEdit,
+                              fc::chargeEnergyIntegerEdit, fc::dischargeEnergyIntegerEdit};
 
 } // namespace
 
 FactoryCalibrationWindow::FactoryCalibrationWindow(RequestParts &requests, QWidget *mainWindow)
-    : SecondaryWindow(requests.controls, QString::fromUtf8(windowName), QStringLiteral("出厂参数标定"), windowSize,
+    : SecondaryWindow(requests.controls, fc::window, QStringLiteral("出厂参数标定"), windowSize,
                       mainWindow)
 {
     buildControls(this, rows);
-    for (const char *box : digitBoxes) {
-        if (auto *edit = findChild<QLineEdit *>(QString::fromUtf8(box)))
+    for (const QString &box : digitBoxes) {
+        if (auto *edit = findChild<QLineEdit *>(box))
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
-    if (auto *note = findChild<QLabel *>(QStringLiteral("标签1")))
+    if (auto *note = findChild<QLabel *>(fc::noteLabel))
         note->setWordWrap(true);
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);

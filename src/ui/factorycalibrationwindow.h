@@ -13,8 +13,6 @@ class FactoryCalibrationWindow : public SecondaryWindow
 {
     Q_OBJECT
 public:
-    static constexpr char windowName[] = "出厂标定窗口";
-
     FactoryCalibrationWindow(RequestParts &requests, QWidget *mainWindow);
 };
 
