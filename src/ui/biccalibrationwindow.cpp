@@ -4,6 +4,7 @@
 #include "ui/cellpanel.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
+#include "ui/names/biccalibration.h"
 #include "ui/requestactions.h"
 
 #include <QAbstractButton>
@@ -18,11 +19,9 @@ namespace bms {
 namespace {
 
 using K = ControlKind;
+namespace bc = names::biccalibration;
 
 constexpr QSize windowSize(382, 240);
-constexpr char syncTimer[] = "与主窗口IC详情状态同步时钟";
-constexpr char liveBicLabel[] = "实时返回的BIC编号标签";
-constexpr char plannedBicLabel[] = "计划读取的BIC编号标签";
 
 // Method 1 (REF) and method 2 (a measured cell) above, the BIC numbers and the way
 // to the cell view below.
@@ -50,21 +49,21 @@ constexpr ControlSpec rows[] = {
     {K::Button, "下一个BIC按钮", "", 344, 136, 28, 24, ">"},
     {K::Button, "切换至BIC单体查看按钮", "", 12, 176, 360, 36, "切换至BIC单体查看"},
 
-    {K::Timer, syncTimer, "", 0, 0, 0, 0, ""},
+    {K::Timer, "与主窗口IC详情状态同步时钟", "", 0, 0, 0, 0, ""},
 };
 
-constexpr const char *digitBoxes[] = {"BIC基准电压设定编辑框", "BIC某节单体编号输入编辑框", "BIC某节单体电压输入编辑框"};
+const QString digitBoxes[] = {bc::referenceVoltageEdit, bc::cellNumberEdit, bc::cellVoltageEdit};
 
 } // namespace
 
 BicCalibrationWindow::BicCalibrationWindow(RequestParts &requests, CellPanel &cellPanel, QWidget *mainWindow)
-    : SecondaryWindow(requests.controls, QString::fromUtf8(windowName), QStringLiteral("BIC校准"), windowSize,
+    : SecondaryWindow(requests.controls, bc::window, QStringLiteral("BIC校准"), windowSize,
                       mainWindow),
       m_cellPanel(cellPanel)
 {
     buildControls(this, rows);
-    for (const char *box : digitBoxes) {
-        if (auto *edit = findChild<QLineEdit *>(QString::fromUtf8(box)))
+    for (const QString &box : digitBoxes) {
+        if (auto *edit = findChild<QLineEdit *>(box))
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
     // The base registered the empty window; now its controls exist.
@@ -72,43 +71,43 @@ BicCalibrationWindow::BicCalibrationWindow(RequestParts &requests, CellPanel &ce
     params::wireRequestRows(requests, params::bicCalibrationRequests());
     wireCellViewButtons();
 
-    if (auto *timer = findChild<QTimer *>(QString::fromUtf8(syncTimer)))
+    if (auto *timer = findChild<QTimer *>(bc::syncTimer))
         connect(timer, &QTimer::timeout, this, &BicCalibrationWindow::syncWithCellView);
-    m_controls.setTimerPeriod(own(syncTimer), cellViewSyncPeriodMs);
+    m_controls.setTimerPeriod(own(bc::syncTimer), cellViewSyncPeriodMs);
     // Shown right away rather than "*" until the first tick.
     syncWithCellView();
 }
 
 BicCalibrationWindow::~BicCalibrationWindow()
 {
-    m_controls.setTimerPeriod(own(syncTimer), 0);
+    m_controls.setTimerPeriod(own(bc::syncTimer), 0);
 }
 
-QString BicCalibrationWindow::own(const char *name) const
+QString BicCalibrationWindow::own(const QString &name) const
 {
-    return Controls::qualifiedName(this, QString::fromUtf8(name));
+    return Controls::qualifiedName(this, name);
 }
 
 void BicCalibrationWindow::syncWithCellView()
 {
     const BicNumberTexts numbers = m_cellPanel.numbers();
-    m_controls.setCaption(own(liveBicLabel), numbers.live);
-    m_controls.setCaption(own(plannedBicLabel), numbers.planned);
+    m_controls.setCaption(own(bc::liveBicLabel), numbers.live);
+    m_controls.setCaption(own(bc::plannedBicLabel), numbers.planned);
 }
 
 // The stepping works whether or not the main window's "<" and ">" are enabled.
 void BicCalibrationWindow::wireCellViewButtons()
 {
-    const auto onClick = [this](const char *name, std::function<void()> step) {
+    const auto onClick = [this](const QString &name, std::function<void()> step) {
         if (auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(own(name))))
             connect(button, &QAbstractButton::clicked, this, [this, step] {
                 step();
                 syncWithCellView();
             });
     };
-    onClick("上一个BIC按钮", [this] { m_cellPanel.selectPreviousBic(); });
-    onClick("下一个BIC按钮", [this] { m_cellPanel.selectNextBic(); });
-    onClick("切换至BIC单体查看按钮", [this] { m_cellPanel.switchToCellView(); });
+    onClick(bc::previousBicButton, [this] { m_cellPanel.selectPreviousBic(); });
+    onClick(bc::nextBicButton, [this] { m_cellPanel.selectNextBic(); });
+    onClick(bc::cellViewButton, [this] { m_cellPanel.switchToCellView(); });
 }
 
 } // namespace bms

@@ -14,8 +14,6 @@ class BicCalibrationWindow : public SecondaryWindow
 {
     Q_OBJECT
 public:
-    static constexpr char windowName[] = "BIC校准窗口";
-
     BicCalibrationWindow(RequestParts &requests, CellPanel &cellPanel, QWidget *mainWindow);
     ~BicCalibrationWindow() override;
 
@@ -25,7 +23,7 @@ public:
 
 private:
     // This window's control of a name the main window also has.
-    QString own(const char *name) const;
+    QString own(const QString &name) const;
     void wireCellViewButtons();
 
     CellPanel &m_cellPanel;
