@@ -52,8 +52,8 @@ constexpr ControlSpec rows[] = {
 
 // The number boxes take digits only: a sign in one of the three BMC number parts
 // would pass the length test and send another number.
-const QString digitBoxes[] = {fc::bmcNumberPart1Edit, fc::bmcNumberPart2Edit, fc::bmcNumberPart3Edit, fc::workingTimeEdit,
-                              fc::chargeEnergyIntegerEdit, fc::dischargeEnergyIntegerEdit};
+const QString digitBoxes[] = {fc::bmcNumberPart1Edit, fc::bmcNumberPart2Edit, fc::bmcNumberPart3Edit,
+                              fc::workingTimeEdit, fc::chargeEnergyIntegerEdit, fc::dischargeEnergyIntegerEdit};
 
 } // namespace
 
