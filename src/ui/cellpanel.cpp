@@ -3,6 +3,7 @@
 #include "core/monitor/bicnavigation.h"
 #include "core/monitor/runtext.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
 #include <QAbstractButton>
@@ -12,14 +13,9 @@ namespace bms {
 
 namespace {
 
-const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
-const QString previousBicButton = QStringLiteral("上一个BIC按钮");
-const QString nextBicButton = QStringLiteral("下一个BIC按钮");
-const QString mainTabs = QStringLiteral("总选择夹");
+namespace mw = names::mainwindow;
+
 constexpr int runMonitorPage = 0;
-const QString plannedBicLabel = QStringLiteral("计划读取的BIC编号标签");
-const QString liveBicLabel = QStringLiteral("实时返回的BIC编号标签");
-const QString boardTemperatureLabel = QStringLiteral("实时返回的BIC电路温度标签");
 
 const QColor cellValueBackground(128, 255, 0);
 const QColor sensorValueBackground(255, 205, 155);
@@ -28,9 +24,9 @@ const QColor balanceOffText(0, 0, 0);
 
 const QString noValue = QStringLiteral("*");
 
-QString cellVoltageLabel(int cell) { return QStringLiteral("单体%1电压标签").arg(cell); }
-QString cellBalanceLabel(int cell) { return QStringLiteral("单体%1平衡标签").arg(cell); }
-QString sensorTemperatureLabel(int sensor) { return QStringLiteral("温度%1标签").arg(sensor); }
+QString cellVoltageLabel(int cell) { return mw::cellVoltageLabelPattern.arg(cell); }
+QString cellBalanceLabel(int cell) { return mw::cellBalanceLabelPattern.arg(cell); }
+QString sensorTemperatureLabel(int sensor) { return mw::sensorTemperatureLabelPattern.arg(sensor); }
 
 } // namespace
 
@@ -46,13 +42,13 @@ CellPanel::CellPanel(Controls &controls, CellDetailModel &model, BicNavigation &
 void CellPanel::showPlannedBic(const QString &text)
 {
     m_numbers.planned = text;
-    m_controls.setCaption(plannedBicLabel, text);
+    m_controls.setCaption(mw::plannedBicLabel, text);
 }
 
 void CellPanel::showLiveBic(const QString &text)
 {
     m_numbers.live = text;
-    m_controls.setCaption(liveBicLabel, text);
+    m_controls.setCaption(mw::liveBicLabel, text);
 }
 
 void CellPanel::showCellVoltages()
@@ -98,7 +94,7 @@ void CellPanel::showSummary()
     showLiveBic(QString::number(*d.bic));
     showBalanceStates();
     m_state.bicInfoReceived = true;
-    m_controls.setCaption(boardTemperatureLabel, QString::number(*d.boardTemperature));
+    m_controls.setCaption(mw::boardTemperatureLabel, QString::number(*d.boardTemperature));
 }
 
 void CellPanel::showCellGroup(int group)
@@ -118,7 +114,7 @@ void CellPanel::showCleared()
     Controls &c = m_controls;
     showPlannedBic(noValue);
     showLiveBic(noValue);
-    c.setCaption(boardTemperatureLabel, noValue);
+    c.setCaption(mw::boardTemperatureLabel, noValue);
     for (int i = 1; i <= cellsPerBic; ++i) {
         c.setCaption(cellVoltageLabel(i), noValue);
         c.setBackground(cellVoltageLabel(i), cellValueBackground);
@@ -138,15 +134,15 @@ void CellPanel::wireControls()
         if (auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(name)))
             connect(button, &QAbstractButton::clicked, this, handler);
     };
-    onClick(cellReadCheck, &CellPanel::onCellCheckBoxClicked);
-    onClick(previousBicButton, &CellPanel::selectPreviousBic);
-    onClick(nextBicButton, &CellPanel::selectNextBic);
+    onClick(mw::cellReadCheck, &CellPanel::onCellCheckBoxClicked);
+    onClick(mw::previousBicButton, &CellPanel::selectPreviousBic);
+    onClick(mw::nextBicButton, &CellPanel::selectNextBic);
 }
 
 void CellPanel::setSteppingEnabled(bool enabled)
 {
-    m_controls.setEnabled(previousBicButton, enabled);
-    m_controls.setEnabled(nextBicButton, enabled);
+    m_controls.setEnabled(mw::previousBicButton, enabled);
+    m_controls.setEnabled(mw::nextBicButton, enabled);
 }
 
 void CellPanel::startCellReading()
@@ -169,7 +165,7 @@ void CellPanel::selectNextBic()
 
 void CellPanel::onCellCheckBoxClicked()
 {
-    if (m_controls.isChecked(cellReadCheck)) {
+    if (m_controls.isChecked(mw::cellReadCheck)) {
         startCellReading();
         return;
     }
@@ -187,16 +183,16 @@ void CellPanel::resetBicNavigation()
 {
     setSteppingEnabled(false);
     m_bics.selectFirst();
-    m_controls.setEnabled(cellReadCheck, false);
-    m_controls.setChecked(cellReadCheck, false);
+    m_controls.setEnabled(mw::cellReadCheck, false);
+    m_controls.setChecked(mw::cellReadCheck, false);
 }
 
 void CellPanel::switchToCellView()
 {
-    m_controls.setCurrentPage(mainTabs, runMonitorPage);
-    if (!m_controls.isEnabled(cellReadCheck))
+    m_controls.setCurrentPage(mw::mainTabs, runMonitorPage);
+    if (!m_controls.isEnabled(mw::cellReadCheck))
         return;
-    m_controls.setChecked(cellReadCheck, true);
+    m_controls.setChecked(mw::cellReadCheck, true);
     startCellReading();
 }
 

@@ -6,6 +6,7 @@
 #include "core/protocol/gatewaylines.h"
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
+#include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
 #include <QAbstractButton>
@@ -16,8 +17,10 @@ namespace bms {
 
 namespace {
 
+namespace mw = names::mainwindow;
+
 // Identifier, word1, word2: tested in this order.
-constexpr std::array<const char *, 3> commandBoxes = {"CANID编辑框", "前4字节编辑框", "后4字节编辑框"};
+const std::array<QString, 3> commandBoxes = {mw::canIdEdit, mw::firstWordEdit, mw::secondWordEdit};
 constexpr int wordDigits = 8;
 
 bool isHexWord(const QString &text)
@@ -30,7 +33,7 @@ bool isHexWord(const QString &text)
 CommandDebug::CommandDebug(Controls &controls, Alert &alert, LineSender &sender, ToolState &state)
     : m_controls(controls), m_alert(alert), m_sender(sender), m_state(state)
 {
-    auto *button = qobject_cast<QAbstractButton *>(controls.widget(QStringLiteral("调试指令发送按钮")));
+    auto *button = qobject_cast<QAbstractButton *>(controls.widget(mw::debugSendButton));
     if (!button) {
         qWarning("the command debug send button is missing");
         return;
@@ -42,7 +45,7 @@ void CommandDebug::sendDebugCommand()
 {
     std::array<QByteArray, 3> fields;
     for (std::size_t i = 0; i < commandBoxes.size(); ++i) {
-        const QString text = m_controls.text(QString::fromUtf8(commandBoxes[i]));
+        const QString text = m_controls.text(commandBoxes[i]);
         if (!isHexWord(text)) {
             m_alert.raise();
             return;
@@ -57,7 +60,7 @@ void CommandDebug::showEcho(const ReplyWords &reply)
 {
     if (static_cast<qint64>(gateway::parseHex(reply.replyId)) != m_state.lastDebugRequestId + 1)
         return;
-    m_controls.setText(QStringLiteral("调试命令接收编辑框"),
+    m_controls.setText(mw::debugAnswerEdit,
                        QString::fromLatin1(reply.replyId + ',' + reply.word1 + ',' + reply.word2 + ','));
 }
 

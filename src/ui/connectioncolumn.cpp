@@ -8,6 +8,7 @@
 #include "ui/debugwindow.h"
 #include "ui/language.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
 #include <algorithm>
@@ -17,27 +18,15 @@ namespace bms {
 
 namespace {
 
-const QString startStopButton = QStringLiteral("通信按钮");
-const QString serialRadio = QStringLiteral("串口通信单选框");
-const QString networkRadio = QStringLiteral("网络通信单选框");
-const QString serialCombo = QStringLiteral("串口号选择框");
-const QString networkModeCombo = QStringLiteral("网络模式选择框");
-const QString serverAddressEdit = QStringLiteral("服务器地址编辑框");
-const QString serverPortEdit = QStringLiteral("服务器端口编辑框");
-const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
-const QString passwordEdit = QStringLiteral("远程密码编辑框");
-const QString serialLamp = QStringLiteral("串口状态显示");
-const QString networkLamp = QStringLiteral("网络状态显示");
-const QString pollTimer = QStringLiteral("通信控制定时器");
-const QString updateTimer = QStringLiteral("升级查询控制定时器");
+namespace mw = names::mainwindow;
 
 const QColor lampOff(0, 0, 0);
 const QColor lampOn(0, 255, 0);
 
 
 const QString linkSettingsControls[] = {
-    serialRadio, networkRadio, serialCombo, networkModeCombo,
-    serverAddressEdit, serverPortEdit, bmcNumberEdit, passwordEdit,
+    mw::serialRadio, mw::networkRadio, mw::serialPortCombo, mw::networkModeCombo,
+    mw::serverAddressEdit, mw::serverPortEdit, mw::bmcNumberEdit, mw::passwordEdit,
 };
 
 // An optional "-" and at least one digit, nothing else.
@@ -101,7 +90,7 @@ ConnectionColumn::ConnectionColumn(const Parts &parts, ConnectionSettings settin
     connect(&m_controller, &LinkController::lineSent, this,
             [this](const QByteArray &logged) { m_log.logSent(QString::fromLatin1(logged)); });
     connect(&m_controller, &LinkController::rxCountChanged, this, [this](quint64 count) {
-        m_controls.setCaption(QStringLiteral("接收计数标签"), QString::number(count));
+        m_controls.setCaption(mw::rxCountLabel, QString::number(count));
     });
 }
 
@@ -116,16 +105,16 @@ void ConnectionColumn::setStartStopCaption(bool open)
     const bool chinese = isChineseSelected(m_controls);
     const QString caption = open ? (chinese ? QStringLiteral("停止") : QStringLiteral("Stop"))
                                  : (chinese ? QStringLiteral("开始") : QStringLiteral("Start"));
-    m_controls.setCaption(startStopButton, caption);
+    m_controls.setCaption(mw::startStopButton, caption);
 }
 
 void ConnectionColumn::resetLinkState()
 {
     Controls &c = m_controls;
-    c.setFill(networkLamp, lampOff);
-    c.setFill(serialLamp, lampOff);
+    c.setFill(mw::networkLamp, lampOff);
+    c.setFill(mw::serialLamp, lampOff);
     setLinkSettingsEnabled(true);
-    c.setTimerPeriod(pollTimer, 0);
+    c.setTimerPeriod(mw::pollTimer, 0);
     Q_EMIT linkReset();
     m_controller.relaySession().loginConfirmed = false;
     m_bics.forgetCount();
@@ -142,24 +131,24 @@ void ConnectionColumn::toggleLink()
         return;
     }
 
-    const bool isOpen = m_controls.isChecked(serialRadio) ? openSerialTransport() : openNetworkTransport();
+    const bool isOpen = m_controls.isChecked(mw::serialRadio) ? openSerialTransport() : openNetworkTransport();
     if (!isOpen)
         return;
 
     Controls &c = m_controls;
     setStartStopCaption(true);
     setLinkSettingsEnabled(false);
-    c.setTimerPeriod(pollTimer, pollschedule::startPeriodMs);
-    c.setTimerPeriod(updateTimer, 1000);
+    c.setTimerPeriod(mw::pollTimer, pollschedule::startPeriodMs);
+    c.setTimerPeriod(mw::updateTimer, 1000);
     Q_EMIT opened();
 }
 
 bool ConnectionColumn::openSerialTransport()
 {
-    const int item = m_controls.selectedIndex(serialCombo);
+    const int item = m_controls.selectedIndex(mw::serialPortCombo);
     const QString device = m_settings.serialDevice(item < 0 ? 0 : item);
     if (m_controller.openSerial(device)) {
-        m_controls.setFill(serialLamp, lampOn);
+        m_controls.setFill(mw::serialLamp, lampOn);
         return true;
     }
     m_log.logReceived(byLanguage(m_controls,
@@ -174,20 +163,20 @@ bool ConnectionColumn::openNetworkTransport()
 {
     Controls &c = m_controls;
     qint64 bmcNumber = 0;
-    if (!parseNetworkBmcNumber(c.text(bmcNumberEdit), &bmcNumber)) {
+    if (!parseNetworkBmcNumber(c.text(mw::bmcNumberEdit), &bmcNumber)) {
         Q_EMIT errorMessage(byLanguage(m_controls, "Please enter the correct BMC number!", "请输入正确的BMC编号！"));
         return false;
     }
-    c.setText(bmcNumberEdit, QString::number(bmcNumber));
+    c.setText(mw::bmcNumberEdit, QString::number(bmcNumber));
 
-    const std::optional<quint16> port = relayPort(c.text(serverPortEdit));
+    const std::optional<quint16> port = relayPort(c.text(mw::serverPortEdit));
     if (!port) {
         m_log.logReceived(byLanguage(m_controls, "Please enter a server port from 1 to 65535!\r\n",
                                      "请输入1到65535之间的服务器端口！\r\n"));
         m_alert.raise();
         return false;
     }
-    const QString host = c.text(serverAddressEdit).trimmed();
+    const QString host = c.text(mw::serverAddressEdit).trimmed();
     if (!m_controller.openRelay(host, *port, m_settings.connectTimeoutMs)) {
         m_log.logReceived(byLanguage(m_controls,
                                      "Failed to connect to the remote server, please check your network!\r\n",
@@ -195,8 +184,8 @@ bool ConnectionColumn::openNetworkTransport()
         m_alert.raise();
         return false;
     }
-    c.setFill(networkLamp, lampOn);
-    if (c.selectedIndex(networkModeCombo) == remoteNetworkItem)
+    c.setFill(mw::networkLamp, lampOn);
+    if (c.selectedIndex(mw::networkModeCombo) == remoteNetworkItem)
         m_controller.relaySession().helloPending = true;
     return true;
 }
@@ -216,7 +205,7 @@ void ConnectionColumn::onLineDropped()
 void ConnectionColumn::zeroTxCount()
 {
     m_state.txCount = 0;
-    m_controls.setCaption(QStringLiteral("发送计数标签"), QStringLiteral("0"));
+    m_controls.setCaption(mw::txCountLabel, QStringLiteral("0"));
 }
 
 void ConnectionColumn::zeroRxCount()
@@ -243,11 +232,11 @@ void ConnectionColumn::onClosed(LinkController::CloseReason reason)
 void ConnectionColumn::endLostLink(const QString &message)
 {
     Controls &c = m_controls;
-    c.setFill(networkLamp, lampOff);
-    c.setFill(serialLamp, lampOff);
+    c.setFill(mw::networkLamp, lampOff);
+    c.setFill(mw::serialLamp, lampOff);
     setLinkSettingsEnabled(true);
     setStartStopCaption(false);
-    c.setTimerPeriod(pollTimer, 0);
+    c.setTimerPeriod(mw::pollTimer, 0);
     Q_EMIT linkLost();
     m_alert.raise();
     m_log.logReceived(message);

@@ -2,6 +2,7 @@
 
 #include "core/monitor/runinfomodel.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
 #include <QColor>
@@ -31,9 +32,7 @@ const QColor yellow(255, 255, 0);
 const QColor cyan(0, 255, 255);
 const QColor silver(192, 192, 192);
 
-const QString settingsReminderLabel = QStringLiteral("设置提示信息标签");
-const QString updateNoticeLabel = QStringLiteral("新版提示");
-const QString runInfoLamp = QStringLiteral("运行信息指示灯");
+namespace mw = names::mainwindow;
 
 // Alpha and the colour model (RGB, HSV...) play no part: a lamp is the colour it shows.
 bool sameColour(const QColor &a, const QColor &b)
@@ -43,14 +42,14 @@ bool sameColour(const QColor &a, const QColor &b)
 
 void flashSettingsReminder(Controls &c, ToolState &s)
 {
-    c.setBackground(settingsReminderLabel, s.flashPhase ? yellow : red);
+    c.setBackground(mw::settingsReminderLabel, s.flashPhase ? yellow : red);
     s.flashPhase = !s.flashPhase;
 }
 
 void flashUpdateNotice(Controls &c, const ToolState &s)
 {
     if (s.newVersionAvailable)
-        c.setBackground(updateNoticeLabel, s.flashPhase ? cyan : white);
+        c.setBackground(mw::updateNoticeLabel, s.flashPhase ? cyan : white);
 }
 
 // Each lamp toggles on its own fill, so a lamp whose flag was just set lights at
@@ -85,10 +84,10 @@ void Indicators::runInfoLampStep()
     Controls &c = m_controls;
     ToolState &s = m_state;
     if (s.runInfoComplete) {
-        c.setFill(runInfoLamp, cyan);
+        c.setFill(mw::runInfoLamp, cyan);
         s.runInfoComplete = false;
-    } else if (sameColour(c.fill(runInfoLamp), cyan)) {
-        c.setFill(runInfoLamp, silver);
+    } else if (sameColour(c.fill(mw::runInfoLamp), cyan)) {
+        c.setFill(mw::runInfoLamp, silver);
     }
 }
 

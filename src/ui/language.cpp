@@ -1,12 +1,13 @@
 #include "ui/language.h"
 
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 
 namespace bms {
 
 bool isChineseSelected(const Controls &controls)
 {
-    return controls.isChecked(QStringLiteral("简体中文单选框"));
+    return controls.isChecked(names::mainwindow::chineseRadio);
 }
 
 QString byLanguage(const Controls &controls, const char *english, const char *chinese)

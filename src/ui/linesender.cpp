@@ -4,18 +4,21 @@
 #include "core/protocol/gatewaylines.h"
 #include "ui/connectioncolumn.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
 namespace bms {
 
 namespace {
 
+namespace mw = names::mainwindow;
+
 LinkController::Outgoing outgoingBySettings(const Controls &c)
 {
-    if (c.isChecked(QStringLiteral("串口通信单选框")))
+    if (c.isChecked(mw::serialRadio))
         return LinkController::Outgoing::Unchanged;
-    if (c.isChecked(QStringLiteral("网络通信单选框"))) {
-        const int mode = c.selectedIndex(QStringLiteral("网络模式选择框"));
+    if (c.isChecked(mw::networkRadio)) {
+        const int mode = c.selectedIndex(mw::networkModeCombo);
         if (mode == remoteNetworkItem)
             return LinkController::Outgoing::RemoteMarked;
         if (mode == directNetworkItem)
@@ -39,7 +42,7 @@ void LineSender::sendCanRequest(QByteArrayView requestId, QByteArrayView word1, 
 
 QByteArray LineSender::bmcHex() const
 {
-    return gateway::hex8(m_controls.text(QStringLiteral("BMC编号编辑框")));
+    return gateway::hex8(m_controls.text(mw::bmcNumberEdit));
 }
 
 } // namespace bms

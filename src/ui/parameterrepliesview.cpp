@@ -7,14 +7,13 @@
 #include "core/params/parameterreplies.h"
 #include "ui/language.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 
 namespace bms {
 
 namespace {
 
-const QString ratedCapacityLabel = QStringLiteral("额定容量Ah显示标签");
-const QString ratedVoltageLabel = QStringLiteral("额定总电压显示标签");
-const QString ratedEnergyLabel = QStringLiteral("额定kWh显示标签");
+namespace mw = names::mainwindow;
 
 } // namespace
 
@@ -43,18 +42,18 @@ void ParameterRepliesView::show(const ReplyWords &reply)
 void ParameterRepliesView::recordInstalledBicCount(const ReplyWords &reply)
 {
     m_bics.setInstalledCount(static_cast<int>(reply.w1(1, 2)));
-    m_controls.setEnabled(QStringLiteral("读取单体信息选择框"), true);
+    m_controls.setEnabled(mw::cellReadCheck, true);
 }
 
 void ParameterRepliesView::showRatedEnergy()
 {
     // The labels may still show "*", "Wait" or "Done"; then there is nothing to multiply.
-    const QString capacity = m_controls.caption(ratedCapacityLabel);
-    const QString voltage = m_controls.caption(ratedVoltageLabel);
+    const QString capacity = m_controls.caption(mw::ratedCapacityLabel);
+    const QString voltage = m_controls.caption(mw::ratedVoltageLabel);
     if (!params::isDecimalText(capacity) || !params::isDecimalText(voltage))
         return;
     const double kWh = params::textToDouble(capacity) * params::textToDouble(voltage) / 1000.0;
-    m_controls.setCaption(ratedEnergyLabel, runtext::formatFixed(kWh, 3));
+    m_controls.setCaption(mw::ratedEnergyLabel, runtext::formatFixed(kWh, 3));
 }
 
 } // namespace bms

@@ -4,6 +4,7 @@
 #include "core/link/pollschedule.h"
 #include "core/monitor/bicnavigation.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 #include "ui/linesender.h"
 
 namespace bms {
@@ -11,8 +12,8 @@ namespace bms {
 bool Poller::isCellReadingActive() const
 {
     const Controls &c = m_controls;
-    return c.isChecked(QStringLiteral("读取单体信息选择框"))
-           && c.currentPage(QStringLiteral("总选择夹")) == 0;
+    return c.isChecked(names::mainwindow::cellReadCheck)
+           && c.currentPage(names::mainwindow::mainTabs) == 0;
 }
 
 void Poller::pollTick()
@@ -23,7 +24,7 @@ void Poller::pollTick()
         m_sender.bmcHex());
     for (const QByteArray &line : tick.lines)
         m_sender.sendLine(line);
-    m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), tick.nextPeriodMs);
+    m_controls.setTimerPeriod(names::mainwindow::pollTimer, tick.nextPeriodMs);
 }
 
 } // namespace bms

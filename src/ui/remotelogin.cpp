@@ -7,12 +7,13 @@
 #include "ui/language.h"
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
+#include "ui/names/mainwindow.h"
 
 namespace bms {
 
 void RemoteLogin::sendLoginPassword()
 {
-    const QString password = m_controls.text(QStringLiteral("远程密码编辑框"));
+    const QString password = m_controls.text(names::mainwindow::passwordEdit);
     const QString problem = passwordlines::problemOf(password);
     if (!problem.isEmpty()) {
         m_log.logReceived(problem);
@@ -30,8 +31,8 @@ void RemoteLogin::requestPasswordChange()
         m_alert.raise();
         return;
     }
-    const QString newPassword = c.text(QStringLiteral("新密码编辑框"));
-    const QString repeated = c.text(QStringLiteral("重复输入密码编辑框"));
+    const QString newPassword = c.text(names::mainwindow::newPasswordEdit);
+    const QString repeated = c.text(names::mainwindow::repeatedPasswordEdit);
     bool valid = newPassword == repeated;
     if (valid) {
         const QString problem = passwordlines::problemOf(newPassword);
@@ -45,7 +46,7 @@ void RemoteLogin::requestPasswordChange()
         m_log.logReceived(byLanguage(c, "Please input correctly!\r\n", "请正确输入！\r\n"));
         return;
     }
-    c.setCaption(QStringLiteral("修改密码状态标签"), QStringLiteral("Wait"));
+    c.setCaption(names::mainwindow::passwordStatusLabel, QStringLiteral("Wait"));
     m_sender.sendLine(passwordlines::passwordChangeLine(m_sender.bmcHex(), newPassword));
 }
 

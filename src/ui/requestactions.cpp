@@ -10,6 +10,7 @@
 #include "ui/language.h"
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
+#include "ui/names/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QStringList>
@@ -23,6 +24,8 @@ namespace bms {
 namespace params {
 
 namespace {
+
+namespace mw = names::mainwindow;
 
 const QString waitMark = QStringLiteral("Wait");
 
@@ -163,14 +166,12 @@ void runSettingMode(RequestParts &parts, const RequestRow &row)
 void followDividerCheckBox(RequestParts &parts)
 {
     Controls &c = parts.controls;
-    const QString ra = QStringLiteral("内置电阻RA编辑框");
-    const QString rb = QStringLiteral("内置电阻RB编辑框");
-    const bool ticked = c.isChecked(QStringLiteral("修改内置分压电阻选择框"));
-    c.setEnabled(ra, ticked);
-    c.setEnabled(rb, ticked);
+    const bool ticked = c.isChecked(mw::dividerCheck);
+    c.setEnabled(mw::dividerResistorAEdit, ticked);
+    c.setEnabled(mw::dividerResistorBEdit, ticked);
     if (!ticked) {
-        c.setText(ra, QStringLiteral("800"));
-        c.setText(rb, QStringLiteral("10"));
+        c.setText(mw::dividerResistorAEdit, QStringLiteral("800"));
+        c.setText(mw::dividerResistorBEdit, QStringLiteral("10"));
     }
 }
 
@@ -298,7 +299,7 @@ void wireRequestButtons(RequestParts &parts)
 {
     params::wireRequestRows(parts, params::mainWindowRequests());
     params::wireRequestRows(parts, params::measurementCalibrationRequests());
-    if (QAbstractButton *divider = params::buttonNamed(parts, QStringLiteral("修改内置分压电阻选择框")))
+    if (QAbstractButton *divider = params::buttonNamed(parts, names::mainwindow::dividerCheck))
         QObject::connect(divider, &QAbstractButton::clicked, divider,
                          [&parts] { params::followDividerCheckBox(parts); });
 }

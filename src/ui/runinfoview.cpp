@@ -2,6 +2,7 @@
 
 #include "core/monitor/runtext.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 
 #include <QColor>
 
@@ -13,28 +14,23 @@ using runtext::formatFixed;
 
 namespace {
 
+namespace mw = names::mainwindow;
+
 const QColor white(255, 255, 255);
 const QColor black(0, 0, 0);
 const QColor green(0, 255, 0);
 const QColor silver(192, 192, 192);
 
-const QString mainContactorLabel = QStringLiteral("分压继电器指示灯");
-
 // The labels of the calibration page and the DC charging page whose background
 // flips with every pack-measurement frame, so the user sees that the values are live.
-const char *const freshnessLabels[] = {
-    "直流充电界面电池组当前功率显示值标签",
-    "直流充电界面BMS当前电压显示值标签",
-    "直流充电界面BMS当前电流显示值标签",
-    "参数标定界面实时总电压值标签",
-    "参数标定界面实时电流值标签",
+const QString freshnessLabels[] = {
+    mw::chargingPowerLabel,
+    mw::chargingVoltageLabel,
+    mw::chargingCurrentLabel,
+    mw::calibrationVoltageLabel,
+    mw::calibrationCurrentLabel,
 };
-const QString freshnessLeader = QStringLiteral("参数标定界面实时电流值标签");
-
-QString name(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+const QString &freshnessLeader = mw::calibrationCurrentLabel;
 
 QString numberWithUnit(double value, int decimals, const char *unit)
 {
@@ -88,10 +84,10 @@ QString positionText(const runinfo::Position &place, const char *what)
 RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(controls), m_model(model)
 {
     connect(&model, &RunInfoModel::chargeAcceptanceChanged, this, [this] {
-        showAcceptance(*m_model.chargeAcceptance(), "充电控制标签", "最大充电功率标签");
+        showAcceptance(*m_model.chargeAcceptance(), mw::chargeLimitLabel, mw::chargePowerLabel);
     });
     connect(&model, &RunInfoModel::dischargeAcceptanceChanged, this, [this] {
-        showAcceptance(*m_model.dischargeAcceptance(), "放电控制标签", "最大放电功率标签");
+        showAcceptance(*m_model.dischargeAcceptance(), mw::dischargeLimitLabel, mw::dischargePowerLabel);
     });
     connect(&model, &RunInfoModel::packMeasurementsChanged, this, &RunInfoView::showPackMeasurements);
     connect(&model, &RunInfoModel::chargeStateChanged, this, &RunInfoView::showChargeState);
@@ -102,11 +98,12 @@ RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(c
     connect(&model, &RunInfoModel::liveValuesCleared, this, &RunInfoView::showLiveValuesCleared);
 }
 
-void RunInfoView::showAcceptance(const runinfo::Acceptance &acceptance, const char *limitLabel, const char *powerLabel)
+void RunInfoView::showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel,
+                                 const QString &powerLabel)
 {
     Controls &c = m_controls;
-    c.setCaption(name(limitLabel), runtext::currentText(acceptance.currentLimit));
-    c.setCaption(name(powerLabel), acceptancePowerText(acceptance.voltage, acceptance.power()));
+    c.setCaption(limitLabel, runtext::currentText(acceptance.currentLimit));
+    c.setCaption(powerLabel, acceptancePowerText(acceptance.voltage, acceptance.power()));
 }
 
 void RunInfoView::showPackMeasurements()
@@ -116,14 +113,14 @@ void RunInfoView::showPackMeasurements()
     const QString voltageText = numberWithUnit(pack.voltage, 1, "V");
     const QString currentText = runtext::currentText(pack.current);
     const QString powerText = runtext::powerText(pack.power());
-    c.setCaption(QStringLiteral("总电压标签"), voltageText);
-    c.setCaption(QStringLiteral("电流标签"), currentText);
-    c.setCaption(QStringLiteral("功率标签"), powerText);
-    c.setCaption(QStringLiteral("参数标定界面实时总电压值标签"), numberWithUnit(pack.voltage, 5, "V"));
-    c.setCaption(QStringLiteral("参数标定界面实时电流值标签"), numberWithUnit(pack.current, 5, "A"));
-    c.setCaption(QStringLiteral("直流充电界面BMS当前电压显示值标签"), voltageText);
-    c.setCaption(QStringLiteral("直流充电界面BMS当前电流显示值标签"), currentText);
-    c.setCaption(QStringLiteral("直流充电界面电池组当前功率显示值标签"), powerText);
+    c.setCaption(mw::voltageLabel, voltageText);
+    c.setCaption(mw::currentLabel, currentText);
+    c.setCaption(mw::powerLabel, powerText);
+    c.setCaption(mw::calibrationVoltageLabel, numberWithUnit(pack.voltage, 5, "V"));
+    c.setCaption(mw::calibrationCurrentLabel, numberWithUnit(pack.current, 5, "A"));
+    c.setCaption(mw::chargingVoltageLabel, voltageText);
+    c.setCaption(mw::chargingCurrentLabel, currentText);
+    c.setCaption(mw::chargingPowerLabel, powerText);
 
     toggleFreshness();
 }
@@ -132,8 +129,8 @@ void RunInfoView::toggleFreshness()
 {
     Controls &c = m_controls;
     const bool wasSilver = c.background(freshnessLeader).rgb() == silver.rgb();
-    for (const char *label : freshnessLabels)
-        c.setBackground(name(label), wasSilver ? white : silver);
+    for (const QString &label : freshnessLabels)
+        c.setBackground(label, wasSilver ? white : silver);
 }
 
 void RunInfoView::showChargeState()
@@ -141,12 +138,12 @@ void RunInfoView::showChargeState()
     Controls &c = m_controls;
     const runinfo::ChargeState &s = *m_model.chargeState();
     showMainContactor(c, s.mainContactorClosed);
-    c.setCaption(QStringLiteral("电量标签"), formatFixed(s.stateOfCharge, 1) + QLatin1Char('%'));
-    c.setProgress(QStringLiteral("电量进度条"), static_cast<int>(s.stateOfCharge));
-    c.setCaption(QStringLiteral("最高单体电压标签"), formatFixed(s.maxCellVoltage, 3) + QLatin1Char('V'));
-    c.setCaption(QStringLiteral("最低单体电压标签"), formatFixed(s.minCellVoltage, 3) + QLatin1Char('V'));
-    c.setCaption(QStringLiteral("最高单体温度标签"), QString::number(s.maxCellTemperature));
-    c.setCaption(QStringLiteral("最低单体温度标签"), QString::number(s.minCellTemperature));
+    c.setCaption(mw::stateOfChargeLabel, formatFixed(s.stateOfCharge, 1) + QLatin1Char('%'));
+    c.setProgress(mw::stateOfChargeBar, static_cast<int>(s.stateOfCharge));
+    c.setCaption(mw::maxCellVoltageLabel, formatFixed(s.maxCellVoltage, 3) + QLatin1Char('V'));
+    c.setCaption(mw::minCellVoltageLabel, formatFixed(s.minCellVoltage, 3) + QLatin1Char('V'));
+    c.setCaption(mw::maxCellTemperatureLabel, QString::number(s.maxCellTemperature));
+    c.setCaption(mw::minCellTemperatureLabel, QString::number(s.minCellTemperature));
 }
 
 void RunInfoView::showStatus()
@@ -154,34 +151,34 @@ void RunInfoView::showStatus()
     Controls &c = m_controls;
     const runinfo::Status &s = *m_model.status();
     // Whole °C; the unit sign stands beside the label.
-    c.setCaption(QStringLiteral("管理器主机温度标签"), QString::number(s.bmcTemperature));
-    c.setCaption(QStringLiteral("最高BIC温度显示标签"), QString::number(s.maxBoardTemperature));
-    c.setCaption(QStringLiteral("最低BIC温度显示标签"), QString::number(s.minBoardTemperature));
-    c.setCaption(QStringLiteral("低压供电12V值显示标签"), supplyText(s));
-    c.setCaption(QStringLiteral("充放电预计时间标签"), timeEstimateText(s.estimate));
+    c.setCaption(mw::bmcTemperatureLabel, QString::number(s.bmcTemperature));
+    c.setCaption(mw::maxBoardTemperatureLabel, QString::number(s.maxBoardTemperature));
+    c.setCaption(mw::minBoardTemperatureLabel, QString::number(s.minBoardTemperature));
+    c.setCaption(mw::supplyVoltageLabel, supplyText(s));
+    c.setCaption(mw::timeEstimateLabel, timeEstimateText(s.estimate));
 }
 
 void RunInfoView::showFirmwareVersion()
 {
-    m_controls.setCaption(QStringLiteral("BMC主机版本显示"), QString::number(*m_model.firmwareVersion()));
+    m_controls.setCaption(mw::firmwareVersionLabel, QString::number(*m_model.firmwareVersion()));
 }
 
 void RunInfoView::showExtremePositions()
 {
     Controls &c = m_controls;
     const runinfo::ExtremePositions &p = *m_model.extremePositions();
-    c.setCaption(QStringLiteral("最高单体电压位置显示标签"), positionText(p.maxCellVoltage, "Cell"));
-    c.setCaption(QStringLiteral("最低单体电压位置显示标签"), positionText(p.minCellVoltage, "Cell"));
-    c.setCaption(QStringLiteral("最高温度点位置显示标签"), positionText(p.maxTemperature, "Sensor"));
-    c.setCaption(QStringLiteral("最低温度点位置显示标签"), positionText(p.minTemperature, "Sensor"));
+    c.setCaption(mw::maxCellVoltagePlaceLabel, positionText(p.maxCellVoltage, "Cell"));
+    c.setCaption(mw::minCellVoltagePlaceLabel, positionText(p.minCellVoltage, "Cell"));
+    c.setCaption(mw::maxTemperaturePlaceLabel, positionText(p.maxTemperature, "Sensor"));
+    c.setCaption(mw::minTemperaturePlaceLabel, positionText(p.minTemperature, "Sensor"));
 }
 
 void RunInfoView::showExtremeBoards()
 {
     Controls &c = m_controls;
     const runinfo::ExtremeBoards &b = *m_model.extremeBoards();
-    c.setCaption(QStringLiteral("最高温度的BIC电路板显示标签"), QString::number(b.hottest) + QStringLiteral("#BIC"));
-    c.setCaption(QStringLiteral("最低温度的BIC电路板显示标签"), QString::number(b.coldest) + QStringLiteral("#BIC"));
+    c.setCaption(mw::hottestBoardLabel, QString::number(b.hottest) + QStringLiteral("#BIC"));
+    c.setCaption(mw::coldestBoardLabel, QString::number(b.coldest) + QStringLiteral("#BIC"));
 }
 
 void RunInfoView::resetRunInfoDisplay()
@@ -191,23 +188,23 @@ void RunInfoView::resetRunInfoDisplay()
 
 void RunInfoView::showLiveValuesCleared()
 {
-    static const char *const starred[] = {
-        "电量标签", "电流标签", "功率标签", "总电压标签", "最高单体电压标签", "最低单体电压标签",
-        "最高单体温度标签", "最低单体温度标签", "充电控制标签", "放电控制标签", "管理器主机温度标签",
-        "最高BIC温度显示标签", "监视界面的安装BIC数量显示标签", "低压供电12V值显示标签",
-        "最低BIC温度显示标签", "剩余电量显示标签",
+    static const QString starred[] = {
+        mw::stateOfChargeLabel, mw::currentLabel, mw::powerLabel, mw::voltageLabel, mw::maxCellVoltageLabel,
+        mw::minCellVoltageLabel, mw::maxCellTemperatureLabel, mw::minCellTemperatureLabel, mw::chargeLimitLabel,
+        mw::dischargeLimitLabel, mw::bmcTemperatureLabel, mw::maxBoardTemperatureLabel, mw::installedBicCountLabel,
+        mw::supplyVoltageLabel, mw::minBoardTemperatureLabel, mw::remainingEnergyLabel,
     };
     Controls &c = m_controls;
-    for (const char *name : starred)
-        c.setCaption(QString::fromUtf8(name), QStringLiteral("*"));
-    c.setProgress(QStringLiteral("电量进度条"), 0);
+    for (const QString &name : starred)
+        c.setCaption(name, QStringLiteral("*"));
+    c.setProgress(mw::stateOfChargeBar, 0);
 }
 
 void showMainContactor(Controls &c, bool closed)
 {
-    c.setBackground(mainContactorLabel, closed ? green : black);
-    c.setTextColour(mainContactorLabel, closed ? black : white);
-    c.setCaption(mainContactorLabel, closed ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    c.setBackground(mw::mainContactorLabel, closed ? green : black);
+    c.setTextColour(mw::mainContactorLabel, closed ? black : white);
+    c.setCaption(mw::mainContactorLabel, closed ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }
 
 } // namespace bms

@@ -20,7 +20,7 @@ public:
     void resetRunInfoDisplay();
 
 private:
-    void showAcceptance(const runinfo::Acceptance &acceptance, const char *limitLabel, const char *powerLabel);
+    void showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel, const QString &powerLabel);
     void showPackMeasurements();
     void toggleFreshness();
     void showChargeState();

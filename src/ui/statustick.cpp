@@ -4,6 +4,7 @@
 #include "ui/errorprompt.h"
 #include "ui/indicators.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 namespace bms {
 
 namespace {
+
+namespace mw = names::mainwindow;
 
 const QColor flashCyan(0, 255, 255);
 const QColor lampIdle(192, 192, 192);
@@ -56,19 +59,17 @@ void StatusTick::flashTrafficLabels()
 {
     Controls &c = m_controls;
     ToolState &s = m_state;
-    const QString tx = QStringLiteral("TX标签");
-    const QString rx = QStringLiteral("RX标签");
     if (s.txFlash) {
-        c.setBackground(tx, white);
+        c.setBackground(mw::txLabel, white);
         s.txFlash = false;
-    } else if (c.background(tx) != txIdle) {
-        c.setBackground(tx, txIdle);
+    } else if (c.background(mw::txLabel) != txIdle) {
+        c.setBackground(mw::txLabel, txIdle);
     }
     if (s.rxFlash) {
-        c.setBackground(rx, white);
+        c.setBackground(mw::rxLabel, white);
         s.rxFlash = false;
-    } else if (c.background(rx) != rxIdle) {
-        c.setBackground(rx, rxIdle);
+    } else if (c.background(mw::rxLabel) != rxIdle) {
+        c.setBackground(mw::rxLabel, rxIdle);
     }
 }
 
@@ -88,12 +89,11 @@ void StatusTick::flashBalanceLamp()
 {
     Controls &c = m_controls;
     ToolState &s = m_state;
-    const QString lamp = QStringLiteral("均衡详情指示灯");
     if (s.bicInfoReceived) {
-        c.setFill(lamp, flashCyan);
+        c.setFill(mw::balanceLamp, flashCyan);
         s.bicInfoReceived = false;
-    } else if (c.fill(lamp) == flashCyan) {
-        c.setFill(lamp, lampIdle);
+    } else if (c.fill(mw::balanceLamp) == flashCyan) {
+        c.setFill(mw::balanceLamp, lampIdle);
     }
 }
 
@@ -101,21 +101,20 @@ void StatusTick::showPendingError()
 {
     Controls &c = m_controls;
     ToolState &s = m_state;
-    const QString label = QStringLiteral("错误指示灯标签");
     Alert &alert = m_alert;
     if (!alert.isPending()) {
         s.errorTickCount = 0;
-        if (c.background(label) != lampIdle) {
-            c.setBackground(label, lampIdle);
-            c.setCaption(label, QString());
+        if (c.background(mw::errorLampLabel) != lampIdle) {
+            c.setBackground(mw::errorLampLabel, lampIdle);
+            c.setCaption(mw::errorLampLabel, QString());
         }
         return;
     }
     m_prompt.open();
     s.promptTickCount = 0;
     if (s.errorTickCount == 0) {
-        c.setBackground(label, errorRed);
-        c.setCaption(label, QStringLiteral("ERR"));
+        c.setBackground(mw::errorLampLabel, errorRed);
+        c.setCaption(mw::errorLampLabel, QStringLiteral("ERR"));
         QApplication::beep();
     }
     ++s.errorTickCount;
@@ -139,7 +138,7 @@ void StatusTick::countSentLines()
     if (!s.txActivity)
         return;
     ++s.txCount;
-    m_controls.setCaption(QStringLiteral("发送计数标签"), QString::number(s.txCount));
+    m_controls.setCaption(mw::txCountLabel, QString::number(s.txCount));
     s.txFlash = true;
     s.txActivity = false;
 }

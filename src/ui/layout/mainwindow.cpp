@@ -3,6 +3,7 @@
 #include "ui/layout/formbuilder.h"
 #include "ui/layout/lamp.h"
 #include "ui/layout/mainwindowlayout.h"
+#include "ui/names/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 namespace bms {
 
 namespace {
+
+namespace mw = names::mainwindow;
 
 constexpr int serialItemCount = 32;
 
@@ -84,7 +87,7 @@ void setTextColour(QWidget *w, const QColor &colour)
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("主窗口"));
+    setObjectName(mw::window);
     setFixedSize(windowWidth, windowHeight);
     move(50, 50);
     buildControls(this, layout::connectionColumnRows());
@@ -98,14 +101,14 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 
 void MainWindow::applyInitialStates()
 {
-    const auto find = [this](const char *name) { return findChild<QWidget *>(QString::fromUtf8(name)); };
+    const auto find = [this](const QString &name) { return findChild<QWidget *>(name); };
 
-    if (auto *ports = qobject_cast<QComboBox *>(find("串口号选择框"))) {
+    if (auto *ports = qobject_cast<QComboBox *>(find(mw::serialPortCombo))) {
         for (int i = 1; i <= serialItemCount; ++i)
             ports->addItem(QStringLiteral("COM%1").arg(i));
         ports->setCurrentIndex(0);
     }
-    if (auto *password = qobject_cast<QLineEdit *>(find("远程密码编辑框"))) {
+    if (auto *password = qobject_cast<QLineEdit *>(find(mw::passwordEdit))) {
         // Typing stops at eleven characters. A validator, unlike a maximum length, leaves
         // a longer password from the settings file or the credential store whole, so
         // that the login refuses it with a message instead of sending it cut.
@@ -113,19 +116,19 @@ void MainWindow::applyInitialStates()
                                             QRegularExpression::DotMatchesEverythingOption);
         password->setValidator(new QRegularExpressionValidator(upToEleven, password));
     }
-    if (auto *port = qobject_cast<QLineEdit *>(find("服务器端口编辑框")))
+    if (auto *port = qobject_cast<QLineEdit *>(find(mw::serverPortEdit)))
         port->setValidator(new QIntValidator(0, 65535, port));
 
-    for (const char *lamp : {"串口状态显示", "网络状态显示"}) {
+    for (const QString &lamp : {mw::serialLamp, mw::networkLamp}) {
         if (auto *shape = qobject_cast<Lamp *>(find(lamp)))
             shape->setFill(Qt::black);
     }
-    setBackground(find("TX标签"), QColor(255, 0, 0));
-    setBackground(find("RX标签"), QColor(0, 255, 0));
-    setBackground(find("错误指示灯标签"), QColor(192, 192, 192));
-    if (auto *error = qobject_cast<QLabel *>(find("错误指示灯标签")))
+    setBackground(find(mw::txLabel), QColor(255, 0, 0));
+    setBackground(find(mw::rxLabel), QColor(0, 255, 0));
+    setBackground(find(mw::errorLampLabel), QColor(192, 192, 192));
+    if (auto *error = qobject_cast<QLabel *>(find(mw::errorLampLabel)))
         error->setText(QString());
-    if (auto *hint = qobject_cast<QLabel *>(find("新版提示"))) {
+    if (auto *hint = qobject_cast<QLabel *>(find(mw::updateNoticeLabel))) {
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);
     }
@@ -146,13 +149,13 @@ void MainWindow::applyInitialStates()
     }
 
     // Cell navigation waits for the BMC to report its BICs.
-    for (const char *name : {"读取单体信息选择框", "上一个BIC按钮", "下一个BIC按钮"}) {
+    for (const QString &name : {mw::cellReadCheck, mw::previousBicButton, mw::nextBicButton}) {
         if (QWidget *w = find(name))
             w->setEnabled(false);
     }
-    if (auto *hint = qobject_cast<QLabel *>(find("恢复默认密码提示标签")))
+    if (auto *hint = qobject_cast<QLabel *>(find(mw::defaultPasswordHintLabel)))
         hint->setWordWrap(true);
-    if (QWidget *about = find("关于本软件说明信息编辑框")) {
+    if (QWidget *about = find(mw::aboutEdit)) {
         QPalette p = about->palette();
         p.setColor(QPalette::Base, QColor(90, 90, 90));
         p.setColor(QPalette::Text, Qt::white);
@@ -162,27 +165,28 @@ void MainWindow::applyInitialStates()
     // Parameter pages. The factory buttons wait for the factory marker file; the
     // quick settings, the BIC detection rows and the built-in divider resistors are
     // locked (the resistors open with their check box).
-    for (const char *name : {"打开出厂标定功能按钮", "BIC校准按钮"}) {
+    for (const QString &name : {mw::factoryCalibrationButton, mw::bicCalibrationButton}) {
         if (QWidget *w = find(name))
             w->setVisible(false);
     }
-    for (const char *name : {"磷酸铁锂按钮", "钛酸锂按钮", "三元按钮", "聚合物按钮", "超级电容按钮", "钠离子按钮",
-                             "读BIC检测周期按钮", "保存BIC检测周期按钮", "读BIC断线故障压差按钮",
-                             "保存BIC断线故障压差按钮", "读BIC断线预警压差按钮", "保存BIC断线预警压差按钮",
-                             "内置电阻RA编辑框", "内置电阻RB编辑框"}) {
+    for (const QString &name :
+         {mw::lithiumIronPhosphateButton, mw::lithiumTitanateButton, mw::ternaryButton, mw::polymerButton,
+          mw::supercapacitorButton, mw::sodiumIonButton, mw::readDetectionPeriodButton, mw::saveDetectionPeriodButton,
+          mw::readBreakFaultDifferenceButton, mw::saveBreakFaultDifferenceButton, mw::readBreakWarningDifferenceButton,
+          mw::saveBreakWarningDifferenceButton, mw::dividerResistorAEdit, mw::dividerResistorBEdit}) {
         if (QWidget *w = find(name))
             w->setEnabled(false);
     }
     // The command debug boxes keep hex digits left-aligned.
-    for (const char *name : {"CANID编辑框", "前4字节编辑框", "后4字节编辑框"}) {
+    for (const QString &name : {mw::canIdEdit, mw::firstWordEdit, mw::secondWordEdit}) {
         if (auto *edit = qobject_cast<QLineEdit *>(find(name)))
             edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    for (const char *name : {"方法2提示", "BMC响应设定模式命令的标签", "标签53"}) {
+    for (const QString &name : {mw::methodTwoHintLabel, mw::settingModeAnswerLabel, mw::chargingModuleNoteLabel}) {
         if (auto *label = qobject_cast<QLabel *>(find(name)))
             label->setWordWrap(true);
     }
-    if (QWidget *notice = find("编辑框2")) {
+    if (QWidget *notice = find(mw::chargingNoticeEdit)) {
         QPalette p = notice->palette();
         p.setColor(QPalette::Base, QColor(58, 58, 58));
         p.setColor(QPalette::Text, Qt::white);
