@@ -3,6 +3,7 @@
 #include "ui/debugwindow.h"
 #include "ui/language.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 
 #include <QAbstractButton>
 
@@ -204,8 +205,7 @@ constexpr StartStopWord startStopWords[] = {
     {"停止", "Stop"},
 };
 
-const QString startStopButton = QStringLiteral("通信按钮");
-const QString mainWindow = QStringLiteral("主窗口");
+namespace mw = names::mainwindow;
 
 enum class Language { Chinese, English };
 
@@ -228,10 +228,10 @@ void writeRow(Controls &c, const CaptionRow &row, Language language)
 void translateStartStop(Controls &c, Language language)
 {
     const Language other = language == Language::Chinese ? Language::English : Language::Chinese;
-    const QString current = c.caption(startStopButton);
+    const QString current = c.caption(mw::startStopButton);
     for (const StartStopWord &word : startStopWords) {
         if (current == textOf(word, other)) {
-            c.setCaption(startStopButton, textOf(word, language));
+            c.setCaption(mw::startStopButton, textOf(word, language));
             return;
         }
     }
@@ -242,7 +242,7 @@ void applyCaptions(const Scene &scene, Language language, const QString &title)
     Controls &c = scene.controls;
     if (scene.newVersionKnown)
         writeRow(c, newVersionRow, language);
-    c.setCaption(mainWindow, title);
+    c.setCaption(mw::window, title);
     for (const CaptionRow &row : rows)
         writeRow(c, row, language);
     for (const ButtonWord &word : words) {
@@ -297,8 +297,8 @@ void wireLanguageButtons(Controls &controls, QObject *context, const std::functi
 {
     // A click checks its radio button before it is reported, so the check state
     // already names the language clicked.
-    for (const char *radio : {"简体中文单选框", "英文单选框"}) {
-        if (auto *button = qobject_cast<QAbstractButton *>(controls.widget(QString::fromUtf8(radio))))
+    for (const QString &radio : {mw::chineseRadio, mw::englishRadio}) {
+        if (auto *button = qobject_cast<QAbstractButton *>(controls.widget(radio)))
             QObject::connect(button, &QAbstractButton::clicked, context, onClick);
     }
 }

@@ -5,15 +5,14 @@
 #include "core/protocol/gatewaylines.h"
 #include "ui/commanddebug.h"
 #include "ui/connectioncolumn.h"
+#include "ui/names/mainwindow.h"
 #include "ui/parameterrepliesview.h"
 
 namespace bms {
 
 namespace {
 
-const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
-const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
-const QString passwordStatusLabel = QStringLiteral("修改密码状态标签");
+namespace mw = names::mainwindow;
 
 // A refused login and a confirmed password change end the link. Start/Stop on a
 // link that is already closed would open it again, so a late result line (one that
@@ -31,11 +30,12 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
     ToolState &s = tool.state();
     Controls &c = tool.controls();
     dispatcher.setCellFrameFilter([&tool](QByteArrayView bicDigits) {
-        return bicDigits == gateway::hexByte(tool.bicNavigation().selected()) && tool.controls().isChecked(cellReadCheck);
+        return bicDigits == gateway::hexByte(tool.bicNavigation().selected())
+               && tool.controls().isChecked(mw::cellReadCheck);
     });
 
     QObject::connect(&dispatcher, &ReplyDispatcher::bmcNumberReceived, &tool,
-                     [&c](quint64 number) { c.setText(bmcNumberEdit, QString::number(number)); });
+                     [&c](quint64 number) { c.setText(mw::bmcNumberEdit, QString::number(number)); });
     QObject::connect(&dispatcher, &ReplyDispatcher::helloReceived, &tool,
                      [&tool](const QByteArray &bmc) { tool.sendLine("T," + bmc + ",2,1,\r\n"); });
     RelaySession &relay = tool.link().controller().relaySession();
@@ -50,10 +50,10 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
     QObject::connect(&dispatcher, &ReplyDispatcher::passwordChangeRefused, &tool, [&tool, &c] {
         tool.alert().raise();
         tool.logReceived(QStringLiteral("Failed to change the password!"));
-        c.setCaption(passwordStatusLabel, QStringLiteral("Error"));
+        c.setCaption(mw::passwordStatusLabel, QStringLiteral("Error"));
     });
     QObject::connect(&dispatcher, &ReplyDispatcher::passwordChanged, &tool, [&tool, &c] {
-        c.setCaption(passwordStatusLabel, QStringLiteral("Done"));
+        c.setCaption(mw::passwordStatusLabel, QStringLiteral("Done"));
         closeOpenLink(tool);
     });
     QObject::connect(&dispatcher, &ReplyDispatcher::canReplyReceived, &tool,

@@ -17,6 +17,7 @@
 #include "ui/language.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/linesender.h"
+#include "ui/names/mainwindow.h"
 #include "ui/parameterrepliesview.h"
 #include "ui/poller.h"
 #include "ui/remotelogin.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 
 namespace bms {
+
+namespace mw = names::mainwindow;
 
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
@@ -82,18 +85,18 @@ void Tool::wireConnectionColumn()
 
 void Tool::wireControls()
 {
-    const auto onClick = [this](const char *name, auto handler) {
-        auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(QString::fromUtf8(name)));
+    const auto onClick = [this](const QString &name, auto handler) {
+        auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(name));
         if (button)
             connect(button, &QAbstractButton::clicked, this, handler);
     };
-    onClick("通信按钮", [this] { m_link->toggleLink(); });
-    onClick("Debug按钮", [this] { m_debugLog->showDebugWindow(); });
-    onClick("清零发送计数按钮", [this] { m_link->zeroTxCount(); });
-    onClick("清零接收计数按钮", [this] { m_link->zeroRxCount(); });
-    onClick("打开出厂标定功能按钮", [this] { openFactoryCalibrationWindow(); });
-    onClick("BIC校准按钮", [this] { openBicCalibrationWindow(); });
-    onClick("修改密码按钮", [this] { m_remoteLogin->requestPasswordChange(); });
+    onClick(mw::startStopButton, [this] { m_link->toggleLink(); });
+    onClick(mw::debugButton, [this] { m_debugLog->showDebugWindow(); });
+    onClick(mw::zeroTxCountButton, [this] { m_link->zeroTxCount(); });
+    onClick(mw::zeroRxCountButton, [this] { m_link->zeroRxCount(); });
+    onClick(mw::factoryCalibrationButton, [this] { openFactoryCalibrationWindow(); });
+    onClick(mw::bicCalibrationButton, [this] { openBicCalibrationWindow(); });
+    onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     languages::wireLanguageButtons(m_controls, this, [this] { applyLanguage(); });
     wireRequestButtons(*m_requestParts);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
@@ -102,14 +105,14 @@ void Tool::wireControls()
 
 void Tool::wireTimers()
 {
-    const auto onTick = [this](const char *name, auto handler) {
-        if (auto *timer = qobject_cast<QTimer *>(m_controls.object(QString::fromUtf8(name))))
+    const auto onTick = [this](const QString &name, auto handler) {
+        if (auto *timer = qobject_cast<QTimer *>(m_controls.object(name)))
             connect(timer, &QTimer::timeout, this, handler);
     };
-    onTick("系统状态刷新定时器", [this] { m_statusTick->statusRefreshTick(); });
-    onTick("通信控制定时器", [this] { m_poller->pollTick(); });
-    onTick("警告标签闪烁控制定时器", [this] { m_indicators->flashTick(); });
-    onTick("升级查询控制定时器", [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
+    onTick(mw::statusTimer, [this] { m_statusTick->statusRefreshTick(); });
+    onTick(mw::pollTimer, [this] { m_poller->pollTick(); });
+    onTick(mw::flashTimer, [this] { m_indicators->flashTick(); });
+    onTick(mw::updateTimer, [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
 }
 
 
@@ -121,10 +124,10 @@ void Tool::start()
 
     writeIdentityTexts();
 
-    m_controls.setTimerPeriod(QStringLiteral("系统状态刷新定时器"), 100);
-    m_controls.setTimerPeriod(QStringLiteral("警告标签闪烁控制定时器"), 500);
-    m_controls.setTimerPeriod(QStringLiteral("升级查询控制定时器"), 0);
-    m_controls.setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
+    m_controls.setTimerPeriod(mw::statusTimer, 100);
+    m_controls.setTimerPeriod(mw::flashTimer, 500);
+    m_controls.setTimerPeriod(mw::updateTimer, 0);
+    m_controls.setTimerPeriod(mw::pollTimer, 0);
 
     placeMainWindow();
     usersettings::loadUserSettings(m_controls, settingsPath(), settingsLoadSteps());
@@ -142,7 +145,7 @@ void Tool::writeIdentityTexts()
                      + m_config.supportWeb;
     m_chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
                      + m_config.supportWeb;
-    m_controls.setText(QStringLiteral("关于本软件说明信息编辑框"),
+    m_controls.setText(mw::aboutEdit,
                        QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3")
                            .arg(m_config.supportWeb, m_config.supportPhone, m_config.supportEmail));
 }
@@ -169,8 +172,8 @@ void Tool::readFactoryMarker()
     }
     m_factoryMarkerText = marker;
     const bool visible = !marker.isEmpty();
-    m_controls.setVisible(QStringLiteral("打开出厂标定功能按钮"), visible);
-    m_controls.setVisible(QStringLiteral("BIC校准按钮"), visible);
+    m_controls.setVisible(mw::factoryCalibrationButton, visible);
+    m_controls.setVisible(mw::bicCalibrationButton, visible);
 }
 
 SecondaryWindow *Tool::openFactoryCalibrationWindow()
@@ -261,8 +264,8 @@ void Tool::logReceived(const QString &text)
 void Tool::resetRunDisplay()
 {
     m_runInfo->resetRunInfoDisplay();
-    m_controls.setText(QStringLiteral("新密码编辑框"), QString());
-    m_controls.setText(QStringLiteral("重复输入密码编辑框"), QString());
+    m_controls.setText(mw::newPasswordEdit, QString());
+    m_controls.setText(mw::repeatedPasswordEdit, QString());
     m_cellPanel->clearCellView();
 }
 
@@ -281,19 +284,18 @@ void Tool::saveUserSettings()
 
 void Tool::restorePasswordFromStore()
 {
-    const QString passwordBox = QStringLiteral("远程密码编辑框");
     m_passwordStore->read(
-        [this, passwordBox](const QString &password) {
+        [this](const QString &password) {
             // The user may have typed a password meanwhile; theirs wins.
-            if (m_controls.text(passwordBox).isEmpty())
-                m_controls.setText(passwordBox, password);
+            if (m_controls.text(mw::passwordEdit).isEmpty())
+                m_controls.setText(mw::passwordEdit, password);
         },
         [this](const QString &reason) { reportStoreUnavailable(reason); });
 }
 
 void Tool::keepPasswordInStore()
 {
-    m_passwordStore->write(m_controls.text(QStringLiteral("远程密码编辑框")),
+    m_passwordStore->write(m_controls.text(mw::passwordEdit),
                            [this](const QString &reason) { reportStoreUnavailable(reason); });
 }
 
@@ -311,7 +313,7 @@ void Tool::showErrorMessageBox(const QString &text)
     // Window-modal but not a nested event loop: the timers keep their order.
     auto *box = new QMessageBox(QMessageBox::Critical, byLanguage("Error message", "错误信息"), text,
                                 QMessageBox::Ok, m_mainWindow.get());
-    box->setObjectName(QStringLiteral("错误信息框"));
+    box->setObjectName(mw::errorMessageBox);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

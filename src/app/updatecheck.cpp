@@ -3,6 +3,7 @@
 #include "app/languages.h"
 #include "app/toolconfig.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
 #include <QTcpSocket>
@@ -12,8 +13,7 @@ namespace bms {
 
 namespace {
 
-const QString updateTimer = QStringLiteral("升级查询控制定时器");
-const QString noticeLabel = QStringLiteral("新版提示");
+namespace mw = names::mainwindow;
 
 // The answer is one character; a server flooding the client is read this much at a
 // time and judged block by block like any other answer.
@@ -28,7 +28,7 @@ constexpr int lastStep = 6;
 UpdateCheck::UpdateCheck(Controls &controls, const ToolConfig &config, ToolState &state, QWidget *owner)
     : QObject(owner), m_controls(controls), m_config(config), m_state(state), m_client(new QTcpSocket(owner))
 {
-    m_client->setObjectName(QStringLiteral("升级查询客户端"));
+    m_client->setObjectName(mw::updateClient);
     m_client->setReadBufferSize(maxBlockBytes);
     connect(m_client, &QTcpSocket::readyRead, this, &UpdateCheck::onUpdateData);
 }
@@ -49,7 +49,7 @@ void UpdateCheck::updateTick()
         sendQuery();
     if (m_updateStep > lastStep) {
         m_updateStep = lastStep;
-        m_controls.setTimerPeriod(updateTimer, 0);
+        m_controls.setTimerPeriod(mw::updateTimer, 0);
         disconnectFromServer();
     }
 }
@@ -85,7 +85,7 @@ void UpdateCheck::onUpdateData()
         block.truncate(zero);
     m_state.newVersionAvailable = block == "1";
     if (m_state.newVersionAvailable)
-        m_controls.setCaption(noticeLabel, languages::newVersionNotice(m_controls));
+        m_controls.setCaption(mw::updateNoticeLabel, languages::newVersionNotice(m_controls));
 }
 
 } // namespace bms

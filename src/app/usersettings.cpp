@@ -2,6 +2,7 @@
 
 #include "core/protocol/gatewaylines.h"
 #include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,16 +17,7 @@ namespace usersettings {
 
 namespace {
 
-const QString serverAddressEdit = QStringLiteral("服务器地址编辑框");
-const QString serverPortEdit = QStringLiteral("服务器端口编辑框");
-const QString passwordEdit = QStringLiteral("远程密码编辑框");
-const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
-const QString chineseRadio = QStringLiteral("简体中文单选框");
-const QString englishRadio = QStringLiteral("英文单选框");
-const QString serialCombo = QStringLiteral("串口号选择框");
-const QString networkModeCombo = QStringLiteral("网络模式选择框");
-const QString serialRadio = QStringLiteral("串口通信单选框");
-const QString networkRadio = QStringLiteral("网络通信单选框");
+namespace mw = names::mainwindow;
 
 // Settings files are tiny; anything bigger is not ours and is read only this far.
 constexpr qint64 maxSettingsBytes = 64 * 1024;
@@ -69,40 +61,40 @@ void applySettingsText(Controls &c, const QByteArray &content, const LoadSteps &
     const QList<QByteArray> fields = (content + ",0,0,0,0,0,0,0,0,0,0,0,0,0,").split(',');
     const auto text = [&](int n) { return gateway::fromGbk(fields[n - 1]); };
 
-    c.setText(serverAddressEdit, text(1));
-    c.setText(serverPortEdit, text(2));
+    c.setText(mw::serverAddressEdit, text(1));
+    c.setText(mw::serverPortEdit, text(2));
     // A password left in the file by an older version is taken; the next save moves
     // it into the credential store.
-    c.setText(passwordEdit, text(3));
+    c.setText(mw::passwordEdit, text(3));
     if (fields[2].isEmpty())
         steps.restorePassword();
-    c.setText(bmcNumberEdit, text(4));
+    c.setText(mw::bmcNumberEdit, text(4));
 
     const bool english = fields[4] == "0";
-    c.setChecked(englishRadio, english);
-    c.setChecked(chineseRadio, !english);
+    c.setChecked(mw::englishRadio, english);
+    c.setChecked(mw::chineseRadio, !english);
     steps.applyLanguage();
 
-    c.setSelectedIndex(serialCombo, itemIndex(fields[5]));
-    c.setSelectedIndex(networkModeCombo, itemIndex(fields[6]));
+    c.setSelectedIndex(mw::serialPortCombo, itemIndex(fields[5]));
+    c.setSelectedIndex(mw::networkModeCombo, itemIndex(fields[6]));
 
     const bool serial = fields[7] == "0";
-    c.setChecked(serialRadio, serial);
-    c.setChecked(networkRadio, !serial);
+    c.setChecked(mw::serialRadio, serial);
+    c.setChecked(mw::networkRadio, !serial);
 }
 
 QByteArray settingsText(const Controls &c)
 {
     QByteArray out;
     const auto add = [&out](const QByteArray &field) { out += field + ','; };
-    add(gateway::gbkBytes(c.text(serverAddressEdit)));
-    add(gateway::gbkBytes(c.text(serverPortEdit)));
+    add(gateway::gbkBytes(c.text(mw::serverAddressEdit)));
+    add(gateway::gbkBytes(c.text(mw::serverPortEdit)));
     add(QByteArray());  // the password lives in the credential store
-    add(gateway::gbkBytes(c.text(bmcNumberEdit)));
-    add(c.isChecked(chineseRadio) ? "1" : "0");
-    add(QByteArray::number(c.selectedIndex(serialCombo)));
-    add(QByteArray::number(c.selectedIndex(networkModeCombo)));
-    add(c.isChecked(serialRadio) ? "0" : "1");
+    add(gateway::gbkBytes(c.text(mw::bmcNumberEdit)));
+    add(c.isChecked(mw::chineseRadio) ? "1" : "0");
+    add(QByteArray::number(c.selectedIndex(mw::serialPortCombo)));
+    add(QByteArray::number(c.selectedIndex(mw::networkModeCombo)));
+    add(c.isChecked(mw::serialRadio) ? "0" : "1");
     return out;
 }
 
