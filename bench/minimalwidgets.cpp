@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel(QStringLiteral("minimal")));
-    window.resize(1024, 560);  // the size of the tool's main window
+    window.resize(1024, 560); // the size of the tool's main window
     window.show();
     if (!probe::arm(window, QApplication::arguments().mid(1), {}))
         return 2;

@@ -76,8 +76,7 @@ void armIdle(int seconds, const Hooks &hooks)
         const quint64 linesBefore = hooks.receivedLines ? hooks.receivedLines() : 0;
         QTimer::singleShot(seconds * 1000, qApp, [=] {
             const quint64 lines = hooks.receivedLines ? hooks.receivedLines() - linesBefore : 0;
-            std::printf("cpu_ms %lld rss_kb %lld lines %llu\n",
-                        static_cast<long long>(cpuMilliseconds() - cpuBefore),
+            std::printf("cpu_ms %lld rss_kb %lld lines %llu\n", static_cast<long long>(cpuMilliseconds() - cpuBefore),
                         static_cast<long long>(rss), static_cast<unsigned long long>(lines));
             std::fflush(stdout);
             QCoreApplication::quit();
@@ -107,8 +106,7 @@ bool arm(QWidget &window, const QStringList &arguments, const Hooks &hooks)
         armIdle(seconds, hooks);
         return true;
     }
-    std::fprintf(stderr, "usage: %s startup | idle SECONDS [more]\n",
-                 qPrintable(QCoreApplication::applicationName()));
+    std::fprintf(stderr, "usage: %s startup | idle SECONDS [more]\n", qPrintable(QCoreApplication::applicationName()));
     return false;
 }
 

@@ -20,7 +20,7 @@ constexpr int startupTimeoutMs = 30000;
 constexpr int idleMarginMs = 20000;
 
 struct ProbeRun {
-    QByteArrayList words;  // the probe's answer, split at blanks
+    QByteArrayList words; // the probe's answer, split at blanks
     std::string error;
 };
 
@@ -109,13 +109,21 @@ void registerProcessBenchmarks(int idleSeconds)
     const QString tool = QStringLiteral(BMS_BENCH_PROBE);
     const QString minimal = QStringLiteral(BMS_BENCH_MINIMAL);
     benchmark::RegisterBenchmark("startup/bms-tool", measureStartup, tool)
-        ->Iterations(startupRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(startupRuns)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/minimal", measureStartup, minimal)
-        ->Iterations(startupRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(startupRuns)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("idle/bms-tool", measureIdle, tool, true, idleSeconds)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("idle/minimal", measureIdle, minimal, false, idleSeconds)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace bms

@@ -9,10 +9,10 @@ namespace bms {
 namespace {
 
 enum class Figure {
-    ItemsPerSecond,  // lines per second
-    RealTimeMs,      // time of one iteration
-    CpuMs,           // counter cpu_ms
-    ResidentMb,      // counter rss_kb
+    ItemsPerSecond, // lines per second
+    RealTimeMs,     // time of one iteration
+    CpuMs,          // counter cpu_ms
+    ResidentMb,     // counter rss_kb
 };
 
 struct RatioRow {
@@ -28,8 +28,8 @@ constexpr RatioRow rows[] = {
     // title, unit, measured, baseline, figure
     {"receive pipeline, debug window closed", "lines/s", "pipeline/tool", "pipeline/cutter+splitter",
      Figure::ItemsPerSecond},
-    {"receive pipeline, debug window open", "lines/s", "pipeline/tool+debug-window",
-     "pipeline/cutter+splitter", Figure::ItemsPerSecond},
+    {"receive pipeline, debug window open", "lines/s", "pipeline/tool+debug-window", "pipeline/cutter+splitter",
+     Figure::ItemsPerSecond},
     {"start-up to main window shown", "ms", "startup/bms-tool", "startup/minimal", Figure::RealTimeMs},
     {"idle CPU, link open, 1000 ms polls", "ms CPU", "idle/bms-tool", "idle/minimal", Figure::CpuMs},
     {"resident memory after start", "MB", "idle/bms-tool", "idle/minimal", Figure::ResidentMb},
@@ -110,8 +110,8 @@ void RatioTableReporter::Finalize()
             continue;
         const double m = figureOf(measured->second, row.figure);
         const double b = figureOf(baseline->second, row.figure);
-        std::printf("%-40s %-8s %12s %12s %9s\n", row.title, row.unit, formatted(m).c_str(),
-                    formatted(b).c_str(), formatted(costRatio(m, b, row.figure)).c_str());
+        std::printf("%-40s %-8s %12s %12s %9s\n", row.title, row.unit, formatted(m).c_str(), formatted(b).c_str(),
+                    formatted(costRatio(m, b, row.figure)).c_str());
     }
     std::fflush(stdout);
 }

@@ -18,7 +18,7 @@ public:
     void Finalize() override;
 
 private:
-    std::map<std::string, Run> m_runs;  // by the name the benchmark was registered with
+    std::map<std::string, Run> m_runs; // by the name the benchmark was registered with
 };
 
 } // namespace bms

@@ -67,7 +67,8 @@ int main(int argc, char **argv)
     f.useNetwork(sim.port(), 1);
     f.click(QStringLiteral("通信按钮"));
     const QString cellCheck = QStringLiteral("读取单体信息选择框");
-    if (!waitUntil([&] { return c.isEnabled(cellCheck) && c.caption(QStringLiteral("电流标签")) != QLatin1String("*"); })) {
+    if (!waitUntil(
+            [&] { return c.isEnabled(cellCheck) && c.caption(QStringLiteral("电流标签")) != QLatin1String("*"); })) {
         std::fprintf(stderr, "bms-screenshots: no run information from bms-sim\n");
         return 1;
     }
@@ -86,7 +87,8 @@ int main(int argc, char **argv)
         for (int page = 0; page < 4; ++page) {
             c.setCurrentPage(tabs, page);
             QTest::qWait(50);
-            if (!save(&f.tool().mainWindow(), out.filePath(QStringLiteral("main-%1-page%2.png").arg(QLatin1String(language)).arg(page))))
+            if (!save(&f.tool().mainWindow(),
+                      out.filePath(QStringLiteral("main-%1-page%2.png").arg(QLatin1String(language)).arg(page))))
                 return 1;
         }
         c.setCurrentPage(tabs, 0);

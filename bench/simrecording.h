@@ -13,11 +13,11 @@ namespace bms {
 // The benchmarks feed these bytes to the receive path; the fuzzers' seed corpus is
 // cut from them.
 struct SimRecordingPlan {
-    int rounds = 10;             // polls, each followed by one cell read per BIC
+    int rounds = 10; // polls, each followed by one cell read per BIC
     int bics = 4;
-    bool lively = true;          // moving values, so that labels really change
-    bool fixedReads = true;  // one read per fixed reply ID of the routing table
-    QStringList simOptions;      // more bms-sim options, a fault option say
+    bool lively = true;     // moving values, so that labels really change
+    bool fixedReads = true; // one read per fixed reply ID of the routing table
+    QStringList simOptions; // more bms-sim options, a fault option say
 };
 
 // Empty, with `error` set, when bms-sim could not be started or sent nothing.

@@ -46,11 +46,11 @@ enum class Transport { RemoteNetwork, DirectNetwork, Serial };
 
 // How the link must end after the fault.
 enum class Ending {
-    ClosedByRelay,       // "Remote connection disconnected!", link closed
-    AdapterGone,         // "The serial adapter was removed or stopped working!", port closed
-    PasswordRejected,    // "Password error!", link closed by the tool
-    OpenAndDecoding,     // still open, run information shown; closed by Stop
-    OpenAndUnanswered,   // still open, nothing received, hello repeated; closed by Stop
+    ClosedByRelay,     // "Remote connection disconnected!", link closed
+    AdapterGone,       // "The serial adapter was removed or stopped working!", port closed
+    PasswordRejected,  // "Password error!", link closed by the tool
+    OpenAndDecoding,   // still open, run information shown; closed by Stop
+    OpenAndUnanswered, // still open, nothing received, hello repeated; closed by Stop
 };
 
 struct FaultCase {
@@ -58,23 +58,23 @@ struct FaultCase {
     const char *simOptions;
     Transport transport;
     Ending ending;
-    const char *message;  // what the debug window must show; "" for nothing
+    const char *message; // what the debug window must show; "" for nothing
 };
 
 // bms-sim's fault options (bms-sim --help). The close after the fifth line in relay
 // mode falls after the 09A10005 frame sent without its line end: the relay closes
 // while the tool holds half a line.
 constexpr FaultCase faultCases[] = {
-    {"relay closed mid-line", "--mode relay --fault-no-line-end --fault-close-after 5",
-     Transport::RemoteNetwork, Ending::ClosedByRelay, "Remote connection disconnected!\r\n"},
-    {"pty closed while open", "--mode serial --fault-close-after 3", Transport::Serial,
-     Ending::AdapterGone, "The serial adapter was removed or stopped working!\r\n"},
+    {"relay closed mid-line", "--mode relay --fault-no-line-end --fault-close-after 5", Transport::RemoteNetwork,
+     Ending::ClosedByRelay, "Remote connection disconnected!\r\n"},
+    {"pty closed while open", "--mode serial --fault-close-after 3", Transport::Serial, Ending::AdapterGone,
+     "The serial adapter was removed or stopped working!\r\n"},
     {"garbage", "--mode relay --fault-garbage", Transport::RemoteNetwork, Ending::OpenAndDecoding, ""},
     {"10 MB flood without line ends", "--mode direct --fault-flood 10485760", Transport::DirectNetwork,
      Ending::OpenAndDecoding, "A received line longer than 4096 bytes was dropped.\r\n"},
     {"silence", "--mode relay --fault-silence", Transport::RemoteNetwork, Ending::OpenAndUnanswered, ""},
-    {"wrong password", "--mode relay --fault-wrong-password", Transport::RemoteNetwork,
-     Ending::PasswordRejected, "Password error!"},
+    {"wrong password", "--mode relay --fault-wrong-password", Transport::RemoteNetwork, Ending::PasswordRejected,
+     "Password error!"},
 };
 
 // The resident size once the allocator has handed its free memory back: the 10 MB
@@ -164,13 +164,15 @@ QString SoakRunner::checkClosed(const QString &lamp)
 {
     if (!QTest::qWaitFor([&] { return !link().isLinkOpen(); }, endingTimeoutMs))
         return QStringLiteral("the link stayed open");
-    if (controls().caption(startStop) != QLatin1String("Start") && controls().caption(startStop) != QStringLiteral("开始"))
+    if (controls().caption(startStop) != QLatin1String("Start")
+        && controls().caption(startStop) != QStringLiteral("开始"))
         return QStringLiteral("Start/Stop shows \"%1\"").arg(controls().caption(startStop));
     if (controls().fill(lamp) != black)
         return QStringLiteral("the link lamp is not black");
     if (controls().timerPeriod(pollTimer) != 0)
         return QStringLiteral("polls go on after the close");
-    if (link().controller().serial().port().isOpen() || link().controller().relay().socket().state() != QAbstractSocket::UnconnectedState)
+    if (link().controller().serial().port().isOpen()
+        || link().controller().relay().socket().state() != QAbstractSocket::UnconnectedState)
         return QStringLiteral("a transport is still open");
     return {};
 }
@@ -258,7 +260,7 @@ int main(int argc, char *argv[])
     const int runs = count * int(std::size(faultCases));
     std::printf("soak: %d fault runs (%d faults x %d), %d failed; resident %.1f MB after round 1, "
                 "%.1f MB at the end (%+.1f MB, %s)\n",
-                runs, int(std::size(faultCases)), count, failures, afterFirstRound, afterFirstRound + growth,
-                growth, flat ? "flat" : "GROWING");
+                runs, int(std::size(faultCases)), count, failures, afterFirstRound, afterFirstRound + growth, growth,
+                flat ? "flat" : "GROWING");
     return failures == 0 && flat ? 0 : 1;
 }

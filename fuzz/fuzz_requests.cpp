@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayList texts = input.sliced(1).toByteArray().split('\n');
 
     InputSetup setup;
-    setup.debugWindowOpen = true;  // the sent line is read back from the TX log
+    setup.debugWindowOpen = true; // the sent line is read back from the TX log
     beginInput(setup);
     Tool &t = tool();
     Controls &c = t.controls();

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = directory.filePath(QString::fromLatin1(usersettings::fileName));
     {
         QFile file(path);
-        expect(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(input.data(), input.size()) == input.size(),
+        expect(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                   && file.write(input.data(), input.size()) == input.size(),
                "could not write the settings file", input);
     }
 
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     usersettings::loadUserSettings(t.controls(), path, t.settingsLoadSteps());
     const QByteArray written = usersettings::settingsText(t.controls());
     usersettings::applySettingsText(t.controls(), written, t.settingsLoadSteps());
-    expect(usersettings::settingsText(t.controls()) == written, "the written settings do not read back the same", input);
+    expect(usersettings::settingsText(t.controls()) == written, "the written settings do not read back the same",
+           input);
     finishInput();
     return 0;
 }

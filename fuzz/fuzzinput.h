@@ -24,7 +24,7 @@ struct InputSetup {
     bool cellReading = false;
     int selectedBic = 1;
     bool debugWindowOpen = false;
-    qsizetype chunkBytes = 0;  // 0: one chunk
+    qsizetype chunkBytes = 0; // 0: one chunk
 
     static InputSetup fromByte(quint8 byte, qsizetype inputSize);
 };

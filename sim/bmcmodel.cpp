@@ -41,11 +41,11 @@ constexpr int setReference = 0x00;
 constexpr int calibrateOneCell = 0x01;
 constexpr int resetChargingFault = 0x00;
 
-
 bool isBicConfigurationRequest(quint32 id) { return (id & 0xFFFFF000u) == 0x09A02000u; }
 
 }  // namespace
 
+// clang-format off
 const BmcModel::FixedRequest BmcModel::fixedRequests[] = {
     // request ID  answer                                        store rows
     // Run monitoring and the setting-mode command
@@ -136,6 +136,7 @@ const BmcModel::FactoryItem BmcModel::factoryItems[] = {
     {0x04, &BmcModel::writeChargedEnergy},      // w1 whole kWh, w2 thousandths (single)
     {0x06, &BmcModel::writeDischargedEnergy},   // w1 whole kWh, w2 thousandths (single)
 };
+// clang-format on
 
 BmcModel::BmcModel(const BmcSetup &setup)
     : bics_(deterministicBics(setup.bicCount)), settingModeAlways_(setup.settingModeAlways),
@@ -152,8 +153,7 @@ BmcModel::BmcModel(const BmcSetup &setup)
         drift_.emplace(pack_, bics_, setup.livelySeed);
 }
 
-QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView word1,
-                                        QByteArrayView word2)
+QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2)
 {
     const auto id = parseHexWord(requestId);
     const auto w1 = parseHexWord(word1);
@@ -162,12 +162,10 @@ QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView
         return {};
     for (const FixedRequest &entry : fixedRequests)
         if (entry.requestId == *id)
-            return (this->*entry.answer)(
-                {*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.requestId});
+            return (this->*entry.answer)({*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.requestId});
     for (const RequestFamily &entry : requestFamilies)
         if (entry.idWithoutLowByte == (*id & ~0xFFu))
-            return (this->*entry.answer)(
-                {*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.idWithoutLowByte});
+            return (this->*entry.answer)({*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.idWithoutLowByte});
     if (factoryMarker_ && *factoryMarker_ == (*id >> 8))
         return answerFactoryCalibration({*id, *w1, *w2, 0});
     return {};
@@ -277,9 +275,12 @@ QList<CanFrame> BmcModel::answerRangeCalibration(const Request &request)
         return {};
     const float word2 = std::bit_cast<float>(request.word2);
     switch (dataByte(request.word1, 1)) {
-    case setFullRange: return answerSave(request, *row, nullptr, word2);
-    case stepRange: return answerSave(request, *row, nullptr, float(parameters_.value(*row)) * word2);
-    default: return {};
+    case setFullRange:
+        return answerSave(request, *row, nullptr, word2);
+    case stepRange:
+        return answerSave(request, *row, nullptr, float(parameters_.value(*row)) * word2);
+    default:
+        return {};
     }
 }
 
@@ -290,9 +291,12 @@ QList<CanFrame> BmcModel::answerZeroCalibration(const Request &request)
     if (!row)
         return {};
     switch (dataByte(request.word1, 1)) {
-    case automaticZero: return answerSave(request, *row, nullptr, pack_.restingSensorCounts);
-    case manualZero: return answerSave(request, *row, nullptr, word16At(request.word1, 2));
-    default: return {};
+    case automaticZero:
+        return answerSave(request, *row, nullptr, pack_.restingSensorCounts);
+    case manualZero:
+        return answerSave(request, *row, nullptr, word16At(request.word1, 2));
+    default:
+        return {};
     }
 }
 
@@ -308,7 +312,8 @@ QList<CanFrame> BmcModel::answerBicCalibration(const Request &request)
         return {};
     const int millivolts = word16At(request.word1, 2);
     switch (dataByte(request.word1, 1)) {
-    case setReference: return answerSave(request, *row, bic, millivolts);
+    case setReference:
+        return answerSave(request, *row, bic, millivolts);
     case calibrateOneCell: {
         const int cell = dataByte(request.word1, 4);
         const bool accepted = mayChange(*row) && cell < std::min(bic->cellCount, maxCellsPerBic)
@@ -317,7 +322,8 @@ QList<CanFrame> BmcModel::answerBicCalibration(const Request &request)
             bic->cellMillivolts[cell] = millivolts;
         return {withReplyId(request, saveAnswerWords(*row, accepted))};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -378,15 +384,9 @@ bool BmcModel::writeWorkingTime(const Request &request)
     return true;
 }
 
-bool BmcModel::writeChargedEnergy(const Request &request)
-{
-    return writeEnergy(totalChargedEnergyId, request);
-}
+bool BmcModel::writeChargedEnergy(const Request &request) { return writeEnergy(totalChargedEnergyId, request); }
 
-bool BmcModel::writeDischargedEnergy(const Request &request)
-{
-    return writeEnergy(totalDischargedEnergyId, request);
-}
+bool BmcModel::writeDischargedEnergy(const Request &request) { return writeEnergy(totalDischargedEnergyId, request); }
 
 // The same layout as the record's read answer: whole kWh, then thousandths of a kWh.
 bool BmcModel::writeEnergy(quint32 recordId, const Request &request)
@@ -409,10 +409,7 @@ QList<CanFrame> BmcModel::answerSave(const Request &request, const ParameterRow 
     return {withReplyId(request, saveAnswerWords(row, accepted))};
 }
 
-bool BmcModel::mayChange(const ParameterRow &row) const
-{
-    return !row.needsSettingMode || inSettingMode();
-}
+bool BmcModel::mayChange(const ParameterRow &row) const { return !row.needsSettingMode || inSettingMode(); }
 
 // The low byte of the request ID names the BIC; 00 (no address) reaches BIC 1.
 BicValues *BmcModel::addressedBic(const Request &request)
@@ -422,10 +419,7 @@ BicValues *BmcModel::addressedBic(const Request &request)
 }
 
 // Only the installed BICs that are there answer.
-int BmcModel::answeringBicCount() const
-{
-    return std::min(int(parameters_.value(bicCountId)), bicCount());
-}
+int BmcModel::answeringBicCount() const { return std::min(int(parameters_.value(bicCountId)), bicCount()); }
 
 double BmcModel::storedValue(const ParameterRow &row, const BicValues *bic) const
 {
@@ -442,8 +436,7 @@ void BmcModel::store(const ParameterRow &row, BicValues *bic, double value)
 
 CanFrame BmcModel::withReplyId(const Request &request, CanFrame words)
 {
-    words.id = isBicConfigurationRequest(request.id) ? bicConfigurationReplyIdFor(request.id)
-                                                     : replyIdFor(request.id);
+    words.id = isBicConfigurationRequest(request.id) ? bicConfigurationReplyIdFor(request.id) : replyIdFor(request.id);
     return words;
 }
 

@@ -23,7 +23,7 @@ struct BmcSetup {
     quint8 faultBits = 0;
     quint8 warningBits = 0;
     quint32 livelySeed = 1;
-    bool settingModeAlways = false;   // as if the BMC's setting button were held down
+    bool settingModeAlways = false;  // as if the BMC's setting button were held down
     // The first six digits of the factory calibration request IDs this BMC accepts
     // (the installation's factory marker); none: factory calibration is not answered.
     std::optional<quint32> factoryMarker = std::nullopt;
@@ -69,7 +69,7 @@ private:
         quint32 id;
         quint32 word1;
         quint32 word2;
-        quint32 storedAs;   // the read ID of the store rows the request reads or writes
+        quint32 storedAs;  // the read ID of the store rows the request reads or writes
     };
     using Answer = QList<CanFrame> (BmcModel::*)(const Request &);
 

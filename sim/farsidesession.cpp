@@ -2,6 +2,7 @@
 
 namespace bmssim {
 
+// clang-format off
 const FarSideSession::LineRule FarSideSession::lineRules[] = {
     // type  relay only  needs login  handler
     {"1", true, false, &FarSideSession::answerHello},            // relay hello
@@ -10,6 +11,7 @@ const FarSideSession::LineRule FarSideSession::lineRules[] = {
     {"5", false, true, &FarSideSession::answerPoll},             // run-information poll
     {"6", false, true, &FarSideSession::answerCanRequest},       // CAN request to the BMC
 };
+// clang-format on
 
 FarSideSession::FarSideSession(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account)
     : setup_(setup), bmc_(bmc), account_(account)

@@ -26,7 +26,7 @@ private:
 
 struct SessionSetup {
     LinkMode mode = LinkMode::Relay;
-    QByteArray bmc = "05F5E100";     // field 2 of every line sent
+    QByteArray bmc = "05F5E100";  // field 2 of every line sent
     bool rejectEveryLogin = false;
 };
 
@@ -47,8 +47,8 @@ private:
     using Handler = void (FarSideSession::*)(const GatewayLine &, QList<QByteArray> &);
     struct LineRule {
         const char *type;
-        bool relayOnly;         // ignored in direct and serial mode
-        bool needsRelayLogin;   // in relay mode, ignored until the login succeeded
+        bool relayOnly;        // ignored in direct and serial mode
+        bool needsRelayLogin;  // in relay mode, ignored until the login succeeded
         Handler handle;
     };
     static const LineRule lineRules[];

@@ -21,10 +21,7 @@ QByteArray sensorPairWord(int first, int second)
     return signedByteHex(first) + unusedByte + signedByteHex(second) + unusedByte;
 }
 
-QByteArray cellPairWord(int first, int second)
-{
-    return hexWord16(first) + hexWord16(second);
-}
+QByteArray cellPairWord(int first, int second) { return hexWord16(first) + hexWord16(second); }
 
 int clamp16(int value) { return std::clamp(value, 0, 0xFFFF); }
 
@@ -60,8 +57,7 @@ CanFrame packMeasurementFrame(const PackValues &pack)
 CanFrame chargeStateFrame(const PackValues &pack)
 {
     const int relayAndSoc = (pack.relayClosed ? 0x8000 : 0) | (pack.stateOfChargeTenths & 0x3FF);
-    return {"09A10004",
-            hexWord16(relayAndSoc) + hexWord16(clamp16(pack.maxCellMillivolts)),
+    return {"09A10004", hexWord16(relayAndSoc) + hexWord16(clamp16(pack.maxCellMillivolts)),
             hexWord16(clamp16(pack.minCellMillivolts)) + signedByteHex(pack.maxCellCelsius)
                 + signedByteHex(pack.minCellCelsius)};
 }
@@ -96,24 +92,43 @@ ExtremePositions findExtremePositions(const std::vector<BicValues> &bics)
         const int bicNumber = b + 1;
         for (int c = 0; c < std::min(bic.cellCount, maxCellsPerBic); ++c) {
             const int mv = bic.cellMillivolts[c];
-            if (mv > highestMv) { highestMv = mv; where.highestCellBic = bicNumber; where.highestCell = c + 1; }
-            if (mv < lowestMv) { lowestMv = mv; where.lowestCellBic = bicNumber; where.lowestCell = c + 1; }
+            if (mv > highestMv) {
+                highestMv = mv;
+                where.highestCellBic = bicNumber;
+                where.highestCell = c + 1;
+            }
+            if (mv < lowestMv) {
+                lowestMv = mv;
+                where.lowestCellBic = bicNumber;
+                where.lowestCell = c + 1;
+            }
         }
         for (int s = 0; s < std::min(bic.sensorCount, maxSensorsPerBic); ++s) {
             const int t = bic.sensorCelsius[s];
-            if (t > hottest) { hottest = t; where.hottestSensorBic = bicNumber; where.hottestSensor = s + 1; }
-            if (t < coldest) { coldest = t; where.coldestSensorBic = bicNumber; where.coldestSensor = s + 1; }
+            if (t > hottest) {
+                hottest = t;
+                where.hottestSensorBic = bicNumber;
+                where.hottestSensor = s + 1;
+            }
+            if (t < coldest) {
+                coldest = t;
+                where.coldestSensorBic = bicNumber;
+                where.coldestSensor = s + 1;
+            }
         }
-        if (bic.boardCelsius > hottestBoard) { hottestBoard = bic.boardCelsius; where.hottestBoardBic = bicNumber; }
-        if (bic.boardCelsius < coldestBoard) { coldestBoard = bic.boardCelsius; where.coldestBoardBic = bicNumber; }
+        if (bic.boardCelsius > hottestBoard) {
+            hottestBoard = bic.boardCelsius;
+            where.hottestBoardBic = bicNumber;
+        }
+        if (bic.boardCelsius < coldestBoard) {
+            coldestBoard = bic.boardCelsius;
+            where.coldestBoardBic = bicNumber;
+        }
     }
     return where;
 }
 
-CanFrame commandDoneWords(int selector)
-{
-    return {{}, hexByte(selector) + "AAFFFF", unusedWord()};
-}
+CanFrame commandDoneWords(int selector) { return {{}, hexByte(selector) + "AAFFFF", unusedWord()}; }
 
 CanFrame socketTemperatureWords(int sensorCount, const std::array<int, 2> &celsius)
 {
@@ -129,10 +144,7 @@ CanFrame dcPortCurrentWords(int currentSource, float current)
 }
 
 // w1 1-8 the version as an unsigned 32-bit number.
-CanFrame firmwareVersionWords(quint32 version)
-{
-    return {{}, hexWord32(version), unusedWord()};
-}
+CanFrame firmwareVersionWords(quint32 version) { return {{}, hexWord32(version), unusedWord()}; }
 
 // w1: BIC and cell of the highest, then of the lowest cell voltage;
 // w2: BIC and sensor of the highest, then of the lowest temperature; one byte each.
@@ -141,8 +153,8 @@ CanFrame extremePositionWords(const ExtremePositions &where)
     return {{},
             hexByte(where.highestCellBic) + hexByte(where.highestCell) + hexByte(where.lowestCellBic)
                 + hexByte(where.lowestCell),
-            hexByte(where.hottestSensorBic) + hexByte(where.hottestSensor)
-                + hexByte(where.coldestSensorBic) + hexByte(where.coldestSensor)};
+            hexByte(where.hottestSensorBic) + hexByte(where.hottestSensor) + hexByte(where.coldestSensorBic)
+                + hexByte(where.coldestSensor)};
 }
 
 // w1 1-2 hottest BIC board, 3-4 coldest, the rest unused.
@@ -162,8 +174,7 @@ QList<CanFrame> cellFrames(int bicIndex, const BicValues &bic)
     const auto &t = bic.sensorCelsius;
 
     QList<CanFrame> frames;
-    frames.append({id('1'),
-                   hexByte(bic.cellCount) + hexByte(bic.sensorCount) + hexWord16(bic.balanceBits),
+    frames.append({id('1'), hexByte(bic.cellCount) + hexByte(bic.sensorCount) + hexWord16(bic.balanceBits),
                    signedByteHex(bic.boardCelsius) + "FFFFFF"});
     for (int group = 0; group < 4; ++group) {
         const int first = group * 4;

@@ -19,13 +19,10 @@ QByteArray stripRemoteMarker(const QByteArray &type, bool *hadMarker)
     return *hadMarker ? type.mid(1) : type;
 }
 
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 constexpr int passwordWordCount = 3;
-constexpr int passwordByteCount = 12;   // the length byte and eleven password bytes
+constexpr int passwordByteCount = 12;  // the length byte and eleven password bytes
 
 }  // namespace
 

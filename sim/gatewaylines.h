@@ -13,17 +13,17 @@
 namespace bmssim {
 
 struct GatewayLine {
-    QByteArray bmc;              // field 2 as sent
-    QByteArray type;             // field 3 without the remote-network marker "S"
-    bool remoteMarker = false;   // field 3 carried the leading "S"
-    QList<QByteArray> fields;    // fields 4 and up, without the empty one after the last ","
+    QByteArray bmc;             // field 2 as sent
+    QByteArray type;            // field 3 without the remote-network marker "S"
+    bool remoteMarker = false;  // field 3 carried the leading "S"
+    QList<QByteArray> fields;   // fields 4 and up, without the empty one after the last ","
 };
 
 // Parses one received line (line end already removed). Gives nothing for a line whose
 // first field is not "T" or that has no type field.
 std::optional<GatewayLine> parseGatewayLine(QByteArrayView line);
 
-QByteArray bmcField(quint32 bmcNumber);   // 100000000 -> "05F5E100"
+QByteArray bmcField(quint32 bmcNumber);  // 100000000 -> "05F5E100"
 
 QByteArray relayHelloAnswerLine(const QByteArray &bmc);                 // "T,<bmc>,S2,"
 QByteArray passwordRequestLine(const QByteArray &bmc);                  // "T,<bmc>,B,"

@@ -12,14 +12,13 @@ constexpr int pollsPerTemperatureStep = 10;
 constexpr int warningChanceOneIn = 25;
 constexpr int shortestWarningPolls = 6;
 constexpr int extraWarningPolls = 7;
-constexpr float chargingCurrent = -80.0f;   // A; positive pack current means discharging
+constexpr float chargingCurrent = -80.0f;  // A; positive pack current means discharging
 constexpr double minutesPerSocTenthDischarging = 125.0 / 459.0;
 constexpr double minutesPerSocTenthCharging = minutesPerSocTenthDischarging * 100.0 / 80.0;
 
 }  // namespace
 
-LivelyDrift::LivelyDrift(const PackValues &startPack, const std::vector<BicValues> &startBics,
-                         quint32 seed)
+LivelyDrift::LivelyDrift(const PackValues &startPack, const std::vector<BicValues> &startBics, quint32 seed)
     : random_(seed), basePack_(startPack), baseBics_(startBics)
 {
 }
@@ -67,8 +66,8 @@ void LivelyDrift::driftCells(std::vector<BicValues> &bics)
 {
     for (std::size_t b = 0; b < bics.size(); ++b)
         for (int c = 0; c < maxCellsPerBic; ++c)
-            bics[b].cellMillivolts[c] = wander(bics[b].cellMillivolts[c],
-                                               baseBics_[b].cellMillivolts[c], cellWanderMillivolts);
+            bics[b].cellMillivolts[c] = wander(bics[b].cellMillivolts[c], baseBics_[b].cellMillivolts[c],
+                                               cellWanderMillivolts);
 }
 
 void LivelyDrift::driftTemperatures(std::vector<BicValues> &bics)
@@ -128,9 +127,6 @@ int LivelyDrift::wander(int value, int base, int reach)
     return std::clamp(stepped, base - reach, base + reach);
 }
 
-double LivelyDrift::jitter(double reach)
-{
-    return (random_.generateDouble() * 2.0 - 1.0) * reach;
-}
+double LivelyDrift::jitter(double reach) { return (random_.generateDouble() * 2.0 - 1.0) * reach; }
 
 }  // namespace bmssim

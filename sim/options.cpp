@@ -32,43 +32,49 @@ constexpr Named<Profile> profileNames[] = {
 };
 
 const QCommandLineOption helpOption({"h", "help"}, "Show this help.");
-const QCommandLineOption modeOption("mode",
-    "relay (default): TCP, with the relay's hello and password lines; direct: TCP, the BMC only; "
-    "serial: a pseudo-terminal.", "relay|direct|serial", "relay");
+const QCommandLineOption
+    modeOption("mode",
+               "relay (default): TCP, with the relay's hello and password lines; direct: TCP, the BMC only; "
+               "serial: a pseudo-terminal.",
+               "relay|direct|serial", "relay");
 const QCommandLineOption portOption("port", "TCP port on 127.0.0.1 (0 = any free port).", "N", "0");
 const QCommandLineOption bmcOption("bmc", "BMC number, decimal.", "NUMBER", "100000000");
 const QCommandLineOption bicsOption("bics", "Installed BICs, 1..64.", "N", "4");
-const QCommandLineOption profileOption("profile",
-    "deterministic (default): fixed values for tests; lively: moving values for a demo.",
-    "deterministic|lively", "deterministic");
-const QCommandLineOption passwordOption("password", "Relay remote-access password, at most 11 GBK bytes.",
-                                        "TEXT", "0");
+const QCommandLineOption
+    profileOption("profile", "deterministic (default): fixed values for tests; lively: moving values for a demo.",
+                  "deterministic|lively", "deterministic");
+const QCommandLineOption passwordOption("password", "Relay remote-access password, at most 11 GBK bytes.", "TEXT", "0");
 const QCommandLineOption traceOption("trace", "Print every received line as \"RX: <line>\", every sent "
                                               "line as \"TX: <line>\" and link events as \"bms-sim: ...\".");
-const QCommandLineOption closeAfterOption("fault-close-after",
-    "Close the connection (or the pty) when the N-th line arrives; that line is not answered.", "N");
+const QCommandLineOption
+    closeAfterOption("fault-close-after",
+                     "Close the connection (or the pty) when the N-th line arrives; that line is not answered.", "N");
 const QCommandLineOption noLineEndOption("fault-no-line-end",
-    "Send the first 09A10005 line without its CR LF, then go on normally.");
-const QCommandLineOption garbageOption("fault-garbage",
-    "Put junk lines (non-hex, binary) between the lines and a zero byte plus binary after each write.");
-const QCommandLineOption floodOption("fault-flood", "On connect, send BYTES bytes without any line end.",
-                                     "BYTES");
+                                         "Send the first 09A10005 line without its CR LF, then go on normally.");
+const QCommandLineOption
+    garbageOption("fault-garbage",
+                  "Put junk lines (non-hex, binary) between the lines and a zero byte plus binary after each write.");
+const QCommandLineOption floodOption("fault-flood", "On connect, send BYTES bytes without any line end.", "BYTES");
 const QCommandLineOption silenceOption("fault-silence", "Accept the link but never send anything.");
 const QCommandLineOption wrongPasswordOption("fault-wrong-password", "Reject every login.");
 const QCommandLineOption faultBitsOption("fault-bits", "Fault byte of 09A10005, two hex digits.", "HEX2", "00");
-const QCommandLineOption warningBitsOption("warning-bits", "Warning byte of 09A10005, two hex digits.",
-                                           "HEX2", "00");
-const QCommandLineOption settingModeAlwaysOption("setting-mode-always",
+const QCommandLineOption warningBitsOption("warning-bits", "Warning byte of 09A10005, two hex digits.", "HEX2", "00");
+const QCommandLineOption settingModeAlwaysOption(
+    "setting-mode-always",
     "Accept saves without the setting-mode command, as if the BMC's setting button were held down.");
-const QCommandLineOption factoryMarkerOption("factory-marker",
+const QCommandLineOption factoryMarkerOption(
+    "factory-marker",
     "Answer the factory calibration requests whose IDs begin with these six hex digits, the text of "
-    "the tool's BMS_Factory.txt (see below).", "HEX6");
+    "the tool's BMS_Factory.txt (see below).",
+    "HEX6");
 
+// clang-format off
 const QList<QCommandLineOption> allOptions = {
     helpOption, modeOption, portOption, bmcOption, bicsOption, profileOption, passwordOption,
     traceOption, closeAfterOption, noLineEndOption, garbageOption, floodOption, silenceOption,
     wrongPasswordOption, faultBitsOption, warningBitsOption, settingModeAlwaysOption, factoryMarkerOption,
 };
+// clang-format on
 
 QCommandLineParser &configuredParser()
 {
@@ -219,14 +225,15 @@ QByteArray parameterRow(BmcModel &bmc, const ParameterRow &row)
     const bool family = row.selector != noSelector;
     const QByteArray word1 = family ? hexByte(row.selector) + "FFFFFF" : unusedWord();
     const CanFrame answer = bmc.answerRequest(hexWord32(row.readId), word1, unusedWord()).value(0);
-    return "  " + hexWord32(row.readId) + (family ? " " + hexByte(row.selector) : QByteArray("   "))
-         + "  " + answer.id + " " + answer.word1 + " " + answer.word2 + "  " + row.meaning + " ["
-         + rangeText(row.range) + (row.needsSettingMode ? " *]\n" : "]\n");
+    return "  " + hexWord32(row.readId) + (family ? " " + hexByte(row.selector) : QByteArray("   ")) + "  " + answer.id
+         + " " + answer.word1 + " " + answer.word2 + "  " + row.meaning + " [" + rangeText(row.range)
+         + (row.needsSettingMode ? " *]\n" : "]\n");
 }
 
 QByteArray parametersHelp()
 {
     BmcModel bmc(BmcSetup {});
+    // clang-format off
     QByteArray text =
         "\nSetting mode: saves marked * below are refused (\"55\") outside setting mode. The\n"
         "setting-mode command 09A0001E 00FFFFFF enters it (answer 09A1001F 00AAFFFF); it lasts\n"
@@ -262,6 +269,7 @@ QByteArray parametersHelp()
             "The ranges set above scale the values measured with them: the pack current and\n"
             "voltage of 09A10003 and the DC port current of 09A1FA33 grow with the range per count.\n"
             "Computed answers:\n";
+    // clang-format on
     text += frameRow(bmc.answerRequest("09A00020", unusedWord(), unusedWord()).value(0),
                      "energy left: SOC x rated capacity x rated voltage, kWh");
     text += frameRow(bmc.answerRequest("09A0FA30", unusedWord(), unusedWord()).value(0),

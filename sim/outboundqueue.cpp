@@ -34,10 +34,7 @@ QByteArray OutboundQueue::take(qsizetype maxBytes)
     return chunk;
 }
 
-bool OutboundQueue::isEmpty() const
-{
-    return returned_.isEmpty() && floodLeft_ == 0 && queued_.isEmpty();
-}
+bool OutboundQueue::isEmpty() const { return returned_.isEmpty() && floodLeft_ == 0 && queued_.isEmpty(); }
 
 void OutboundQueue::clear()
 {

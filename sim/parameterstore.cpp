@@ -18,7 +18,7 @@ constexpr Range readOnly {1, 0};
 
 constexpr Range millivolts = from(1, 0xFFFF);
 constexpr Range protectionCelsius = from(-100, 120);
-constexpr Range celsiusDifference = from(0, 127);   // "0 or more" in a signed byte
+constexpr Range celsiusDifference = from(0, 127);  // "0 or more" in a signed byte
 constexpr Range positiveSingle = above(0.0000001);
 constexpr Range positiveRange = above(0);
 constexpr Range noOrYes = from(0, 1);
@@ -32,6 +32,7 @@ constexpr bool anyMode = false;
 // Page by page as the tool's parameter pages, then the records, the measurement
 // calibration and the BIC calibration. Families list their selectors in the pages' row
 // order. The row of a BIC field gives the default of every BIC.
+// clang-format off
 const ParameterRow parameterRows[] = {
     // read ID   selector    layout                           default     range              saves need   BIC field  meaning
     // Cell voltage limits
@@ -118,6 +119,7 @@ const ParameterRow parameterRows[] = {
     // BIC calibration: reference voltage of the addressed BIC
     {0x09A02C00, noSelector, WordLayout::Word16,              2500,       from(2485, 2515),  settingMode, &BicValues::referenceMillivolts, "reference voltage of the addressed BIC, mV"},
 };
+// clang-format on
 
 bool isFamilyLayout(WordLayout layout)
 {
@@ -156,12 +158,18 @@ constexpr int reportedValue = 0x01;
 std::optional<double> savedValue(const ParameterRow &row, quint32 word1, quint32 word2)
 {
     switch (row.layout) {
-    case WordLayout::Byte: return dataByte(word1, 1);
-    case WordLayout::Word16: return word16At(word1, 1);
-    case WordLayout::SelectorByte: return dataByte(word1, 2);
-    case WordLayout::SelectorSignedByte: return signedByte(dataByte(word1, 2));
-    case WordLayout::SelectorWord16: return word16At(word1, 2);
-    case WordLayout::SelectorSingle: return singleOf(word2);
+    case WordLayout::Byte:
+        return dataByte(word1, 1);
+    case WordLayout::Word16:
+        return word16At(word1, 1);
+    case WordLayout::SelectorByte:
+        return dataByte(word1, 2);
+    case WordLayout::SelectorSignedByte:
+        return signedByte(dataByte(word1, 2));
+    case WordLayout::SelectorWord16:
+        return word16At(word1, 2);
+    case WordLayout::SelectorSingle:
+        return singleOf(word2);
     case WordLayout::ChargerState:
         if (dataByte(word1, 1) != reportedValue)
             return std::nullopt;
@@ -180,20 +188,29 @@ CanFrame valueWords(const ParameterRow &row, double value)
     const QByteArray sel = hexByte(row.selector);
     const int whole = int(std::lround(value));
     switch (row.layout) {
-    case WordLayout::Byte: return {{}, hexByte(whole) + "FFFFFF", unusedWord()};
-    case WordLayout::Word16: return {{}, hexWord16(whole) + "FFFF", unusedWord()};
-    case WordLayout::Seconds: return {{}, hexWord32(quint32(value)), unusedWord()};
-    case WordLayout::Single: return {{}, floatHex(float(value)), unusedWord()};
+    case WordLayout::Byte:
+        return {{}, hexByte(whole) + "FFFFFF", unusedWord()};
+    case WordLayout::Word16:
+        return {{}, hexWord16(whole) + "FFFF", unusedWord()};
+    case WordLayout::Seconds:
+        return {{}, hexWord32(quint32(value)), unusedWord()};
+    case WordLayout::Single:
+        return {{}, floatHex(float(value)), unusedWord()};
     case WordLayout::Energy: {
         const double kwh = std::floor(value);
         return {{}, hexWord32(quint32(kwh)), floatHex(float((value - kwh) * 1000.0))};
     }
-    case WordLayout::ChargerState: return {{}, reportedByte + hexByte(whole) + "FFFF", unusedWord()};
+    case WordLayout::ChargerState:
+        return {{}, reportedByte + hexByte(whole) + "FFFF", unusedWord()};
     case WordLayout::SelectorByte:
-    case WordLayout::SelectorSignedByte: return {{}, sel + hexByte(whole) + "FFFF", unusedWord()};
-    case WordLayout::SelectorWord16: return {{}, sel + hexWord16(whole) + "FF", unusedWord()};
-    case WordLayout::SelectorSingle: return {{}, sel + "FFFFFF", floatHex(float(value))};
-    case WordLayout::SelectorReported: return {{}, sel + reportedByte + "FFFF", floatHex(float(value))};
+    case WordLayout::SelectorSignedByte:
+        return {{}, sel + hexByte(whole) + "FFFF", unusedWord()};
+    case WordLayout::SelectorWord16:
+        return {{}, sel + hexWord16(whole) + "FF", unusedWord()};
+    case WordLayout::SelectorSingle:
+        return {{}, sel + "FFFFFF", floatHex(float(value))};
+    case WordLayout::SelectorReported:
+        return {{}, sel + reportedByte + "FFFF", floatHex(float(value))};
     }
     return {};
 }
@@ -239,9 +256,6 @@ double ParameterStore::value(quint32 readId, int selector) const
 
 void ParameterStore::set(const ParameterRow &row, double value) { values_[indexOf(row)] = value; }
 
-std::size_t ParameterStore::indexOf(const ParameterRow &row)
-{
-    return std::size_t(&row - parameterRows);
-}
+std::size_t ParameterStore::indexOf(const ParameterRow &row) { return std::size_t(&row - parameterRows); }
 
 }  // namespace bmssim

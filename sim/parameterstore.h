@@ -35,8 +35,8 @@ bool isFamilyLayout(WordLayout layout);
 struct Range {
     double lowest;
     double highest;
-    bool lowestExcluded = false;   // "greater than lowest", for singles
-    int alsoAllowed = -1;          // one more valid value outside lowest..highest
+    bool lowestExcluded = false;  // "greater than lowest", for singles
+    int alsoAllowed = -1;         // one more valid value outside lowest..highest
 };
 
 bool accepts(const Range &range, double value);
@@ -44,14 +44,14 @@ bool accepts(const Range &range, double value);
 constexpr int noSelector = -1;
 
 struct ParameterRow {
-    quint32 readId;                // the request that reads the value
-    int selector;                  // noSelector: the request ID names the parameter alone
+    quint32 readId;  // the request that reads the value
+    int selector;    // noSelector: the request ID names the parameter alone
     WordLayout layout;
     double defaultValue;
-    Range range;                   // what a save must hold; empty for read-only values
-    bool needsSettingMode;         // a save outside setting mode is refused
-    int BicValues::*bicField;      // addressed rows: the value lives in the addressed BIC
-    const char *meaning;           // for --help
+    Range range;               // what a save must hold; empty for read-only values
+    bool needsSettingMode;     // a save outside setting mode is refused
+    int BicValues::*bicField;  // addressed rows: the value lives in the addressed BIC
+    const char *meaning;       // for --help
 };
 
 // The value a save request carries, or nothing when the words do not hold a save of

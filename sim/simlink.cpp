@@ -8,8 +8,8 @@ constexpr quint32 garbageSeed = 0x5EED;
 
 }  // namespace
 
-SimLink::SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account,
-                 const LinkFaults &faults, LinkPort &port, const Trace &trace)
+SimLink::SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account, const LinkFaults &faults,
+                 LinkPort &port, const Trace &trace)
     : session_(setup, bmc, account), faults_(faults), port_(port), trace_(trace)
 {
     if (faults_.garbage)
@@ -79,8 +79,7 @@ QByteArray SimLink::wireBytes(const QList<QByteArray> &lines)
 // frames) goes out without its CR LF, so the tool sees it merged with the next line.
 bool SimLink::takesLineEnd(const QByteArray &line)
 {
-    if (!faults_.dropOneLineEnd || lineEndDropped_ || !isRunInformationLine(line)
-        || !line.contains(",7,09A10005,"))
+    if (!faults_.dropOneLineEnd || lineEndDropped_ || !isRunInformationLine(line) || !line.contains(",7,09A10005,"))
         return true;
     lineEndDropped_ = true;
     return false;

@@ -13,11 +13,11 @@
 namespace bmssim {
 
 struct LinkFaults {
-    int closeAfterLines = 0;     // close when this line arrives (it is not answered); 0 = never
-    bool dropOneLineEnd = false; // the first 09A10005 line goes out without CR LF
-    bool garbage = false;        // junk between the lines and after each write
-    qint64 floodBytes = 0;       // bytes without any line end sent when the link starts
-    bool silence = false;        // never send anything
+    int closeAfterLines = 0;      // close when this line arrives (it is not answered); 0 = never
+    bool dropOneLineEnd = false;  // the first 09A10005 line goes out without CR LF
+    bool garbage = false;         // junk between the lines and after each write
+    qint64 floodBytes = 0;        // bytes without any line end sent when the link starts
+    bool silence = false;         // never send anything
 };
 
 struct LinkSetup {
@@ -30,16 +30,16 @@ class LinkPort
 {
 public:
     virtual ~LinkPort() = default;
-    virtual void write(QByteArrayView bytes) = 0;   // one write per answer, in order
-    virtual void flood(qint64 byteCount) = 0;       // queued in order with the writes
-    virtual void close() = 0;                       // the link must not be used afterwards
+    virtual void write(QByteArrayView bytes) = 0;  // one write per answer, in order
+    virtual void flood(qint64 byteCount) = 0;      // queued in order with the writes
+    virtual void close() = 0;                      // the link must not be used afterwards
 };
 
 class SimLink
 {
 public:
-    SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account, const LinkFaults &faults,
-            LinkPort &port, const Trace &trace);
+    SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account, const LinkFaults &faults, LinkPort &port,
+            const Trace &trace);
 
     void start();
     void receive(QByteArrayView bytes);

@@ -6,8 +6,8 @@ namespace bmssim {
 
 namespace {
 
-constexpr qint64 readChunkBytes = 64 * 1024;    // also the socket's read buffer
-constexpr qint64 writeAheadBytes = 64 * 1024;   // kept in the socket beyond our queue
+constexpr qint64 readChunkBytes = 64 * 1024;   // also the socket's read buffer
+constexpr qint64 writeAheadBytes = 64 * 1024;  // kept in the socket beyond our queue
 
 }  // namespace
 
@@ -93,8 +93,8 @@ void TcpFront::acceptClients()
         client_ = std::make_unique<TcpClient>(socket, setup_, bmc_, account_, trace_);
         const QPointer<TcpClient> client = client_.get();
         // Queued: the client must not be destroyed inside its own socket's signal.
-        connect(client_.get(), &TcpClient::finished, this, [this, client] { forgetClient(client); },
-                Qt::QueuedConnection);
+        connect(
+            client_.get(), &TcpClient::finished, this, [this, client] { forgetClient(client); }, Qt::QueuedConnection);
         client_->begin();
     }
 }

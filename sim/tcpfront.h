@@ -21,11 +21,10 @@ class TcpClient : public QObject, public LinkPort
 {
     Q_OBJECT
 public:
-    TcpClient(QTcpSocket *socket, const LinkSetup &setup, BmcModel &bmc, RelayAccount &account,
-              const Trace &trace);
+    TcpClient(QTcpSocket *socket, const LinkSetup &setup, BmcModel &bmc, RelayAccount &account, const Trace &trace);
     ~TcpClient() override;
 
-    void begin();   // starts the link and reads what already arrived
+    void begin();  // starts the link and reads what already arrived
 
     void write(QByteArrayView bytes) override;
     void flood(qint64 byteCount) override;

@@ -17,7 +17,7 @@ public:
 
     void received(QByteArrayView line) const;
     void sent(QByteArrayView line) const;
-    void note(QByteArrayView text) const;   // "bms-sim: <text>", only while tracing
+    void note(QByteArrayView text) const;  // "bms-sim: <text>", only while tracing
 
     static void printLine(QByteArrayView text, std::FILE *out = stdout);
     static QByteArray printable(QByteArrayView line);

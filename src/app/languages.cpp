@@ -24,7 +24,7 @@ constexpr CaptionRow rows[] = {
     {"串口通信单选框", caption, "串口/485/CAN", "COM/485/CAN"},
     {"串口号标签", caption, "串口号", "Port ID"},
     {"网络通信单选框", caption, "网络/IP", "Network/IP"},
-    {"服务器地址标签", caption, "服务器地址", "Server address"},  // *
+    {"服务器地址标签", caption, "服务器地址", "Server address"}, // *
     {"服务器端口标签", caption, "端口", "Port"},
     {"BMC编号标签", caption, "BMC编号", "BMC No."},
     {"远程密码标签", caption, "密码", "Password"},
@@ -65,7 +65,7 @@ constexpr CaptionRow rows[] = {
     {"BMC主机版本标题", caption, "BMC主机版本", "BMC firmware version"},
     {"新密码标签", caption, "输入新密码", "New password"},
     {"重复输入密码标签", caption, "重复输入", "Repeat input"},
-    {"恢复默认密码提示标签", caption, "如果忘记了远程访问密码，请参阅手册并在BMS控制器端恢复默认密码。",  // *
+    {"恢复默认密码提示标签", caption, "如果忘记了远程访问密码，请参阅手册并在BMS控制器端恢复默认密码。", // *
      "If you forget the remote access password, please refer to the manual and restore the default "
      "password on the BMS controller side."},
     {"读取单体信息选择框", caption, "读取单体信息", "Read Cell Info"},
@@ -86,9 +86,9 @@ constexpr CaptionRow rows[] = {
     {"BMS累计运行时间标题", caption, "BMS累计运行时间（秒）", "Cumulative running sec"},
     {"运行时间小计1标题", caption, "运行时间小计1（秒）", "Subtotal 1 running sec"},
     {"运行时间小计2标题", caption, "运行时间小计2（秒）", "Subtotal 2 running sec"},
-    {"总累计充电电量标题", caption, "总累计充电容量（kWh）", "Cumulative charging kWh"},  // *
-    {"充电电量小计1标题", caption, "充电容量小计1（kWh）", "Subtotal 1 charging kWh"},    // *
-    {"充电电量小计2标题", caption, "充电容量小计2（kWh）", "Subtotal 2 charging kWh"},    // *
+    {"总累计充电电量标题", caption, "总累计充电容量（kWh）", "Cumulative charging kWh"}, // *
+    {"充电电量小计1标题", caption, "充电容量小计1（kWh）", "Subtotal 1 charging kWh"},   // *
+    {"充电电量小计2标题", caption, "充电容量小计2（kWh）", "Subtotal 2 charging kWh"},   // *
     // The hint labels of the four subtotal rows of groups "1#" and "2#".
     {"清时间小计1确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
     {"清时间小计2确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
@@ -123,7 +123,8 @@ constexpr CaptionRow rows[] = {
     {"放电终止电压标记标签", caption, "放电终止电压", "Stop discharge voltage"},
     {"均衡开启压差标记标签", caption, "均衡开启压差", "Balance ON voltage diff"},
     {"开始均衡电压标记标签", caption, "开始均衡电压", "Start Balance voltage"},
-    {"充放电温度保护设定分组框", caption, "充放电温度保护设定", "Charging and discharging temperature protection setting"},
+    {"充放电温度保护设定分组框", caption, "充放电温度保护设定",
+     "Charging and discharging temperature protection setting"},
     {"充电高温保护标记标签", caption, "充电高温保护", "Charge high temperature protection"},
     {"充电低温保护标记标签", caption, "充电低温保护", "Charge low temperature protection"},
     {"放电高温保护标记标签", caption, "放电高温保护", "Discharge high temperature protection"},
@@ -131,8 +132,8 @@ constexpr CaptionRow rows[] = {
     {"温度恢复回差标记标签", caption, "温度恢复回差", "Temp recovery return difference"},
     {"允许均衡温差标记标签", caption, "允许均衡温差", "Allowable balance temp-diff"},
     {"BIC连接设定分组框", caption, "BIC连接设定", "BIC Connection setting"},
-    {"安装BIC数量标记标签", caption, "安装BIC数量", "Number of installed BICs"},  // *
-    {"BIC检测周期标记标签", caption, "BIC检测周期", "BIC test cycle"},            // *
+    {"安装BIC数量标记标签", caption, "安装BIC数量", "Number of installed BICs"}, // *
+    {"BIC检测周期标记标签", caption, "BIC检测周期", "BIC test cycle"},           // *
     {"热敏电阻类型设定分组框", caption, "热敏电阻类型设定", "Thermistor type setting"},
     {"热敏电阻类型标记标签", caption, "热敏电阻类型", "Thermistor type"},
     {"BIC从机设定分组框", caption, "BIC从机设定", "BIC Slave setting"},
@@ -140,7 +141,7 @@ constexpr CaptionRow rows[] = {
     {"安装单体数量标记标签", caption, "安装单体数量", "Number of installed cells"},
     {"温度传感器数量标记标签", caption, "温度传感器数量", "Number of installed Temp sensors"},
     {"总电流检测标定分组框", caption, "总电流检测标定", "Current detection and calibration"},
-    {"选择BMC型号标记", caption, "选择BMC型号", "Select BMC model"},  // *
+    {"选择BMC型号标记", caption, "选择BMC型号", "Select BMC model"}, // *
     {"传感器输出值标记", caption, "传感器输出值", "Sensor output value"},
     {"总电流检测标定方式1标记标签", caption, "方式1：标定传感器", "Method 1: calibrate the sensor"},
     {"总电流检测标定方式2标记标签", caption, "方式2：步进微调", "Method 2: step fine adjustment"},
@@ -157,12 +158,13 @@ constexpr CaptionRow rows[] = {
     {"总电压检测步进微调加大按钮", caption, "加大", "Increase"},
     {"总电压检测步进微调减小按钮", caption, "减小", "Decrease"},
     {"修改内置分压电阻选择框", caption, "更改内置电阻", "Change built-in Res"},
-    {"额定容量标记标签", caption, "电池组容量", "Battery capacity"},  // *
+    {"额定容量标记标签", caption, "电池组容量", "Battery capacity"}, // *
     {"控制设定分组框", caption, "控制", "Contral set"},
     {"自动开启放电标记标签", caption, "自动开启放电", "Automatic start discharge"},
     {"放电唤醒信号标记标签", caption, "放电唤醒信号", "Wakeup signal for discharge"},
 };
 
+// clang-format off
 constexpr const char *readButtons[] = {
     "读剩余KWH按钮", "读BMC主机版本按钮", "读本次运行时间按钮", "读BMS累计运行时间按钮",
     "读运行时间小计1按钮", "读运行时间小计2按钮", "读总累计充电电量按钮", "读充电电量小计1按钮",
@@ -187,6 +189,7 @@ constexpr const char *zeroButtons[] = {
     "清零发送计数按钮", "清零接收计数按钮", "清时间小计1按钮",
     "清时间小计2按钮", "清充电电量小计1按钮", "清充电电量小计2按钮",
 };
+// clang-format on
 
 constexpr ButtonWord words[] = {
     {"读取", "Read", readButtons},

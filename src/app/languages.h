@@ -22,7 +22,7 @@ namespace languages {
 // What a caption row writes: the caption of a label, button, group box, check box
 // or radio button, or the title of a tab page by its page number counted from 1.
 struct Property {
-    int page = 0;  // 0: the caption
+    int page = 0; // 0: the caption
 };
 inline constexpr Property caption{};
 constexpr Property page(int number)

@@ -21,8 +21,7 @@ QString PasswordStore::keyName()
 // Jobs have no parent: the store's answer may come after the tool is gone, and a job
 // must live until then (it deletes itself when finished). The connection to this
 // store ends with the store.
-void PasswordStore::read(std::function<void(const QString &)> done,
-                         std::function<void(const QString &)> unavailable)
+void PasswordStore::read(std::function<void(const QString &)> done, std::function<void(const QString &)> unavailable)
 {
     auto *job = new QKeychain::ReadPasswordJob(serviceName());
     job->setKey(keyName());

@@ -39,7 +39,8 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
     QObject::connect(&dispatcher, &ReplyDispatcher::helloReceived, &tool,
                      [&tool](const QByteArray &bmc) { tool.sendLine("T," + bmc + ",2,1,\r\n"); });
     RelaySession &relay = tool.link().controller().relaySession();
-    QObject::connect(&dispatcher, &ReplyDispatcher::relayHelloAnswered, &tool, [&relay] { relay.helloPending = false; });
+    QObject::connect(&dispatcher, &ReplyDispatcher::relayHelloAnswered, &tool,
+                     [&relay] { relay.helloPending = false; });
     QObject::connect(&dispatcher, &ReplyDispatcher::passwordRequested, &tool, [&tool] { tool.sendLoginPassword(); });
     QObject::connect(&dispatcher, &ReplyDispatcher::loginRefused, &tool, [&tool] {
         tool.alert().raise();

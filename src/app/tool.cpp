@@ -112,9 +112,9 @@ void Tool::wireTimers()
     onTick(mw::statusTimer, [this] { m_statusTick->statusRefreshTick(); });
     onTick(mw::pollTimer, [this] { m_poller->pollTick(); });
     onTick(mw::flashTimer, [this] { m_indicators->flashTick(); });
-    onTick(mw::updateTimer, [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
+    onTick(mw::updateTimer,
+           [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
 }
-
 
 void Tool::start()
 {
@@ -143,11 +143,9 @@ void Tool::writeIdentityTexts()
     m_englishTitle = QStringLiteral("Battery management system debugging software - For ORVELT series "
                                     "parts - technical support: ")
                      + m_config.supportWeb;
-    m_chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
-                     + m_config.supportWeb;
-    m_controls.setText(mw::aboutEdit,
-                       QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3")
-                           .arg(m_config.supportWeb, m_config.supportPhone, m_config.supportEmail));
+    m_chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：") + m_config.supportWeb;
+    m_controls.setText(mw::aboutEdit, QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3")
+                                          .arg(m_config.supportWeb, m_config.supportPhone, m_config.supportEmail));
 }
 
 void Tool::placeMainWindow()
@@ -184,8 +182,9 @@ SecondaryWindow *Tool::openFactoryCalibrationWindow()
 
 SecondaryWindow *Tool::openBicCalibrationWindow()
 {
-    return SecondaryWindow::open(m_bicCalibrationWindow,
-                                 [this] { return new BicCalibrationWindow(*m_requestParts, *m_cellPanel, m_mainWindow.get()); });
+    return SecondaryWindow::open(m_bicCalibrationWindow, [this] {
+        return new BicCalibrationWindow(*m_requestParts, *m_cellPanel, m_mainWindow.get());
+    });
 }
 
 void Tool::closeSecondaryWindows()
@@ -311,8 +310,8 @@ void Tool::reportStoreUnavailable(const QString &reason)
 void Tool::showErrorMessageBox(const QString &text)
 {
     // Window-modal but not a nested event loop: the timers keep their order.
-    auto *box = new QMessageBox(QMessageBox::Critical, byLanguage("Error message", "错误信息"), text,
-                                QMessageBox::Ok, m_mainWindow.get());
+    auto *box = new QMessageBox(QMessageBox::Critical, byLanguage("Error message", "错误信息"), text, QMessageBox::Ok,
+                                m_mainWindow.get());
     box->setObjectName(mw::errorMessageBox);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

@@ -144,7 +144,7 @@ private:
     ReplyDispatcher m_dispatcher{m_runInfoModel, m_cellDetailModel};
     Controls m_controls;
     std::unique_ptr<DebugLog> m_debugLog;
-    ConnectionColumn *m_link = nullptr;  // owned by the main window
+    ConnectionColumn *m_link = nullptr; // owned by the main window
     std::unique_ptr<RunInfoView> m_runInfo;
     std::unique_ptr<CellPanel> m_cellPanel;
     std::unique_ptr<Poller> m_poller;

@@ -42,8 +42,7 @@ QString ToolConfig::defaultPath()
     const QString fromEnvironment = qEnvironmentVariable("BMS_TOOL_CONFIG");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + QStringLiteral("/bms-tool.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/bms-tool.ini");
 }
 
 ToolConfig ToolConfig::load(const QString &path)

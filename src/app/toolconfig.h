@@ -12,10 +12,10 @@ struct ToolConfig {
     QString supportWeb = QStringLiteral("www.orvelt.com");
     QString supportPhone = QStringLiteral("+86 400 000 0000");
     QString supportEmail = QStringLiteral("support@orvelt.com");
-    QString updateHost;           // empty: no update check
+    QString updateHost; // empty: no update check
     int updatePort = 3050;
-    int connectTimeoutMs = 3000;  // bound of the blocking relay connect
-    QStringList serialDevices;    // device of items "COM1".."COM32", index 0 = COM1
+    int connectTimeoutMs = 3000; // bound of the blocking relay connect
+    QStringList serialDevices;   // device of items "COM1".."COM32", index 0 = COM1
 
     // Device path or port name that item `index` (0 = "COM1") opens.
     QString serialDevice(int index) const;

@@ -89,7 +89,7 @@ QByteArray settingsText(const Controls &c)
     const auto add = [&out](const QByteArray &field) { out += field + ','; };
     add(gateway::gbkBytes(c.text(mw::serverAddressEdit)));
     add(gateway::gbkBytes(c.text(mw::serverPortEdit)));
-    add(QByteArray());  // the password lives in the credential store
+    add(QByteArray()); // the password lives in the credential store
     add(gateway::gbkBytes(c.text(mw::bmcNumberEdit)));
     add(c.isChecked(mw::chineseRadio) ? "1" : "0");
     add(QByteArray::number(c.selectedIndex(mw::serialPortCombo)));

@@ -57,8 +57,7 @@ const QString digitBoxes[] = {bc::referenceVoltageEdit, bc::cellNumberEdit, bc::
 } // namespace
 
 BicCalibrationWindow::BicCalibrationWindow(RequestParts &requests, CellPanel &cellPanel, QWidget *mainWindow)
-    : SecondaryWindow(requests.controls, bc::window, QStringLiteral("BIC校准"), windowSize,
-                      mainWindow),
+    : SecondaryWindow(requests.controls, bc::window, QStringLiteral("BIC校准"), windowSize, mainWindow),
       m_cellPanel(cellPanel)
 {
     buildControls(this, rows);

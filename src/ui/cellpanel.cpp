@@ -24,9 +24,18 @@ const QColor balanceOffText(0, 0, 0);
 
 const QString noValue = QStringLiteral("*");
 
-QString cellVoltageLabel(int cell) { return mw::cellVoltageLabelPattern.arg(cell); }
-QString cellBalanceLabel(int cell) { return mw::cellBalanceLabelPattern.arg(cell); }
-QString sensorTemperatureLabel(int sensor) { return mw::sensorTemperatureLabelPattern.arg(sensor); }
+QString cellVoltageLabel(int cell)
+{
+    return mw::cellVoltageLabelPattern.arg(cell);
+}
+QString cellBalanceLabel(int cell)
+{
+    return mw::cellBalanceLabelPattern.arg(cell);
+}
+QString sensorTemperatureLabel(int sensor)
+{
+    return mw::sensorTemperatureLabelPattern.arg(sensor);
+}
 
 } // namespace
 

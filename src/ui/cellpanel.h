@@ -72,7 +72,7 @@ private:
     Controls &m_controls;
     CellDetailModel &m_model;
     BicNavigation &m_bics;
-    ToolState &m_state;  // the freshness flags the status tick flashes
+    ToolState &m_state; // the freshness flags the status tick flashes
     BicNumberTexts m_numbers{QStringLiteral("*"), QStringLiteral("*")};
 };
 

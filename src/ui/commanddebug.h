@@ -30,7 +30,7 @@ private:
     Controls &m_controls;
     Alert &m_alert;
     LineSender &m_sender;
-    ToolState &m_state;  // the last raw request, whose reply is that ID plus one
+    ToolState &m_state; // the last raw request, whose reply is that ID plus one
 };
 
 } // namespace bms

@@ -23,11 +23,12 @@ namespace mw = names::mainwindow;
 const QColor lampOff(0, 0, 0);
 const QColor lampOn(0, 255, 0);
 
-
+// clang-format off
 const QString linkSettingsControls[] = {
     mw::serialRadio, mw::networkRadio, mw::serialPortCombo, mw::networkModeCombo,
     mw::serverAddressEdit, mw::serverPortEdit, mw::bmcNumberEdit, mw::passwordEdit,
 };
+// clang-format on
 
 // An optional "-" and at least one digit, nothing else.
 bool isDecimalIntegerText(const QString &text)
@@ -89,9 +90,8 @@ ConnectionColumn::ConnectionColumn(const Parts &parts, ConnectionSettings settin
     connect(&m_controller, &LinkController::lineDropped, this, &ConnectionColumn::onLineDropped);
     connect(&m_controller, &LinkController::lineSent, this,
             [this](const QByteArray &logged) { m_log.logSent(QString::fromLatin1(logged)); });
-    connect(&m_controller, &LinkController::rxCountChanged, this, [this](quint64 count) {
-        m_controls.setCaption(mw::rxCountLabel, QString::number(count));
-    });
+    connect(&m_controller, &LinkController::rxCountChanged, this,
+            [this](quint64 count) { m_controls.setCaption(mw::rxCountLabel, QString::number(count)); });
 }
 
 void ConnectionColumn::setLinkSettingsEnabled(bool enabled)
@@ -198,8 +198,8 @@ void ConnectionColumn::onLineReceived(const QByteArray &line)
 
 void ConnectionColumn::onLineDropped()
 {
-    m_log.logReceived(QStringLiteral("A received line longer than %1 bytes was dropped.\r\n")
-                           .arg(LineCutter::maxLineBytes));
+    m_log.logReceived(
+        QStringLiteral("A received line longer than %1 bytes was dropped.\r\n").arg(LineCutter::maxLineBytes));
 }
 
 void ConnectionColumn::zeroTxCount()

@@ -64,8 +64,7 @@ void styleLogArea(QWidget *w)
 
 } // namespace
 
-DebugWindow::DebugWindow(Controls &controls, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_controls(controls)
+DebugWindow::DebugWindow(Controls &controls, QWidget *parent) : QWidget(parent, Qt::Window), m_controls(controls)
 {
     setObjectName(dw::window);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -47,19 +47,21 @@ constexpr ControlSpec rows[] = {
     {K::Button, "标定累计放电电量按钮", "", 372, 197, 72, 26, "标定"},
 
     {K::Label, "标签1", "", 16, 244, 429, 68,
-     "功率表参数不能为初始化状态，至少应当先有参数，然后在进行累计充电电量、累计放电电量标定。推测累计数据错误可能与此有点关系。"},
+     "功率表参数不能为初始化状态，至少应当先有参数，然后在进行累计充电电量、累计放电电量标定。推测累计数据错误可能与此"
+     "有点关系。"},
 };
 
 // The number boxes take digits only: a sign in one of the three BMC number parts
 // would pass the length test and send another number.
+// clang-format off
 const QString digitBoxes[] = {fc::bmcNumberPart1Edit, fc::bmcNumberPart2Edit, fc::bmcNumberPart3Edit,
                               fc::workingTimeEdit, fc::chargeEnergyIntegerEdit, fc::dischargeEnergyIntegerEdit};
+// clang-format on
 
 } // namespace
 
 FactoryCalibrationWindow::FactoryCalibrationWindow(RequestParts &requests, QWidget *mainWindow)
-    : SecondaryWindow(requests.controls, fc::window, QStringLiteral("出厂参数标定"), windowSize,
-                      mainWindow)
+    : SecondaryWindow(requests.controls, fc::window, QStringLiteral("出厂参数标定"), windowSize, mainWindow)
 {
     buildControls(this, rows);
     for (const QString &box : digitBoxes) {

@@ -14,10 +14,10 @@ enum class FaultKind { BicComm, CellVoltage, CellTemperature, Pcc, Insulation, C
 struct FaultKindRow {
     int bit;
     FaultKind kind;
-    const char *caption;        // column caption, the same in both languages
+    const char *caption; // column caption, the same in both languages
     const char *captionLabel;
-    const char *faultLamp;      // row "FAU"
-    const char *warningLamp;    // row "WAR"
+    const char *faultLamp;   // row "FAU"
+    const char *warningLamp; // row "WAR"
 };
 
 std::span<const FaultKindRow> faultKinds();

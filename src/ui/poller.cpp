@@ -4,16 +4,15 @@
 #include "core/link/pollschedule.h"
 #include "core/monitor/bicnavigation.h"
 #include "ui/layout/controls.h"
-#include "ui/names/mainwindow.h"
 #include "ui/linesender.h"
+#include "ui/names/mainwindow.h"
 
 namespace bms {
 
 bool Poller::isCellReadingActive() const
 {
     const Controls &c = m_controls;
-    return c.isChecked(names::mainwindow::cellReadCheck)
-           && c.currentPage(names::mainwindow::mainTabs) == 0;
+    return c.isChecked(names::mainwindow::cellReadCheck) && c.currentPage(names::mainwindow::mainTabs) == 0;
 }
 
 void Poller::pollTick()

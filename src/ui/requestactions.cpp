@@ -145,7 +145,8 @@ void runGuarded(RequestParts &parts, const RequestRow &row)
     if (c.text(box) != QLatin1String(confirmationCode)) {
         parts.alert.raise();
         if (row.logsRefusal)
-            parts.log.logReceived(byLanguage(parts.controls, "Please enter the correct confirmation code", "请输入正确的确认码"));
+            parts.log.logReceived(
+                byLanguage(parts.controls, "Please enter the correct confirmation code", "请输入正确的确认码"));
         return;
     }
     c.setText(box, QString());
@@ -155,7 +156,8 @@ void runGuarded(RequestParts &parts, const RequestRow &row)
 void runSettingMode(RequestParts &parts, const RequestRow &row)
 {
     // The answer, entered or refused, replaces this text in the same label.
-    const QString waiting = byLanguage(parts.controls, 
+    const QString waiting = byLanguage(
+        parts.controls,
         "Please wait. If there is no response after a few seconds, please check the communication line or other",
         "请稍候，如果超过几秒没有响应，请检查通信线路等");
     sendRequest(parts, row, SourceValue{}, waiting);

@@ -15,7 +15,7 @@ class LineSender;
 namespace params {
 struct RequestRow;
 struct FactoryCalibrationRow;
-}
+} // namespace params
 
 // What the request buttons use: the controls they read and mark, the alert a refusal
 // raises, the sender of their lines, the log of their notes, and the factory marker

@@ -24,11 +24,8 @@ const QColor silver(192, 192, 192);
 // The labels of the calibration page and the DC charging page whose background
 // flips with every pack-measurement frame, so the user sees that the values are live.
 const QString freshnessLabels[] = {
-    mw::chargingPowerLabel,
-    mw::chargingVoltageLabel,
-    mw::chargingCurrentLabel,
-    mw::calibrationVoltageLabel,
-    mw::calibrationCurrentLabel,
+    mw::chargingPowerLabel,      mw::chargingVoltageLabel,    mw::chargingCurrentLabel,
+    mw::calibrationVoltageLabel, mw::calibrationCurrentLabel,
 };
 const QString &freshnessLeader = mw::calibrationCurrentLabel;
 
@@ -83,9 +80,8 @@ QString positionText(const runinfo::Position &place, const char *what)
 
 RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(controls), m_model(model)
 {
-    connect(&model, &RunInfoModel::chargeAcceptanceChanged, this, [this] {
-        showAcceptance(*m_model.chargeAcceptance(), mw::chargeLimitLabel, mw::chargePowerLabel);
-    });
+    connect(&model, &RunInfoModel::chargeAcceptanceChanged, this,
+            [this] { showAcceptance(*m_model.chargeAcceptance(), mw::chargeLimitLabel, mw::chargePowerLabel); });
     connect(&model, &RunInfoModel::dischargeAcceptanceChanged, this, [this] {
         showAcceptance(*m_model.dischargeAcceptance(), mw::dischargeLimitLabel, mw::dischargePowerLabel);
     });
@@ -189,10 +185,22 @@ void RunInfoView::resetRunInfoDisplay()
 void RunInfoView::showLiveValuesCleared()
 {
     static const QString starred[] = {
-        mw::stateOfChargeLabel, mw::currentLabel, mw::powerLabel, mw::voltageLabel, mw::maxCellVoltageLabel,
-        mw::minCellVoltageLabel, mw::maxCellTemperatureLabel, mw::minCellTemperatureLabel, mw::chargeLimitLabel,
-        mw::dischargeLimitLabel, mw::bmcTemperatureLabel, mw::maxBoardTemperatureLabel, mw::installedBicCountLabel,
-        mw::supplyVoltageLabel, mw::minBoardTemperatureLabel, mw::remainingEnergyLabel,
+        mw::stateOfChargeLabel,
+        mw::currentLabel,
+        mw::powerLabel,
+        mw::voltageLabel,
+        mw::maxCellVoltageLabel,
+        mw::minCellVoltageLabel,
+        mw::maxCellTemperatureLabel,
+        mw::minCellTemperatureLabel,
+        mw::chargeLimitLabel,
+        mw::dischargeLimitLabel,
+        mw::bmcTemperatureLabel,
+        mw::maxBoardTemperatureLabel,
+        mw::installedBicCountLabel,
+        mw::supplyVoltageLabel,
+        mw::minBoardTemperatureLabel,
+        mw::remainingEnergyLabel,
     };
     Controls &c = m_controls;
     for (const QString &name : starred)

@@ -4,8 +4,8 @@
 
 namespace bms {
 
-SecondaryWindow::SecondaryWindow(Controls &controls, const QString &objectName, const QString &title,
-                                 QSize size, QWidget *mainWindow)
+SecondaryWindow::SecondaryWindow(Controls &controls, const QString &objectName, const QString &title, QSize size,
+                                 QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window), m_controls(controls)
 {
     setObjectName(objectName);

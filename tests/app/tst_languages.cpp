@@ -31,28 +31,30 @@ const QString notice = QStringLiteral("新版提示");
 const QString note = QString::fromUtf8(languages::englishNote);
 
 // Rows whose Chinese text is not the form text.
+// clang-format off
 const QStringList rewrittenInChinese = {
     QStringLiteral("服务器地址标签"),     QStringLiteral("恢复默认密码提示标签"), QStringLiteral("总累计充电电量标题"),
     QStringLiteral("充电电量小计1标题"),  QStringLiteral("充电电量小计2标题"),    QStringLiteral("安装BIC数量标记标签"),
     QStringLiteral("BIC检测周期标记标签"), QStringLiteral("选择BMC型号标记"),      QStringLiteral("额定容量标记标签"),
 };
+// clang-format on
 
 // Captions that stay Chinese in English mode. A control named in the caption table
 // is never kept, even inside a kept area.
 enum class Keep {
-    Control,    // the control of this name
-    Within,     // the control of this name and everything inside it
-    NameHolds,  // every control whose name holds this text (the parts of a parameter row)
+    Control,   // the control of this name
+    Within,    // the control of this name and everything inside it
+    NameHolds, // every control whose name holds this text (the parts of a parameter row)
 };
 
 struct KeptCaption {
     Keep how;
     const char *name;
-    const char *text = nullptr;  // when given, only this caption is kept
+    const char *text = nullptr; // when given, only this caption is kept
 };
 
 constexpr KeptCaption keptInEnglish[] = {
-    {Keep::Within, "分组框2"},  // the language group and its radio buttons
+    {Keep::Within, "分组框2"}, // the language group and its radio buttons
     // Page "运行监视".
     {Keep::Control, "充放电预计时间标签"},
     {Keep::Control, "标签82", "主接触器"},
@@ -69,24 +71,24 @@ constexpr KeptCaption keptInEnglish[] = {
     // Page "参数标定".
     {Keep::Within, "分组框14"},
     {Keep::Control, "打开出厂标定功能按钮"},
-    {Keep::NameHolds, "降电流充电电压"},  // V5
-    {Keep::NameHolds, "降电流放电电压"},  // V6
-    {Keep::NameHolds, "极限高温保护"},    // C1
-    {Keep::NameHolds, "极限低温保护"},    // C2
+    {Keep::NameHolds, "降电流充电电压"}, // V5
+    {Keep::NameHolds, "降电流放电电压"}, // V6
+    {Keep::NameHolds, "极限高温保护"},   // C1
+    {Keep::NameHolds, "极限低温保护"},   // C2
     {Keep::NameHolds, "降电流充电高温值"},
     {Keep::NameHolds, "降电流充电低温值"},
     {Keep::NameHolds, "降电流放电高温值"},
     {Keep::NameHolds, "降电流放电低温值"},
     {Keep::NameHolds, "BIC断线故障压差"},
     {Keep::NameHolds, "BIC断线预警压差"},
-    {Keep::NameHolds, "BIC单体数量"},  // Read and Save of Q2
-    {Keep::NameHolds, "BIC温感数量"},  // Read and Save of Q3
+    {Keep::NameHolds, "BIC单体数量"}, // Read and Save of Q2
+    {Keep::NameHolds, "BIC温感数量"}, // Read and Save of Q3
     {Keep::Control, "指定BIC地址选择框"},
     {Keep::Control, "BIC校准按钮"},
     {Keep::NameHolds, "电流传感器零位"},
     {Keep::Within, "整组设置页"},
     {Keep::Within, "特性页"},
-    {Keep::NameHolds, "是否打开蜂鸣器"},  // F3
+    {Keep::NameHolds, "是否打开蜂鸣器"}, // F3
     {Keep::Within, "开启放电控制信号设定分组框1"},
     {Keep::Within, "GBT直流充电页"},
 };
@@ -177,7 +179,8 @@ QStringList rowsNotIn(Controls &c, bool english)
     }
     for (const languages::ButtonWord &word : languages::buttonWords()) {
         for (const char *button : word.buttons)
-            check(QString::fromUtf8(button), c.caption(QString::fromUtf8(button)), english ? word.english : word.chinese);
+            check(QString::fromUtf8(button), c.caption(QString::fromUtf8(button)),
+                  english ? word.english : word.chinese);
     }
     return wrong;
 }
@@ -204,13 +207,14 @@ QWidget *openWindow(ToolFixture &f, const QString &which)
 
 QStringList errorPromptTexts(bool english)
 {
-    const char *content = english
-        ? "1. Please check whether the input parameters, values and passwords meet the requirements;\r\n"
-          "2, communication connection problems, such as serial port, network, etc.;\r\n"
-          "3. This prompt window will close automatically after a few seconds"
-        : "1、请检查输入的参数、数值、密码等是否符合要求；\r\n2、通信连接出现了问题，比如串口、网络等；\r\n"
-          "3、几秒后本提示窗自动关闭";
-    return {QStringLiteral("title: ") + (english ? QStringLiteral("An error has occurred") : QStringLiteral("出现了错误")),
+    const char *content =
+        english ? "1. Please check whether the input parameters, values and passwords meet the requirements;\r\n"
+                  "2, communication connection problems, such as serial port, network, etc.;\r\n"
+                  "3. This prompt window will close automatically after a few seconds"
+                : "1、请检查输入的参数、数值、密码等是否符合要求；\r\n2、通信连接出现了问题，比如串口、网络等；\r\n"
+                  "3、几秒后本提示窗自动关闭";
+    return {QStringLiteral("title: ")
+                + (english ? QStringLiteral("An error has occurred") : QStringLiteral("出现了错误")),
             QStringLiteral("错误提示内容标签 (QLabel): ") + QString::fromUtf8(content),
             QStringLiteral("关闭错误提示窗口的按钮 (QPushButton): ")
                 + (english ? QStringLiteral("Close prompt") : QStringLiteral("关闭提示"))};
@@ -302,7 +306,8 @@ void TestLanguages::tableControlExistsWithItsKind()
         kind = "QRadioButton";
     else if (name.endsWith(QStringLiteral("选择框")))
         kind = "QCheckBox";
-    QVERIFY2(w->inherits(kind), qPrintable(name + QStringLiteral(" is a ") + QLatin1String(w->metaObject()->className())));
+    QVERIFY2(w->inherits(kind),
+             qPrintable(name + QStringLiteral(" is a ") + QLatin1String(w->metaObject()->className())));
     if (page > 0)
         QVERIFY(qobject_cast<QTabWidget *>(w)->count() >= page);
 }
@@ -398,9 +403,8 @@ void TestLanguages::noCaptionLeftInChineseInEnglishMode()
     };
     QVERIFY(!hasCjk(window.windowTitle()));
     for (const QWidget *w : window.findChildren<QWidget *>()) {
-        const QString what = w->objectName().isEmpty()
-                                 ? QStringLiteral("unnamed in ") + w->parentWidget()->objectName()
-                                 : w->objectName();
+        const QString what = w->objectName().isEmpty() ? QStringLiteral("unnamed in ") + w->parentWidget()->objectName()
+                                                       : w->objectName();
         if (auto *label = qobject_cast<const QLabel *>(w))
             inspect(w, label->text(), what);
         else if (auto *button = qobject_cast<const QAbstractButton *>(w))
@@ -554,8 +558,7 @@ void TestLanguages::messagesFollowTheLanguage_data()
     };
     rows("serial port cannot be opened", "Failed to open serial port, please check if it is occupied or exists!\r\n",
          "串口未能打开，请检查是这个串口否占用或者存在！\r\n");
-    rows("relay server cannot be reached",
-         "Failed to connect to the remote server, please check your network!\r\n",
+    rows("relay server cannot be reached", "Failed to connect to the remote server, please check your network!\r\n",
          "未能连接远程服务器，请检查您的网络设置！\r\n");
     rows("relay closes the connection", "Remote connection disconnected!\r\n", "远程连接被断开！\r\n");
     rows("new passwords differ", "Please input correctly!\r\n", "请正确输入！\r\n");

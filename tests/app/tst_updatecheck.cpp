@@ -147,7 +147,7 @@ void TestUpdateCheck::oneQueryPerProgramRun()
     QCOMPARE(check.updateStep(), 6);
 
     for (int start = 2; start <= 4; ++start) {
-        f.click(startStop);  // Stop
+        f.click(startStop); // Stop
         QVERIFY(!f.tool().link().isLinkOpen());
         f.click(startStop);
         QVERIFY(f.tool().link().isLinkOpen());
@@ -164,7 +164,7 @@ void TestUpdateCheck::oneQueryPerProgramRun()
 
 void TestUpdateCheck::answers_data()
 {
-    QTest::addColumn<QByteArray>("answer");  // empty: the server says nothing
+    QTest::addColumn<QByteArray>("answer"); // empty: the server says nothing
     QTest::addColumn<bool>("newer");
     QTest::newRow("1") << QByteArray("1") << true;
     QTest::newRow("0") << QByteArray("0") << false;

@@ -5,12 +5,12 @@
 #include "support/toolfixture.h"
 #include "ui/connectioncolumn.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,10 +28,12 @@ struct Restored {
 Restored restoredFrom(ToolFixture &f)
 {
     Controls &c = f.controls();
+    // clang-format off
     return {c.text(QStringLiteral("服务器地址编辑框")), c.text(QStringLiteral("服务器端口编辑框")),
             c.text(QStringLiteral("远程密码编辑框")), c.text(QStringLiteral("BMC编号编辑框")),
             c.isChecked(QStringLiteral("英文单选框")), c.selectedIndex(QStringLiteral("串口号选择框")),
             c.selectedIndex(QStringLiteral("网络模式选择框")), c.isChecked(QStringLiteral("串口通信单选框"))};
+    // clang-format on
 }
 
 QByteArray readFile(const QString &path)
@@ -60,17 +62,13 @@ void TestUserSettings::restore_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Restored>("expected");
-    QTest::newRow("example file")
-        << QByteArray("relay.example,8000,,100000000,1,2,0,1,")
-        << Restored{"relay.example", "8000", "", "100000000", false, 2, 0, false};
-    QTest::newRow("missing file gives the defaults")
-        << QByteArray() << Restored{"", "0", "0", "0", true, 0, 0, true};
+    QTest::newRow("example file") << QByteArray("relay.example,8000,,100000000,1,2,0,1,")
+                                  << Restored{"relay.example", "8000", "", "100000000", false, 2, 0, false};
+    QTest::newRow("missing file gives the defaults") << QByteArray() << Restored{"", "0", "0", "0", true, 0, 0, true};
     QTest::newRow("five fields, the fifth without comma")
-        << QByteArray("host,9000,pw,123456789,0")
-        << Restored{"host", "9000", "pw", "123456789", true, 0, 0, true};
+        << QByteArray("host,9000,pw,123456789,0") << Restored{"host", "9000", "pw", "123456789", true, 0, 0, true};
     QTest::newRow("CR LF after the last field chooses the network")
-        << QByteArray("h,1,p,100000000,1,0,0,0\r\n")
-        << Restored{"h", "1", "p", "100000000", false, 0, 0, false};
+        << QByteArray("h,1,p,100000000,1,0,0,0\r\n") << Restored{"h", "1", "p", "100000000", false, 0, 0, false};
     QTest::newRow("item 31 is COM32, 40 selects nothing")
         << QByteArray(",,,,1,31,40,0,") << Restored{"", "", "", "", false, 31, -1, true};
     QTest::newRow("fraction cut off, non-number counts as 0")
@@ -84,8 +82,7 @@ void TestUserSettings::restore_data()
     QTest::newRow("zero byte ends the file")
         << QByteArray("a,1,p,2,1,3,1,0,\0garbage", 25) << Restored{"a", "1", "p", "2", false, 3, 1, true};
     QTest::newRow("overlong file: extra fields ignored")
-        << QByteArray("a,1,p,2,0,3,1,1,") + QByteArray(100000, ',')
-        << Restored{"a", "1", "p", "2", true, 3, 1, false};
+        << QByteArray("a,1,p,2,0,3,1,1,") + QByteArray(100000, ',') << Restored{"a", "1", "p", "2", true, 3, 1, false};
 }
 
 void TestUserSettings::restore()
@@ -137,8 +134,8 @@ void TestUserSettings::failedSaveIsReported()
 void TestUserSettings::killedMidSaveLeavesOldOrNew()
 {
     // A child saves two alternating contents in a loop; it is killed at random moments.
-    const QString settings = QDir(QDir::tempPath()).filePath(QStringLiteral("bms-kill-test-%1.txt")
-                                                                  .arg(QCoreApplication::applicationPid()));
+    const QString settings =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("bms-kill-test-%1.txt").arg(QCoreApplication::applicationPid()));
     const QByteArray a = "host-a,1111,,100000000,1,0,0,1,";
     const QByteArray b = "host-b,2222,,200000000,0,5,1,0,";
     QFile::remove(settings);
@@ -151,7 +148,7 @@ void TestUserSettings::killedMidSaveLeavesOldOrNew()
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-loop"), settings});
         QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(10000));  // the child says when it saves
+        QVERIFY(child.waitForReadyRead(10000)); // the child says when it saves
         QTest::qWait(5 + QRandomGenerator::global()->bounded(40));
         child.kill();
         child.waitForFinished();
@@ -175,9 +172,12 @@ static int saveLoop(int argc, char **argv)
     const QString name = QFileInfo(path).fileName();
     for (;;) {
         flip = !flip;
-        f.controls().setText(QStringLiteral("服务器地址编辑框"), flip ? QStringLiteral("host-b") : QStringLiteral("host-a"));
-        f.controls().setText(QStringLiteral("服务器端口编辑框"), flip ? QStringLiteral("2222") : QStringLiteral("1111"));
-        f.controls().setText(QStringLiteral("BMC编号编辑框"), flip ? QStringLiteral("200000000") : QStringLiteral("100000000"));
+        f.controls().setText(QStringLiteral("服务器地址编辑框"),
+                             flip ? QStringLiteral("host-b") : QStringLiteral("host-a"));
+        f.controls().setText(QStringLiteral("服务器端口编辑框"),
+                             flip ? QStringLiteral("2222") : QStringLiteral("1111"));
+        f.controls().setText(QStringLiteral("BMC编号编辑框"),
+                             flip ? QStringLiteral("200000000") : QStringLiteral("100000000"));
         f.controls().setChecked(QStringLiteral("英文单选框"), flip);
         f.controls().setChecked(QStringLiteral("简体中文单选框"), !flip);
         f.controls().setSelectedIndex(QStringLiteral("串口号选择框"), flip ? 5 : 0);

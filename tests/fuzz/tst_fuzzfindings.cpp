@@ -125,8 +125,8 @@ void TestFuzzFindings::widestValuesStillGoOut_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("line");
-    const auto row = [](const char *name, const char *button, const char *box, const char *value,
-                        const char *target, const char *line) {
+    const auto row = [](const char *name, const char *button, const char *box, const char *value, const char *target,
+                        const char *line) {
         QTest::newRow(name) << text(button) << text(box) << text(value) << text(target) << text(line);
     };
     row("V3 65535 mV", "保存充电终止电压按钮", "充电终止电压设定编辑框", "65535", "",

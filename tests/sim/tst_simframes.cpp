@@ -59,11 +59,13 @@ void SimFramesTest::deterministicRunInformation_data()
     QTest::addColumn<QByteArray>("id");
     QTest::addColumn<QByteArray>("word1");
     QTest::addColumn<QByteArray>("word2");
+    // clang-format off
     QTest::newRow("charge acceptance 100 A, 403.2 V") << 0 << QByteArray("09A10001") << QByteArray("42C80000") << QByteArray("43C9999A");
     QTest::newRow("discharge acceptance 150 A, 403.2 V") << 1 << QByteArray("09A10002") << QByteArray("43160000") << QByteArray("43C9999A");
     QTest::newRow("pack 100 A, 400 V") << 2 << QByteArray("09A10003") << QByteArray("42C80000") << QByteArray("43C80000");
     QTest::newRow("relay, SOC 45.9, cells, temperatures") << 3 << QByteArray("09A10004") << QByteArray("81CB0D05") << QByteArray("0CE419FB");
     QTest::newRow("status and board temperatures") << 4 << QByteArray("09A10005") << QByteArray("00001E1C") << QByteArray("15407D46");
+    // clang-format on
 }
 
 void SimFramesTest::deterministicRunInformation()
@@ -88,10 +90,12 @@ void SimFramesTest::chargeStateLayout_data()
     QTest::addColumn<int>("minCelsius");
     QTest::addColumn<QByteArray>("word1");
     QTest::addColumn<QByteArray>("word2");
+    // clang-format off
     QTest::newRow("deterministic") << true << 459 << 3333 << 3300 << 25 << -5 << QByteArray("81CB0D05") << QByteArray("0CE419FB");
     QTest::newRow("relay open") << false << 459 << 3333 << 3300 << 25 << -5 << QByteArray("01CB0D05") << QByteArray("0CE419FB");
     QTest::newRow("SOC field full scale") << true << 1023 << 3333 << 3300 << 25 << -5 << QByteArray("83FF0D05") << QByteArray("0CE419FB");
     QTest::newRow("extreme cells and temperatures") << true << 0 << 4200 << 2500 << 127 << -128 << QByteArray("80001068") << QByteArray("09C47F80");
+    // clang-format on
 }
 
 void SimFramesTest::chargeStateLayout()
@@ -127,6 +131,7 @@ void SimFramesTest::statusLayout_data()
     QTest::addColumn<int>("supplyDecivolts");
     QTest::addColumn<QByteArray>("word1");
     QTest::addColumn<QByteArray>("word2");
+    // clang-format off
     QTest::newRow("deterministic") << 0x00 << 0x00 << 30 << 28 << 21 << true << false << 125 << 135 << QByteArray("00001E1C") << QByteArray("15407D46");
     QTest::newRow("fault bit 0, warning bit 1") << 0x01 << 0x02 << 30 << 28 << 21 << true << false << 125 << 135 << QByteArray("01021E1C") << QByteArray("15407D46");
     QTest::newRow("supply 8.0 V") << 0 << 0 << 30 << 28 << 21 << true << false << 125 << 80 << QByteArray("00001E1C") << QByteArray("15407D0F");
@@ -134,6 +139,7 @@ void SimFramesTest::statusLayout_data()
     QTest::newRow("charging 61 minutes") << 0 << 0 << 30 << 28 << 21 << true << true << 61 << 135 << QByteArray("00001E1C") << QByteArray("15C03D46");
     QTest::newRow("estimate not valid") << 0 << 0 << 30 << 28 << 21 << false << false << 125 << 135 << QByteArray("00001E1C") << QByteArray("15007D46");
     QTest::newRow("negative temperatures") << 0 << 0 << -1 << -128 << -5 << true << false << 125 << 135 << QByteArray("0000FF80") << QByteArray("FB407D46");
+    // clang-format on
 }
 
 void SimFramesTest::statusLayout()
@@ -198,6 +204,7 @@ void SimFramesTest::fixedRequestAnswers_data()
     QTest::addColumn<QByteArray>("replyId");
     QTest::addColumn<QByteArray>("word1");
     QTest::addColumn<QByteArray>("word2");
+    // clang-format off
     QTest::newRow("BIC count 4") << 4 << QByteArray("09A00100") << QByteArray("09A10101") << QByteArray("04FFFFFF") << QByteArray("FFFFFFFF");
     QTest::newRow("BIC count 12") << 12 << QByteArray("09A00100") << QByteArray("09A10101") << QByteArray("0CFFFFFF") << QByteArray("FFFFFFFF");
     QTest::newRow("firmware version 101") << 4 << QByteArray("09A00012") << QByteArray("09A10013") << QByteArray("00000065") << QByteArray("FFFFFFFF");
@@ -205,6 +212,7 @@ void SimFramesTest::fixedRequestAnswers_data()
     QTest::newRow("extreme positions, 12 BICs") << 12 << QByteArray("09A00042") << QByteArray("09A10043") << QByteArray("0C100101") << QByteArray("0C080101");
     QTest::newRow("extreme boards, 4 BICs") << 4 << QByteArray("09A00044") << QByteArray("09A10045") << QByteArray("0401FFFF") << QByteArray("FFFFFFFF");
     QTest::newRow("lower-case request ID") << 4 << QByteArray("09a00012") << QByteArray("09A10013") << QByteArray("00000065") << QByteArray("FFFFFFFF");
+    // clang-format on
 }
 
 void SimFramesTest::fixedRequestAnswers()

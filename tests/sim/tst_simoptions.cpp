@@ -44,11 +44,13 @@ void SimOptionsTest::defaults()
 void SimOptionsTest::everyOption()
 {
     const ParsedOptions parsed = parseOptions(
+        // clang-format off
         {"bms-sim", "--mode", "serial", "--port", "8000", "--bmc", "123456789", "--bics", "64",
          "--profile", "lively", "--password", "abc", "--trace", "--fault-close-after", "7",
          "--fault-no-line-end", "--fault-garbage", "--fault-flood", "10000000", "--fault-silence",
          "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f", "--setting-mode-always",
          "--factory-marker", "09a030"});
+    // clang-format on
     QCOMPARE(parsed.error, QString());
     const SimOptions &o = parsed.options;
     QCOMPARE(o.mode, LinkMode::Serial);

@@ -73,8 +73,9 @@ void SimParametersTest::exchanges_data()
 {
     QTest::addColumn<bool>("settingModeAlways");
     QTest::addColumn<QByteArrayList>("requests");
-    QTest::addColumn<QByteArrayList>("answers");   // answers[i] answers requests[i]; "" for none
+    QTest::addColumn<QByteArrayList>("answers");  // answers[i] answers requests[i]; "" for none
 
+    // clang-format off
     QTest::newRow("setting-mode command, retry start, unknown selector") << false
         << QByteArrayList {enterSettingMode, "09A0001E,01FFFFFF,FFFFFFFF", "09A0001E,02FFFFFF,FFFFFFFF"}
         << QByteArrayList {settingModeEntered, "09A1001F,01AAFFFF,FFFFFFFF", ""};
@@ -193,6 +194,7 @@ void SimParametersTest::exchanges_data()
         << QByteArrayList {"09A0FA0E,00FFFFFF,FFFFFFFF", "09A0FA0E,01FFFFFF,FFFFFFFF", "09A00176,0E10FFF,FFFFFFFF",
                            "09A00176,0E10FFFF,FFFFFFFG"}
         << QByteArrayList {"09A1FA0F,00AAFFFF,FFFFFFFF", "", "", ""};
+    // clang-format on
 }
 
 void SimParametersTest::exchanges()
@@ -212,14 +214,14 @@ void SimParametersTest::exchanges()
 void SimParametersTest::everyCatalogueReadIsAnsweredAndItsValueSavesBack_data()
 {
     QTest::addColumn<QByteArray>("readId");
-    QTest::addColumn<int>("selectors");      // 0: the ID names one parameter
+    QTest::addColumn<int>("selectors");  // 0: the ID names one parameter
     QTest::addColumn<QByteArray>("replyId");
     QTest::addColumn<QByteArray>("saveId");  // empty: read only
     QTest::addColumn<QByteArray>("saveReplyId");
     const auto row = [](const char *readId, int selectors, const char *replyId, const char *saveId = "",
                         const char *saveReplyId = "") {
-        QTest::addRow("%s", readId) << QByteArray(readId) << selectors << QByteArray(replyId)
-                                    << QByteArray(saveId) << QByteArray(saveReplyId);
+        QTest::addRow("%s", readId)
+            << QByteArray(readId) << selectors << QByteArray(replyId) << QByteArray(saveId) << QByteArray(saveReplyId);
     };
     row("09A00174", 0, "09A10175", "09A00176", "09A10177");
     row("09A00178", 0, "09A10179", "09A0017A", "09A1017B");
@@ -309,14 +311,14 @@ void SimParametersTest::savesReachTheBicData()
 {
     Far far(true);
     FarSideSession session = far.connect();
-    session.answer(requestLine("09A02603,0CFFFFFF,FFFFFFFF"));    // BIC 3: 12 cells
-    session.answer(requestLine("09A02E03,010CE400,FFFFFFFF"));    // BIC 3, cell 1 is 3300 mV
+    session.answer(requestLine("09A02603,0CFFFFFF,FFFFFFFF"));  // BIC 3: 12 cells
+    session.answer(requestLine("09A02E03,010CE400,FFFFFFFF"));  // BIC 3, cell 1 is 3300 mV
     const QList<QByteArray> cells = session.answer(requestLine("09A01003,FFFFFFFF,FFFFFFFF"));
     QCOMPARE(answerIds(cells).mid(0, 2), (QList<QByteArray> {"09A11103", "09A11203"}));
     QVERIFY2(cells[0].startsWith("T,05F5E100,7,09A11103,0C08"), cells[0].constData());
     QVERIFY2(cells[1].startsWith("T,05F5E100,7,09A11203,0CE40D04,"), cells[1].constData());
 
-    session.answer(requestLine("09A00102,02FFFFFF,FFFFFFFF"));    // two BICs installed
+    session.answer(requestLine("09A00102,02FFFFFF,FFFFFFFF"));  // two BICs installed
     QCOMPARE(session.answer(requestLine("09A01003,FFFFFFFF,FFFFFFFF")), QList<QByteArray> {});
     QCOMPARE(answerIds(session.answer(requestLine("09A01002,FFFFFFFF,FFFFFFFF"))).size(), 7);
 }
@@ -327,8 +329,9 @@ void SimParametersTest::factoryCalibration_data()
 {
     QTest::addColumn<bool>("withMarker");
     QTest::addColumn<QByteArrayList>("requests");
-    QTest::addColumn<QByteArrayList>("answers");   // answers[i] answers requests[i]; "" for none
+    QTest::addColumn<QByteArrayList>("answers");  // answers[i] answers requests[i]; "" for none
 
+    // clang-format off
     QTest::newRow("working time and energies written and read back") << true
         << QByteArrayList {"09A03002,00000E10,FFFFFFFF", "09A00024,FFFFFFFF,FFFFFFFF", "09A03004,0000012C,41480000",
                            "09A0002E,FFFFFFFF,FFFFFFFF", "09A03006,00000000,00000000", "09A00038,FFFFFFFF,FFFFFFFF"}
@@ -349,6 +352,7 @@ void SimParametersTest::factoryCalibration_data()
     QTest::newRow("unanswered without a marker") << false
         << QByteArrayList {"09A03002,00000E10,FFFFFFFF", "09A00024,FFFFFFFF,FFFFFFFF"}
         << QByteArrayList {"", "09A10025,0012D687,FFFFFFFF"};
+    // clang-format on
 }
 
 void SimParametersTest::factoryCalibration()
@@ -379,8 +383,10 @@ void SimParametersTest::factoryBmcNumberIsCarriedByEveryLineAfter()
     QCOMPARE(session.answer("T,05F5E100,1,"), (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
     session.answer("T,05F5E100,C,01303030,30303030,30303030,");
     QVERIFY(session.loggedIn());
-    QCOMPARE(firstAnswer(session, "09A03000,075BCD15,FFFFFFFF"), QByteArray("T,075BCD15,7,09A13001,AAFFFFFF,FFFFFFFF,"));
-    QCOMPARE(firstAnswer(session, "09A00012,FFFFFFFF,FFFFFFFF"), QByteArray("T,075BCD15,7,09A10013,00000065,FFFFFFFF,"));
+    QCOMPARE(firstAnswer(session, "09A03000,075BCD15,FFFFFFFF"),
+             QByteArray("T,075BCD15,7,09A13001,AAFFFFFF,FFFFFFFF,"));
+    QCOMPARE(firstAnswer(session, "09A00012,FFFFFFFF,FFFFFFFF"),
+             QByteArray("T,075BCD15,7,09A10013,00000065,FFFFFFFF,"));
     FarSideSession next(SessionSetup {LinkMode::Relay}, bmc, account);
     QCOMPARE(next.answer("T,075BCD15,1,").value(0), QByteArray("T,075BCD15,S2,"));
 }
@@ -401,12 +407,12 @@ void SimParametersTest::rangeCalibrationScalesTheMeasuredValues()
     QCOMPARE(measured(session, "09A10003", 1), 100.0);
     QCOMPARE(measured(session, "09A10003", 2), 400.0);
 
-    session.answer(requestLine("09A0011E,01FFFFFF,3F8CCCCD"));   // current range x 1.1
-    session.answer(requestLine("09A0011A,01FFFFFF,3F7D70A4"));   // voltage range x 0.99
+    session.answer(requestLine("09A0011E,01FFFFFF,3F8CCCCD"));  // current range x 1.1
+    session.answer(requestLine("09A0011A,01FFFFFF,3F7D70A4"));  // voltage range x 0.99
     QVERIFY(qAbs(measured(session, "09A10003", 1) - 110.0) < 0.001);
     QVERIFY(qAbs(measured(session, "09A10003", 2) - 396.0) < 0.001);
 
-    session.answer(requestLine("09A0FA1A,00FFFFFF,3C960129"));   // DC port range doubled
+    session.answer(requestLine("09A0FA1A,00FFFFFF,3C960129"));  // DC port range doubled
     const QList<QByteArray> port = firstAnswer(session, "09A0FA32,FFFFFFFF,FFFFFFFF").split(',');
     QVERIFY(qAbs(std::bit_cast<float>(port.value(5).toUInt(nullptr, 16)) - 20.0f) < 0.001f);
 }

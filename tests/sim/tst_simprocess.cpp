@@ -242,7 +242,7 @@ void SimProcessTest::relaySessionOverLoopback()
     QVERIFY(first.connectTo(sim.port));
     first.send("T,05F5E100,S1,");
     QCOMPARE(first.receive(2), (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
-    first.send(bicCountQuestion);                    // not answered before the login
+    first.send(bicCountQuestion);  // not answered before the login
     first.send(password1234);
     QCOMPARE(first.receiveOne(), QByteArray("T,05F5E100,D,0,"));
     first.send(passwordZero);
@@ -269,8 +269,8 @@ void SimProcessTest::relaySessionOverLoopback()
     for (const QByteArray &line : sim.process.readAllStandardOutput().split('\n'))
         if (line.startsWith("RX: ") || line.startsWith("TX: "))
             trace.append(line);
-    QCOMPARE(trace.mid(0, 4), (QList<QByteArray> {"RX: T,05F5E100,S1,", "TX: T,05F5E100,S2,",
-                                                  "TX: T,05F5E100,B,", "RX: " + bicCountQuestion}));
+    QCOMPARE(trace.mid(0, 4), (QList<QByteArray> {"RX: T,05F5E100,S1,", "TX: T,05F5E100,S2,", "TX: T,05F5E100,B,",
+                                                  "RX: " + bicCountQuestion}));
     QVERIFY(trace.contains("TX: T,05F5E100,7,09A10005,00001E1C,15407D46,"));
     QCOMPARE(trace.last(), QByteArray("TX: T,05F5E100,D,1,"));
 }
@@ -314,8 +314,8 @@ void SimProcessTest::serialModeOpensAPseudoTerminal()
     QVERIFY2(port.open(sim.ptyPath), qPrintable(sim.ptyPath));
     port.send("T,05F5E100,6,09A01002,FFFFFFFF,FFFFFFFF,");
     const QList<QByteArray> cells = port.receive(7);
-    QCOMPARE(idsOf(cells), (QList<QByteArray> {"09A11102", "09A11202", "09A11302", "09A11402",
-                                               "09A11502", "09A11602", "09A11702"}));
+    QCOMPARE(idsOf(cells),
+             (QList<QByteArray> {"09A11102", "09A11202", "09A11302", "09A11402", "09A11502", "09A11602", "09A11702"}));
     QCOMPARE(cells.value(1), QByteArray("T,05F5E100,7,09A11202,0CF90CFA,0CFB0CFC,"));
     port.send("T,05F5E100,5,");
     QCOMPARE(idsOf(port.receive(5)), runInformationIds);
@@ -381,8 +381,7 @@ void SimProcessTest::floodPrecedesTheFirstLine()
 {
     constexpr int floodBytes = 3'000'000;
     SimProcess sim;
-    QVERIFY2(sim.start({"--mode", "direct", "--fault-flood", QString::number(floodBytes)}),
-             qPrintable(sim.banner));
+    QVERIFY2(sim.start({"--mode", "direct", "--fault-flood", QString::number(floodBytes)}), qPrintable(sim.banner));
     LineClient client;
     QVERIFY(client.connectTo(sim.port));
     client.send(firmwareQuestion);
@@ -412,7 +411,7 @@ void SimProcessTest::endsCleanlyOnSignal()
     SimProcess sim;
     QVERIFY2(sim.start(arguments), qPrintable(sim.banner));
     LineClient client;
-    if (sim.port != 0) {   // with a client connected
+    if (sim.port != 0) {  // with a client connected
         QVERIFY(client.connectTo(sim.port));
         client.send("T,05F5E100,S1,");
         QCOMPARE(client.receive(2).size(), 2);

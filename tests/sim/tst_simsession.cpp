@@ -32,10 +32,7 @@ const QList<QByteArray> bicCountAndRunInformation {"09A10101", "09A10001", "09A1
 
 // One BMC and one relay account, as a run of bms-sim has, with sessions for its links.
 struct Far {
-    explicit Far(QByteArray password = "0", SessionSetup setup = {})
-        : account(std::move(password)), setup(setup)
-    {
-    }
+    explicit Far(QByteArray password = "0", SessionSetup setup = {}) : account(std::move(password)), setup(setup) {}
 
     FarSideSession connect() { return FarSideSession(setup, bmcModel, account); }
 
@@ -69,8 +66,7 @@ void SimSessionTest::relayLoginGuardsTheBmc()
 {
     Far far;
     FarSideSession session = far.connect();
-    QCOMPARE(session.answer("T,05F5E100,S1,"),
-             (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
+    QCOMPARE(session.answer("T,05F5E100,S1,"), (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
     QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray> {});
     QCOMPARE(session.answer("T,05F5E100,S5,"), QList<QByteArray> {});
     QCOMPARE(session.answer(passwordAbc), QList<QByteArray> {"T,05F5E100,D,0,"});

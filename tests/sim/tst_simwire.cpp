@@ -111,20 +111,20 @@ void SimWireTest::cutsLines_data()
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<QList<QByteArray>>("lines");
     QTest::addColumn<qsizetype>("pending");
-    QTest::newRow("two lines in one chunk") << QList<QByteArray> {"T,1,5,\r\nT,2,5,\r\n"}
-                                            << QList<QByteArray> {"T,1,5,", "T,2,5,"} << qsizetype(0);
-    QTest::newRow("split across chunks") << QList<QByteArray> {"T,1,", "5,\r", "\nT,2"}
-                                         << QList<QByteArray> {"T,1,5,"} << qsizetype(3);
-    QTest::newRow("LF alone ends a line") << QList<QByteArray> {"T,1,5,\nT,2,5,\n"}
-                                          << QList<QByteArray> {"T,1,5,", "T,2,5,"} << qsizetype(0);
-    QTest::newRow("only one CR is dropped") << QList<QByteArray> {"a\r\r\n"} << QList<QByteArray> {"a\r"}
-                                            << qsizetype(0);
+    QTest::newRow("two lines in one chunk")
+        << QList<QByteArray> {"T,1,5,\r\nT,2,5,\r\n"} << QList<QByteArray> {"T,1,5,", "T,2,5,"} << qsizetype(0);
+    QTest::newRow("split across chunks")
+        << QList<QByteArray> {"T,1,", "5,\r", "\nT,2"} << QList<QByteArray> {"T,1,5,"} << qsizetype(3);
+    QTest::newRow("LF alone ends a line")
+        << QList<QByteArray> {"T,1,5,\nT,2,5,\n"} << QList<QByteArray> {"T,1,5,", "T,2,5,"} << qsizetype(0);
+    QTest::newRow("only one CR is dropped")
+        << QList<QByteArray> {"a\r\r\n"} << QList<QByteArray> {"a\r"} << qsizetype(0);
     QTest::newRow("empty lines") << QList<QByteArray> {"\r\n\n"} << QList<QByteArray> {"", ""} << qsizetype(0);
-    QTest::newRow("zero bytes stay in the line") << QList<QByteArray> {QByteArray("a\0b\n", 4)}
-                                                 << QList<QByteArray> {QByteArray("a\0b", 3)} << qsizetype(0);
-    QTest::newRow("overlong line is cut") << QList<QByteArray> {QByteArray(5000, 'x') + "\r\nok\r\n"}
-                                          << QList<QByteArray> {QByteArray(LineCutter::maxLineBytes, 'x'), "ok"}
-                                          << qsizetype(0);
+    QTest::newRow("zero bytes stay in the line")
+        << QList<QByteArray> {QByteArray("a\0b\n", 4)} << QList<QByteArray> {QByteArray("a\0b", 3)} << qsizetype(0);
+    QTest::newRow("overlong line is cut")
+        << QList<QByteArray> {QByteArray(5000, 'x') + "\r\nok\r\n"}
+        << QList<QByteArray> {QByteArray(LineCutter::maxLineBytes, 'x'), "ok"} << qsizetype(0);
 }
 
 void SimWireTest::cutsLines()
@@ -145,7 +145,7 @@ void SimWireTest::endlessInputStaysBoundedAndResynchronises()
     LinkFixture fixture;
     const QByteArray junk(64 * 1024, '\xAA');
     LineCutter cutter;
-    for (int i = 0; i < 160; ++i) {   // 10 MiB without a line end
+    for (int i = 0; i < 160; ++i) {  // 10 MiB without a line end
         QVERIFY(cutter.feed(junk).isEmpty());
         QVERIFY(cutter.pendingBytes() <= LineCutter::maxLineBytes);
         fixture.link.receive(junk);
@@ -167,7 +167,7 @@ void SimWireTest::floodComesFirstWithoutLineEndsOrZeros()
     while (!queue.isEmpty()) {
         QByteArray chunk = queue.take(4096);
         QVERIFY(chunk.size() <= 4096);
-        if (out.size() == 5000) {   // a short write: the transport hands bytes back
+        if (out.size() == 5000) {  // a short write: the transport hands bytes back
             queue.putBack(chunk.mid(100));
             chunk.truncate(100);
         }

@@ -16,8 +16,8 @@ public:
     // The tool starts with its run directory in a fresh temporary folder, so no
     // settings file of the user's is read or written; `settings` is written there first,
     // and `factoryMarker` as the factory marker file BMS_Factory.txt.
-    explicit ToolFixture(const ToolConfig &config = ToolConfig::defaults(),
-                         const QByteArray &settings = QByteArray(), const QByteArray &factoryMarker = {});
+    explicit ToolFixture(const ToolConfig &config = ToolConfig::defaults(), const QByteArray &settings = QByteArray(),
+                         const QByteArray &factoryMarker = {});
     ~ToolFixture();
 
     Tool &tool() { return *m_tool; }

@@ -126,7 +126,7 @@ void TestCalibration::sendsItsRequestAndShowsTheAnswer_data()
     QTest::addColumn<Inputs>("values");
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("shown");  // after bms-sim's answer
+    QTest::addColumn<QString>("shown"); // after bms-sim's answer
     const auto row = [](const char *name, const char *button, const Inputs &values, const QByteArray &line,
                         const char *label, const char *shown) {
         QTest::newRow(name) << text(button) << values << line << text(label) << text(shown);
@@ -149,17 +149,17 @@ void TestCalibration::sendsItsRequestAndShowsTheAnswer_data()
 
     // Method 1: the range from the sensor and the model, or from the divider.
     row("current, 50 mV model, 6 A/mV", "总电流检测标定按钮",
-        inputs({{"BMC型号选择组合框", "0"}, {"电流传感器参数输入编辑框", "6"}}), wire("09A0011E", "00FFFFFF", "3C160129"),
-        current, "Done");
+        inputs({{"BMC型号选择组合框", "0"}, {"电流传感器参数输入编辑框", "6"}}),
+        wire("09A0011E", "00FFFFFF", "3C160129"), current, "Done");
     row("current, 40 mV model, 6 A/mV", "总电流检测标定按钮",
-        inputs({{"BMC型号选择组合框", "1"}, {"电流传感器参数输入编辑框", "6"}}), wire("09A0011E", "00FFFFFF", "3BF001DB"),
-        current, "Done");
+        inputs({{"BMC型号选择组合框", "1"}, {"电流传感器参数输入编辑框", "6"}}),
+        wire("09A0011E", "00FFFFFF", "3BF001DB"), current, "Done");
     row("DC port, 25 mV model, 2.5 A/mV", "直流充电口电流检测标定按钮",
         inputs({{"直流充电口模块型号选择组合框", "2"}, {"直流充电口电流传感器参数输入编辑框", "2.5"}}),
         wire("09A0FA1A", "00FFFFFF", "3AFA020F"), port, "Done");
     row("current, sensor 0 has no check of its own; the BMC refuses the range", "总电流检测标定按钮",
-        inputs({{"BMC型号选择组合框", "0"}, {"电流传感器参数输入编辑框", "0"}}), wire("09A0011E", "00FFFFFF", "00000000"),
-        current, "Wait");
+        inputs({{"BMC型号选择组合框", "0"}, {"电流传感器参数输入编辑框", "0"}}),
+        wire("09A0011E", "00FFFFFF", "00000000"), current, "Wait");
     row("voltage, start values 0, 800, 10", "总电压检测标定按钮",
         inputs({{"扩展电阻编辑框", "0"}, {"内置电阻RA编辑框", "800"}, {"内置电阻RB编辑框", "10"}}),
         wire("09A0011A", "00FFFFFF", "3BCA80C2"), voltage, "Done");
@@ -262,7 +262,8 @@ void TestCalibration::refusedInputSendsNothing_data()
     row("voltage, RA empty", "总电压检测标定按钮", divider("0", "", "10"), voltage);
     row("voltage, RB .5", "总电压检测标定按钮", divider("0", "800", ".5"), voltage);
     row("voltage, a range beyond single precision", "总电压检测标定按钮",
-        {{text("扩展电阻编辑框"), QStringLiteral("0")}, {text("内置电阻RA编辑框"), beyondSingle},
+        {{text("扩展电阻编辑框"), QStringLiteral("0")},
+         {text("内置电阻RA编辑框"), beyondSingle},
          {text("内置电阻RB编辑框"), QStringLiteral("0.0000002")}},
         voltage);
     const char *zero = "电流传感器零位显示标签";
@@ -276,8 +277,8 @@ void TestCalibration::refusedInputSendsNothing_data()
     row("zero 3e4", "手动设置电流传感器零位按钮", inputs({{"电流传感器零位值编辑框", "3e4"}}), zero);
     row("DC port zero 2.5e4", "直流充电口手动设置电流传感器零位按钮",
         inputs({{"直流充电口电流传感器零位值编辑框", "2.5e4"}}), "直流充电口电流传感器零位显示标签");
-    row("zero 30000 followed by letters", "手动设置电流传感器零位按钮",
-        inputs({{"电流传感器零位值编辑框", "30000x"}}), zero);
+    row("zero 30000 followed by letters", "手动设置电流传感器零位按钮", inputs({{"电流传感器零位值编辑框", "30000x"}}),
+        zero);
 }
 
 void TestCalibration::refusedInputSendsNothing()

@@ -225,7 +225,8 @@ void TestCalibrationWindows::rowsNameControlsOfTheirKind()
         one(bic, text(name), "QLabel");
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char(' '))));
     // The calibrated BIC is the main window's, not the window's copy.
-    QCOMPARE(controls().widget(text(calibratedBicLabel))->window(), static_cast<QWidget *>(&m_fixture->tool().mainWindow()));
+    QCOMPARE(controls().widget(text(calibratedBicLabel))->window(),
+             static_cast<QWidget *>(&m_fixture->tool().mainWindow()));
 }
 
 void TestCalibrationWindows::factoryButtonsFollowTheMarkerFile_data()
@@ -279,9 +280,7 @@ void TestCalibrationWindows::factoryRequestIsExactAndItsAnswerShows_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("shown");
     const auto row = [](const char *name, const char *button, const Inputs &values, const QByteArray &line,
-                        const char *shown) {
-        QTest::newRow(name) << text(button) << values << line << text(shown);
-    };
+                        const char *shown) { QTest::newRow(name) << text(button) << values << line << text(shown); };
     row("BMC number, form texts", "标定BMC编号按钮", {}, wire("09A03000", "05F5E100"), "Done");
     row("working time 3600 s", "标定累计工作时间按钮", inputs({{"标定累计工作时间编辑框", "3600"}}),
         wire("09A03002", "00000E10"), "Done");
@@ -442,8 +441,8 @@ void TestCalibrationWindows::bicRequestIsExactAndItsAnswerShows_data()
     row("REF 2500 back", 3, "保存BIC基准电压按钮", inputs({{"BIC基准电压设定编辑框", "2500"}}),
         wire("09A02E03", "0009C4FF"), "Done");
     row("cell 1 of BIC 3 at 3300 mV", 3, "校准BIC某节单体电压按钮",
-        inputs({{"BIC某节单体编号输入编辑框", "1"}, {"BIC某节单体电压输入编辑框", "3300"}}), wire("09A02E03", "010CE400"),
-        "Done");
+        inputs({{"BIC某节单体编号输入编辑框", "1"}, {"BIC某节单体电压输入编辑框", "3300"}}),
+        wire("09A02E03", "010CE400"), "Done");
     row("cell 16 goes out as 0F", 3, "校准BIC某节单体电压按钮",
         inputs({{"BIC某节单体编号输入编辑框", "16"}, {"BIC某节单体电压输入编辑框", "3300"}}),
         wire("09A02E03", "010CE40F"), "Done");

@@ -198,8 +198,7 @@ void TestCatalogueEndToEnd::readShowsAValue()
     const RequestRow *row = rowOf(button);
     m_fixture->click(button);
     for (const QString &label : labelsOf(*row)) {
-        QTRY_VERIFY2_WITH_TIMEOUT(controls().caption(label) != QLatin1String("Wait"), qPrintable(label),
-                                  answerBound);
+        QTRY_VERIFY2_WITH_TIMEOUT(controls().caption(label) != QLatin1String("Wait"), qPrintable(label), answerBound);
         const QString shown = controls().caption(label);
         QVERIFY2(!shown.isEmpty() && shown != QLatin1String("*") && shown != QLatin1String("Error"),
                  qPrintable(label + QStringLiteral(": ") + shown));

@@ -32,9 +32,18 @@ const QColor silver(192, 192, 192);
 const QColor red(255, 0, 0);
 const QColor black(0, 0, 0);
 
-QString voltageLabel(int cell) { return QStringLiteral("单体%1电压标签").arg(cell); }
-QString balanceLabel(int cell) { return QStringLiteral("单体%1平衡标签").arg(cell); }
-QString temperatureLabel(int sensor) { return QStringLiteral("温度%1标签").arg(sensor); }
+QString voltageLabel(int cell)
+{
+    return QStringLiteral("单体%1电压标签").arg(cell);
+}
+QString balanceLabel(int cell)
+{
+    return QStringLiteral("单体%1平衡标签").arg(cell);
+}
+QString temperatureLabel(int sensor)
+{
+    return QStringLiteral("温度%1标签").arg(sensor);
+}
 
 QByteArray replyLine(const QByteArray &id, const QByteArray &w1, const QByteArray &w2)
 {
@@ -69,8 +78,8 @@ QStringList panelTexts(ToolFixture &f)
 
 bool anyFrameFlagRaised(const ToolState &s)
 {
-    return s.bicInfoReceived || std::any_of(s.cellGroupReceived.begin(), s.cellGroupReceived.end(),
-                                            [](bool b) { return b; });
+    return s.bicInfoReceived
+           || std::any_of(s.cellGroupReceived.begin(), s.cellGroupReceived.end(), [](bool b) { return b; });
 }
 
 } // namespace
@@ -103,7 +112,8 @@ void TestCellDetail::verifySimulatedBic(ToolFixture &f, int bic)
     QCOMPARE(c.caption(boardTemperature), QString::number(25 + bic));
     for (int j = 1; j <= 16; ++j) {
         const int mv = 3300 + 10 * bic + j;
-        QCOMPARE(c.caption(voltageLabel(j)), QStringLiteral("%1.%2V").arg(mv / 1000).arg(mv % 1000, 3, 10, QLatin1Char('0')));
+        QCOMPARE(c.caption(voltageLabel(j)),
+                 QStringLiteral("%1.%2V").arg(mv / 1000).arg(mv % 1000, 3, 10, QLatin1Char('0')));
         const bool balancing = j % 4 == 0;
         QCOMPARE(c.caption(balanceLabel(j)), balancing ? QStringLiteral("ON") : QStringLiteral("OFF"));
         QCOMPARE(c.textColour(balanceLabel(j)), balancing ? red : black);
@@ -142,9 +152,10 @@ void TestCellDetail::cellsOfTwoBicsShowAfterStepping()
 
 void TestCellDetail::framesShowInThePanel_data()
 {
-    QTest::addColumn<QByteArrayList>("frames");  // "k,w1,w2" for BIC 1
-    QTest::addColumn<QStringList>("expected");   // "label=text"
+    QTest::addColumn<QByteArrayList>("frames"); // "k,w1,w2" for BIC 1
+    QTest::addColumn<QStringList>("expected");  // "label=text"
 
+    // clang-format off
     QTest::newRow("cell count 12 hides cells 13 to 16")
         << QByteArrayList{"1,0C080000,19FFFFFF", "2,0CE40CE5,0CE60CE7", "5,0D000D01,0D020D03"}
         << QStringList{"单体1电压标签=3.300V", "单体2电压标签=3.301V", "单体4电压标签=3.303V",
@@ -172,6 +183,7 @@ void TestCellDetail::framesShowInThePanel_data()
     QTest::newRow("the next cell frame shows the new count")
         << QByteArrayList{"2,0CE40CE5,0CE60CE7", "1,02000001,00FFFFFF", "3,0D000D01,0D020D03"}
         << QStringList{"单体1电压标签=3.300V", "单体2电压标签=3.301V", "单体3电压标签=*", "单体5电压标签=*"};
+    // clang-format on
 }
 
 void TestCellDetail::framesShowInThePanel()
@@ -291,8 +303,8 @@ void TestCellDetail::steppingStaysWithinTheInstalledBics()
 
     // The next poll asks for the BIC stepped to.
     f.tool().poller().pollTick();
-    const QString request = QStringLiteral("T,05F5E100,6,09A010%1,FFFFFFFF,FFFFFFFF,")
-                                .arg(QString::fromLatin1(gateway::hexByte(expected)));
+    const QString request =
+        QStringLiteral("T,05F5E100,6,09A010%1,FFFFFFFF,FFFFFFFF,").arg(QString::fromLatin1(gateway::hexByte(expected)));
     QVERIFY2(f.txLog().contains(request), qPrintable(f.txLog()));
 }
 

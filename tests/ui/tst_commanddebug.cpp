@@ -106,12 +106,14 @@ void TestCommandDebug::typedCommandIsSentUpperCased_data()
     QTest::addColumn<QString>("word1");
     QTest::addColumn<QString>("word2");
     QTest::addColumn<QByteArray>("line");
+    // clang-format off
     QTest::newRow("lower-case digits") << "09a00190" << "0000ffff" << "0f1e2d3c"
                                        << QByteArray("T,05F5E100,6,09A00190,0000FFFF,0F1E2D3C,");
     QTest::newRow("an ID outside 09A0") << "18FF50E4" << "01020304" << "FFFFFFFF"
                                         << QByteArray("T,05F5E100,6,18FF50E4,01020304,FFFFFFFF,");
     QTest::newRow("all zeros") << "00000000" << "00000000" << "00000000"
                                << QByteArray("T,05F5E100,6,00000000,00000000,00000000,");
+    // clang-format on
 }
 
 void TestCommandDebug::typedCommandIsSentUpperCased()
@@ -136,6 +138,7 @@ void TestCommandDebug::refusedFieldSendsNothing_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("word1");
     QTest::addColumn<QString>("word2");
+    // clang-format off
     QTest::newRow("seven-digit ID") << "09A0019" << "FFFFFFFF" << "FFFFFFFF";
     QTest::newRow("empty ID") << "" << "FFFFFFFF" << "FFFFFFFF";
     QTest::newRow("nine-digit word1") << "09A00190" << "0000FFFF0" << "FFFFFFFF";
@@ -143,6 +146,7 @@ void TestCommandDebug::refusedFieldSendsNothing_data()
     QTest::newRow("blank in word1") << "09A00190" << "0000 FFF" << "FFFFFFFF";
     QTest::newRow("a comma would add a field") << "09A00190" << "FFFF,FFF" << "FFFFFFFF";
     QTest::newRow("a Chinese character") << QString::fromUtf8("09A0019中") << "FFFFFFFF" << "FFFFFFFF";
+    // clang-format on
 }
 
 void TestCommandDebug::refusedFieldSendsNothing()
@@ -170,9 +174,9 @@ void TestCommandDebug::onlyTheReplyOneAboveIsEchoed_data()
 {
     QTest::addColumn<QString>("sentId");
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QString>("echo");  // empty: the box keeps "*"
-    QTest::newRow("one above") << "18FF50E4" << replyLine("18FF50E5", "01020304", "0a0b0c0d")
-                               << "18FF50E5,01020304,0a0b0c0d,";
+    QTest::addColumn<QString>("echo"); // empty: the box keeps "*"
+    QTest::newRow("one above")
+        << "18FF50E4" << replyLine("18FF50E5", "01020304", "0a0b0c0d") << "18FF50E5,01020304,0a0b0c0d,";
     QTest::newRow("the sent ID itself") << "18FF50E4" << replyLine("18FF50E4", "01020304", "0A0B0C0D") << "";
     QTest::newRow("two above") << "18FF50E4" << replyLine("18FF50E6", "01020304", "0A0B0C0D") << "";
     QTest::newRow("compared as numbers, shown as received")
@@ -181,8 +185,7 @@ void TestCommandDebug::onlyTheReplyOneAboveIsEchoed_data()
         << "09A00100" << replyLine("09A10101", "04FFFFFF", "FFFFFFFF") << "";
     QTest::newRow("a raw 09A00100 is answered by 09A00101")
         << "09A00100" << replyLine("09A00101", "04FFFFFF", "FFFFFFFF") << "09A00101,04FFFFFF,FFFFFFFF,";
-    QTest::newRow("nothing is one above FFFFFFFF")
-        << "FFFFFFFF" << replyLine("00000000", "FFFFFFFF", "FFFFFFFF") << "";
+    QTest::newRow("nothing is one above FFFFFFFF") << "FFFFFFFF" << replyLine("00000000", "FFFFFFFF", "FFFFFFFF") << "";
 }
 
 void TestCommandDebug::onlyTheReplyOneAboveIsEchoed()
@@ -216,8 +219,8 @@ void TestCommandDebug::simulatorAnswersReachTheirLabelsAndEchoOnlyOneAbove()
     before = syncWithSimulator();
     send(QStringLiteral("09A10100"));
     m_fixture->click(QStringLiteral("读安装BIC数量按钮"));
-    QCOMPARE(linesSince(before), (QByteArrayList{"T,05F5E100,6,09A10100,FFFFFFFF,FFFFFFFF,",
-                                                 "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"}));
+    QCOMPARE(linesSince(before),
+             (QByteArrayList{"T,05F5E100,6,09A10100,FFFFFFFF,FFFFFFFF,", "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"}));
     QTRY_COMPARE_WITH_TIMEOUT(controls().text(answerBox), QStringLiteral("09A10101,04FFFFFF,FFFFFFFF,"), 10000);
     QCOMPARE(controls().caption(bicCountLabel), QStringLiteral("4"));
     QVERIFY(!alert().isPending());

@@ -44,9 +44,8 @@ void TestDebugWindow::entryRules_data()
     QTest::addColumn<quint64>("counter");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first entry follows the star")
-        << "*" << quint64(0) << "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n"
-        << "*0: T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n";
+    QTest::newRow("first entry follows the star") << "*" << quint64(0) << "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n"
+                                                  << "*0: T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n";
     QTest::newRow("line without CR LF gets one") << "" << quint64(12) << "T,05F5E100,S2,\r"
                                                  << "12: T,05F5E100,S2,\r\r\n";
     QTest::newRow("note with CR LF gets no second") << "" << quint64(3) << "Password error!\r\n"

@@ -94,8 +94,8 @@ void TestLink::requestLineArrivesExactly()
 void TestLink::answerIsCutCountedAndDispatched()
 {
     SimProcess sim;
-    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"),
-                       QStringLiteral("--bmc"), QStringLiteral("123456789")}));
+    QVERIFY(sim.start(
+        {QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--bmc"), QStringLiteral("123456789")}));
     ToolFixture f;
     f.openDebugWindow();
     f.useNetwork(sim.port(), 1);
@@ -171,6 +171,7 @@ void TestLink::startFailures_data()
     QTest::addColumn<QString>("detail");
     const QString network = QStringLiteral("Failed to connect to the remote server, please check your network!\r\n");
     const QString serial = QStringLiteral("Failed to open serial port, please check if it is occupied or exists!\r\n");
+    // clang-format off
     QTest::newRow("refused relay port") << "network" << "127.0.0.1" << "" << network << "";
     // A non-routable address: the connect is bounded by the configured timeout.
     QTest::newRow("unreachable host") << "network" << "10.255.255.1" << "" << network << "";
@@ -178,6 +179,7 @@ void TestLink::startFailures_data()
     QTest::newRow("serial device that does not exist")
         << "serial" << "" << "/dev/ttyNoSuchAdapter7" << serial << "/dev/ttyNoSuchAdapter7: ";
     QTest::newRow("serial device that is not a tty") << "serial" << "" << "/dev/null" << serial << "/dev/null: ";
+    // clang-format on
 }
 
 void TestLink::startFailures()
@@ -211,7 +213,7 @@ void TestLink::startFailures()
 
 void TestLink::portOutsideTheRangeConnectsNowhere_data()
 {
-    QTest::addColumn<QString>("portText");  // %1 is a port a server listens on
+    QTest::addColumn<QString>("portText"); // %1 is a port a server listens on
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("message");
     const QString english = QStringLiteral("Please enter a server port from 1 to 65535!\r\n");
@@ -289,8 +291,8 @@ void TestLink::badBmcNumberAsksAndStaysClosed()
 void TestLink::relayClosingMidLineEndsTheLink()
 {
     SimProcess sim;
-    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"),
-                       QStringLiteral("--fault-close-after"), QStringLiteral("2")}));
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--fault-close-after"),
+                       QStringLiteral("2")}));
     ToolFixture f;
     f.openDebugWindow();
     f.useNetwork(sim.port(), 1);
@@ -321,7 +323,7 @@ void TestLink::pseudoTerminalClosedWhileOpen()
     f.click(startStop);
     QVERIFY(f.tool().link().isLinkOpen());
 
-    sim.stop();  // the adapter goes away
+    sim.stop(); // the adapter goes away
     QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
     QVERIFY(!f.tool().link().controller().serial().port().isOpen());
     QCOMPARE(f.controls().fill(serialLamp), black);
@@ -332,8 +334,8 @@ void TestLink::pseudoTerminalClosedWhileOpen()
 void TestLink::passwordWordsAreMaskedInTheLog()
 {
     SimProcess sim;
-    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("relay"),
-                       QStringLiteral("--password"), QStringLiteral("secret")}));
+    QVERIFY(sim.start(
+        {QStringLiteral("--mode"), QStringLiteral("relay"), QStringLiteral("--password"), QStringLiteral("secret")}));
     ToolFixture f;
     f.openDebugWindow();
     f.useNetwork(sim.port(), 0);
@@ -359,8 +361,8 @@ void TestLink::closedLinkStillLogsAndCounts()
 void TestLink::floodOfBytesWithoutLineEnd()
 {
     SimProcess sim;
-    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"),
-                       QStringLiteral("--fault-flood"), QStringLiteral("2000000")}));
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--fault-flood"),
+                       QStringLiteral("2000000")}));
     ToolFixture f;
     f.openDebugWindow();
     f.useNetwork(sim.port(), 1);
@@ -368,7 +370,8 @@ void TestLink::floodOfBytesWithoutLineEnd()
     f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     // The flood is dropped as one overlong line; the answers after it arrive whole.
-    QTRY_VERIFY2_WITH_TIMEOUT(f.rxLog().contains(QStringLiteral(",7,09A10005,")), qPrintable(f.rxLog().right(3000)), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.rxLog().contains(QStringLiteral(",7,09A10005,")), qPrintable(f.rxLog().right(3000)),
+                              20000);
     QVERIFY(f.rxLog().contains(QStringLiteral("was dropped")));
     QVERIFY(f.tool().link().isLinkOpen());
 }

@@ -205,14 +205,13 @@ void TestMainWindowLayout::pageTitlesInOrder_data()
             l << QString::fromUtf8(t);
         return l;
     };
-    QTest::newRow("总选择夹") << QStringLiteral("总选择夹")
-                              << list({"运行监视", "数据查询", "参数标定", "关于本软件"})
+    QTest::newRow("总选择夹") << QStringLiteral("总选择夹") << list({"运行监视", "数据查询", "参数标定", "关于本软件"})
                               << list({"运行监视页", "数据查询页", "参数标定页", "关于本软件页"});
-    QTest::newRow("运行信息选择夹") << QStringLiteral("运行信息选择夹")
-                                    << list({"运行信息", "附加信息", "控制", "远程密码"})
-                                    << list({"运行信息页", "附加信息页", "控制页", "远程密码页"});
-    QTest::newRow("数据查询分页选择夹") << QStringLiteral("数据查询分页选择夹") << list({"数据记录"})
-                                        << list({"数据记录页"});
+    QTest::newRow("运行信息选择夹")
+        << QStringLiteral("运行信息选择夹") << list({"运行信息", "附加信息", "控制", "远程密码"})
+        << list({"运行信息页", "附加信息页", "控制页", "远程密码页"});
+    QTest::newRow("数据查询分页选择夹")
+        << QStringLiteral("数据查询分页选择夹") << list({"数据记录"}) << list({"数据记录页"});
     QTest::newRow("参数标定选择夹")
         << QStringLiteral("参数标定选择夹")
         << list({"允许设定", "单体电压", "温度", "BIC", "功率表", "整组设置", "特性", "信号", "GB/T直流充电"})
@@ -324,9 +323,8 @@ void TestMainWindowLayout::cellPanelContentsAtTheirWindowPlaces()
 void TestMainWindowLayout::controlsStayApartInsideTheirParent_data()
 {
     QTest::addColumn<QString>("parent");
-    for (const char *name : {"运行监视页", "运行信息页", "附加信息页", "分组框3", "分组框4", "控制页",
-                             "远程密码页", "分组框1", "数据记录页", "分组框5", "分组框6", "分组框11",
-                             "关于本软件页"})
+    for (const char *name : {"运行监视页", "运行信息页", "附加信息页", "分组框3", "分组框4", "控制页", "远程密码页",
+                             "分组框1", "数据记录页", "分组框5", "分组框6", "分组框11", "关于本软件页"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
@@ -339,8 +337,7 @@ void TestMainWindowLayout::controlsStayApartInsideTheirParent()
     const auto children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     QVERIFY(!children.isEmpty());
     const auto label = [](const QWidget *w) {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                         : w->objectName();
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     };
     for (qsizetype i = 0; i < children.size(); ++i) {
         const QWidget *a = children[i];
@@ -362,6 +359,7 @@ void TestMainWindowLayout::startCaptions_data()
         QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(caption);
     };
     // Display labels show "*" until their first value.
+    // clang-format off
     for (const char *name :
          {"电量标签", "功率标签", "电流标签", "总电压标签", "最高单体电压标签", "最低单体电压标签",
           "最高单体温度标签", "最低单体温度标签", "充电控制标签", "最大充电功率标签", "放电控制标签",
@@ -372,6 +370,7 @@ void TestMainWindowLayout::startCaptions_data()
           "实时返回的BIC编号标签", "实时返回的BIC电路温度标签", "单体1电压标签", "单体16平衡标签",
           "温度8标签", "电量标签62", "电量标签86", "本次运行时间显示", "运行时间小计2显示",
           "总累计充电电量显示", "放电电量小计2显示"})
+        // clang-format on
         row(name, "*");
     row("发送计数标签", "0");
     row("接收计数标签", "0");
@@ -400,7 +399,7 @@ void TestMainWindowLayout::startColours_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("background");
-    QTest::addColumn<QColor>("text");  // invalid: not fixed
+    QTest::addColumn<QColor>("text"); // invalid: not fixed
     const auto row = [](const char *name, QColor background, QColor text = QColor()) {
         QTest::newRow(name) << QString::fromUtf8(name) << background << text;
     };

@@ -31,11 +31,10 @@ QString text(const char *s)
 }
 
 // One parameter row as the request catalogue names its parts; empty: the row has none.
-void parameterRow(const char *code, const char *label, const char *display, const char *read,
-                  const char *input, const char *save)
+void parameterRow(const char *code, const char *label, const char *display, const char *read, const char *input,
+                  const char *save)
 {
-    QTest::newRow(label) << text(code) << text(label) << text(display) << text(read) << text(input)
-                         << text(save);
+    QTest::newRow(label) << text(code) << text(label) << text(display) << text(read) << text(input) << text(save);
 }
 
 } // namespace
@@ -93,6 +92,7 @@ void TestParameterPages::parameterRowStandsInOrder_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("save");
     // 单体电压
+    // clang-format off
     parameterRow("V1", "最高极限电压标记标签", "最高极限电压显示标签", "读最高极限电压按钮", "最高极限电压设定编辑框", "保存最高极限电压按钮");
     parameterRow("V2", "最低极限电压标记标签", "最低极限电压显示标签", "读最低极限电压按钮", "最低极限电压设定编辑框", "保存最低极限电压按钮");
     parameterRow("V3", "充电终止电压标记标签", "充电终止电压显示标签", "读充电终止电压按钮", "充电终止电压设定编辑框", "保存充电终止电压按钮");
@@ -162,6 +162,7 @@ void TestParameterPages::parameterRowStandsInOrder_data()
     parameterRow("", "直流充电插座温度值标记标签", "直流充电插座温度值显示标签", "读直流充电插座温度值按钮", "", "");
     parameterRow("", "电池组当前电压标记标签", "直流充电界面BMS当前电压显示值标签", "", "", "");
     parameterRow("", "电池组当前电流标记标签", "直流充电界面BMS当前电流显示值标签", "", "", "");
+    // clang-format on
     parameterRow("", "电池组当前功率标记标签", "直流充电界面电池组当前功率显示值标签", "", "", "");
 }
 
@@ -230,6 +231,7 @@ void TestParameterPages::controlExistsOnceWithItsKind_data()
         for (const char *name : names)
             QTest::newRow(name) << text(name) << QByteArray(kind);
     };
+    // clang-format off
     rows("QGroupBox", {"方式1分组框", "方式2分组框", "分组框14", "快捷设定分组框", "单体电芯极限保护分组框",
                        "单体电芯运行参数设定分组框", "充放电温度保护设定分组框", "BIC连接设定分组框",
                        "热敏电阻类型设定分组框", "BIC从机设定分组框", "总电流检测标定分组框", "总电压检测标定分组框",
@@ -261,6 +263,7 @@ void TestParameterPages::controlExistsOnceWithItsKind_data()
     rows("QCheckBox", {"指定BIC地址选择框", "修改内置分压电阻选择框"});
     rows("QPlainTextEdit", {"编辑框2"});
     rows("QTimer", {"警告标签闪烁控制定时器"});
+    // clang-format on
 }
 
 void TestParameterPages::controlExistsOnceWithItsKind()
@@ -319,6 +322,7 @@ void TestParameterPages::editBoxTakesItsKindOfInput_data()
             QTest::newRow(name) << text(name) << text(kept) << centred;
     };
     // Typed: "-12a.5-".
+    // clang-format off
     rows("-125", true,
          {"最高极限电压设定编辑框", "最低极限电压设定编辑框", "充电终止电压设定编辑框", "恢复充电电压设定编辑框",
           "降电流充电电压设定编辑框", "降电流放电电压设定编辑框", "恢复放电电压设定编辑框", "放电终止电压设定编辑框",
@@ -336,6 +340,7 @@ void TestParameterPages::editBoxTakesItsKindOfInput_data()
           "修改额定容量编辑框1", "电流传感器参数输入编辑框", "直流充电口电流传感器参数输入编辑框", "扩展电阻编辑框",
           "内置电阻RA编辑框", "内置电阻RB编辑框"});
     rows("-12a.5-", false, {"CANID编辑框", "前4字节编辑框", "后4字节编辑框"});
+    // clang-format on
 }
 
 void TestParameterPages::editBoxTakesItsKindOfInput()
@@ -502,6 +507,7 @@ void TestParameterPages::placesGivenByTheLayout()
 void TestParameterPages::controlsStayApartInsideTheirParent_data()
 {
     QTest::addColumn<QString>("parent");
+    // clang-format off
     for (const char *name :
          {"参数标定页", "允许设定页", "方式1分组框", "方式2分组框", "分组框14", "快捷设定分组框", "单体电压页",
           "单体电芯极限保护分组框", "单体电芯运行参数设定分组框", "温度页", "充放电温度保护设定分组框", "BIC页",
@@ -509,6 +515,7 @@ void TestParameterPages::controlsStayApartInsideTheirParent_data()
           "总电压检测标定分组框", "整组设置页", "分组框7", "分组框8", "分组框10", "分组框12", "特性页", "分组框9",
           "信号页", "控制设定分组框", "开启放电控制信号设定分组框1", "GBT直流充电页", "分组框13", "基础设置页",
           "总电流检测标定分组框1", "国标运行信息页", "重要声明页"})
+        // clang-format on
         QTest::newRow(name) << text(name);
 }
 
@@ -568,14 +575,14 @@ void TestParameterPages::startStates()
     QVERIFY(!c.isVisible(QStringLiteral("打开出厂标定功能按钮")));
     QVERIFY(!c.isVisible(QStringLiteral("BIC校准按钮")));
 
-    for (const char *name : {"磷酸铁锂按钮", "钛酸锂按钮", "三元按钮", "聚合物按钮", "超级电容按钮", "钠离子按钮",
-                             "读BIC检测周期按钮", "保存BIC检测周期按钮", "读BIC断线故障压差按钮",
-                             "保存BIC断线故障压差按钮", "读BIC断线预警压差按钮", "保存BIC断线预警压差按钮",
-                             "内置电阻RA编辑框", "内置电阻RB编辑框"})
+    for (const char *name :
+         {"磷酸铁锂按钮", "钛酸锂按钮", "三元按钮", "聚合物按钮", "超级电容按钮", "钠离子按钮", "读BIC检测周期按钮",
+          "保存BIC检测周期按钮", "读BIC断线故障压差按钮", "保存BIC断线故障压差按钮", "读BIC断线预警压差按钮",
+          "保存BIC断线预警压差按钮", "内置电阻RA编辑框", "内置电阻RB编辑框"})
         QVERIFY2(!c.isEnabled(text(name)), name);
     // Their neighbours are ready.
-    for (const char *name : {"发送进入设定模式的按钮", "读安装BIC数量按钮", "保存安装BIC数量按钮", "BIC检测周期设定编辑框",
-                             "读BIC单体数量按钮", "保存BIC温感数量按钮", "调试指令发送按钮"})
+    for (const char *name : {"发送进入设定模式的按钮", "读安装BIC数量按钮", "保存安装BIC数量按钮",
+                             "BIC检测周期设定编辑框", "读BIC单体数量按钮", "保存BIC温感数量按钮", "调试指令发送按钮"})
         QVERIFY2(c.isEnabled(text(name)), name);
 
     // The GB/T page's own tab control, and its fixed notice.
@@ -583,7 +590,8 @@ void TestParameterPages::startStates()
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 3);
     const QStringList titles = {QStringLiteral("基础设置"), QStringLiteral("运行信息"), QStringLiteral("重要声明")};
-    const QStringList pages = {QStringLiteral("基础设置页"), QStringLiteral("国标运行信息页"), QStringLiteral("重要声明页")};
+    const QStringList pages = {QStringLiteral("基础设置页"), QStringLiteral("国标运行信息页"),
+                               QStringLiteral("重要声明页")};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(c.pageTitle(QStringLiteral("国标充电设置项目选择夹"), i + 1), titles[i]);
         QCOMPARE(tabs->widget(i)->objectName(), pages[i]);

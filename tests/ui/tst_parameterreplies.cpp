@@ -143,10 +143,12 @@ void TestParameterReplies::replyShowsInItsLabels_data()
     addReplyColumns();
 
     // Values of single replies.
-    QTest::newRow("hex value, seconds") << replyLine("09A10023", "00000E10") << shows("本次运行时间显示", "3600") << false;
+    QTest::newRow("hex value, seconds")
+        << replyLine("09A10023", "00000E10") << shows("本次运行时间显示", "3600") << false;
     QTest::newRow("hex value, all 32 bits")
         << replyLine("09A10025", "FFFFFFFF") << shows("BMS累计运行时间显示", "4294967295") << false;
-    QTest::newRow("hex value, w1 1-4") << replyLine("09A10175", "0E74FFFF") << shows("最高极限电压显示标签", "3700") << false;
+    QTest::newRow("hex value, w1 1-4")
+        << replyLine("09A10175", "0E74FFFF") << shows("最高极限电压显示标签", "3700") << false;
     QTest::newRow("single value, 3 decimals")
         << replyLine("09A10021", "42C80000") << shows("剩余电量显示标签", "100.000") << false;
     QTest::newRow("single value, 2 decimals")
@@ -162,7 +164,8 @@ void TestParameterReplies::replyShowsInItsLabels_data()
         << shows("参数标定界面安装BIC数量显示标签", "4", "监视界面的安装BIC数量显示标签", "4") << false;
 
     // Family values.
-    QTest::newRow("cell voltage family") << replyLine("09A10181", "000E10FF") << shows("充电终止电压显示标签", "3600") << false;
+    QTest::newRow("cell voltage family")
+        << replyLine("09A10181", "000E10FF") << shows("充电终止电压显示标签", "3600") << false;
     QTest::newRow("cell voltage family, last selector")
         << replyLine("09A10181", "070D48FF") << shows("开始均衡电压显示标签", "3400") << false;
     QTest::newRow("temperature family, negative")
@@ -173,7 +176,8 @@ void TestParameterReplies::replyShowsInItsLabels_data()
         << replyLine("09A10131", "00FFFFFF", "42C80000") << shows("额定容量Ah显示标签", "100.000") << false;
     QTest::newRow("pack family, 1 decimal")
         << replyLine("09A10131", "05FFFFFF", "424CCCCD") << shows("最低放电总电压显示标签", "51.2") << false;
-    QTest::newRow("signal family, NO/YES") << replyLine("09A10161", "0501FFFF") << shows("是否打开蜂鸣器显示标签", "YES") << false;
+    QTest::newRow("signal family, NO/YES")
+        << replyLine("09A10161", "0501FFFF") << shows("是否打开蜂鸣器显示标签", "YES") << false;
     QTest::newRow("signal family, wake-up mode")
         << replyLine("09A10161", "0100FFFF") << shows("放电唤醒信号显示标签", "Turn ON/OFF") << false;
     QTest::newRow("GB/T current source")
@@ -184,8 +188,8 @@ void TestParameterReplies::replyShowsInItsLabels_data()
         << replyLine("09A1FA11", "0102FFFF") << shows("报告给充电机最高的SOC显示标签", "2") << false;
     QTest::newRow("charger value present")
         << replyLine("09A1FA21", "0201FFFF", "42C80000") << shows("充电机最大输出电流显示标签", "100.0") << false;
-    QTest::newRow("charger value absent")
-        << replyLine("09A1FA21", "0400FFFF", "42C80000") << shows("充电机报告当前输出电压显示标签", "Not read") << false;
+    QTest::newRow("charger value absent") << replyLine("09A1FA21", "0400FFFF", "42C80000")
+                                          << shows("充电机报告当前输出电压显示标签", "Not read") << false;
 
     // Marks.
     QTest::newRow("done mark") << replyLine("09A10029", "AAFFFFFF") << shows("运行时间小计1显示", "Done") << false;
@@ -194,7 +198,8 @@ void TestParameterReplies::replyShowsInItsLabels_data()
     QTest::newRow("family mark") << replyLine("09A10193", "0AAAFFFF") << shows("温度恢复回差显示标签", "Done") << false;
     QTest::newRow("family mark, last pack selector")
         << replyLine("09A10133", "07AAFFFF") << shows("最小放电电流显示标签", "Done") << false;
-    QTest::newRow("BIC done mark") << replyLine("09A12B03", "AAFFFFFF") << shows("BIC温度传感器数量显示标签", "Done") << false;
+    QTest::newRow("BIC done mark")
+        << replyLine("09A12B03", "AAFFFFFF") << shows("BIC温度传感器数量显示标签", "Done") << false;
 
     // Enumerated texts and messages.
     QTest::newRow("charging fault reset")
@@ -213,16 +218,14 @@ void TestParameterReplies::replyShowsInItsLabels_data()
         << replyLine("09A1FA31", "01F6FFFF") << shows("直流充电插座温度值显示标签", "1: -10,  2: No Sensor") << false;
     QTest::newRow("no socket sensor")
         << replyLine("09A1FA31", "00FFFFFF") << shows("直流充电插座温度值显示标签", "No Sensor") << false;
-    QTest::newRow("DC port current not used")
-        << replyLine("09A1FA33", "00FFFFFF", "41200000")
-        << shows("直流充电口电流检测值显示标签", "Not used", "独立的直流充电口电流检测标定界面_实时电流值显示标签",
-                 "10.0000")
-        << false;
-    QTest::newRow("DC port current in use")
-        << replyLine("09A1FA33", "01FFFFFF", "41200000")
-        << shows("直流充电口电流检测值显示标签", "10.000", "独立的直流充电口电流检测标定界面_实时电流值显示标签",
-                 "10.0000")
-        << false;
+    QTest::newRow("DC port current not used") << replyLine("09A1FA33", "00FFFFFF", "41200000")
+                                              << shows("直流充电口电流检测值显示标签", "Not used",
+                                                       "独立的直流充电口电流检测标定界面_实时电流值显示标签", "10.0000")
+                                              << false;
+    QTest::newRow("DC port current in use") << replyLine("09A1FA33", "01FFFFFF", "41200000")
+                                            << shows("直流充电口电流检测值显示标签", "10.000",
+                                                     "独立的直流充电口电流检测标定界面_实时电流值显示标签", "10.0000")
+                                            << false;
 }
 
 void TestParameterReplies::replyShowsInItsLabels()
@@ -249,7 +252,8 @@ void TestParameterReplies::refusedUnknownAndOutOfRangeReplies_data()
     QTest::newRow("temperature selector 0C") << replyLine("09A10191", "0C1EFFFF") << nothing << false;
     QTest::newRow("pack selector 08") << replyLine("09A10131", "08FFFFFF", "42C80000") << nothing << false;
     QTest::newRow("charger selector 06") << replyLine("09A1FA21", "0601FFFF", "42C80000") << nothing << false;
-    QTest::newRow("setting-mode answer of an unknown selector") << replyLine("09A1001F", "02AAFFFF") << nothing << false;
+    QTest::newRow("setting-mode answer of an unknown selector")
+        << replyLine("09A1001F", "02AAFFFF") << nothing << false;
 
     QTest::newRow("signal option value 02") << replyLine("09A10161", "0002FFFF") << nothing << false;
     QTest::newRow("battery type 0A") << replyLine("09A1012D", "0AFFFFFF") << nothing << false;
@@ -277,11 +281,13 @@ void TestParameterReplies::settingModeAnswerFollowsTheLanguage_data()
     QTest::addColumn<QByteArray>("word1");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("raisesError");
-    QTest::newRow("entered, English") << false << QByteArray("00AAFFFF") << "The setting mode has been entered" << false;
+    QTest::newRow("entered, English")
+        << false << QByteArray("00AAFFFF") << "The setting mode has been entered" << false;
     QTest::newRow("entered, Chinese") << true << QByteArray("00AAFFFF") << "已经进入设定模式" << false;
     QTest::newRow("refused, English") << false << QByteArray("0055FFFF")
                                       << "Failed to enter the setting mode. Please check the BMC status,etc." << true;
-    QTest::newRow("refused, Chinese") << true << QByteArray("0055FFFF") << "未能进入设定模式，请检查BMC状态等。" << true;
+    QTest::newRow("refused, Chinese")
+        << true << QByteArray("0055FFFF") << "未能进入设定模式，请检查BMC状态等。" << true;
 }
 
 void TestParameterReplies::settingModeAnswerFollowsTheLanguage()
@@ -307,16 +313,16 @@ void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()
     waitEverywhere(c);
     const auto kWh = [&] { return c.caption(ratedEnergyLabel); };
 
-    f.tool().dispatchReplyLine(replyLine("09A10131", "00FFFFFF", "42C80000"));  // 100 Ah
-    QCOMPARE(kWh(), QStringLiteral("Wait"));  // the voltage is not known yet
-    f.tool().dispatchReplyLine(replyLine("09A10131", "01FFFFFF", "424CCCCD"));  // 51.2 V
+    f.tool().dispatchReplyLine(replyLine("09A10131", "00FFFFFF", "42C80000")); // 100 Ah
+    QCOMPARE(kWh(), QStringLiteral("Wait"));                                   // the voltage is not known yet
+    f.tool().dispatchReplyLine(replyLine("09A10131", "01FFFFFF", "424CCCCD")); // 51.2 V
     QCOMPARE(kWh(), QStringLiteral("5.120"));
-    f.tool().dispatchReplyLine(replyLine("09A10131", "00FFFFFF", "43480000"));  // 200 Ah
+    f.tool().dispatchReplyLine(replyLine("09A10131", "00FFFFFF", "43480000")); // 200 Ah
     QCOMPARE(kWh(), QStringLiteral("10.240"));
 
     // A saved capacity shows "Done", which is no number: the rated energy stays.
     f.tool().dispatchReplyLine(replyLine("09A10133", "00AAFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A10131", "01FFFFFF", "42480000"));  // 50 V
+    f.tool().dispatchReplyLine(replyLine("09A10131", "01FFFFFF", "42480000")); // 50 V
     QCOMPARE(c.caption(QStringLiteral("额定总电压显示标签")), QStringLiteral("50.0"));
     QCOMPARE(kWh(), QStringLiteral("10.240"));
 }
@@ -340,9 +346,9 @@ void TestParameterReplies::calibrationWindowAnswersOnlyWhileOpen()
 {
     ToolFixture f;
     Controls &c = f.controls();
-    const QStringList factoryLabels = {QStringLiteral("标定BMC编号回应显示标签"), QStringLiteral("标定累计工作时间回应显示标签"),
-                                       QStringLiteral("标定累计充电电量回应显示标签"),
-                                       QStringLiteral("标定累计放电电量回应显示标签")};
+    const QStringList factoryLabels = {
+        QStringLiteral("标定BMC编号回应显示标签"), QStringLiteral("标定累计工作时间回应显示标签"),
+        QStringLiteral("标定累计充电电量回应显示标签"), QStringLiteral("标定累计放电电量回应显示标签")};
     QWidget *factory = f.tool().openFactoryCalibrationWindow();
     for (const QString &label : factoryLabels)
         addLabel(c, factory, label);

@@ -59,8 +59,7 @@ void TestPoller::remoteNetworkSequence()
     // First tick: the hello and the BIC count question.
     f.tool().poller().pollTick();
     QVERIFY(sim.waitForReceivedCount(2));
-    QCOMPARE(sim.received().mid(0, 2),
-             (QByteArrayList{"T,05F5E100,S1,", "T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,"}));
+    QCOMPARE(sim.received().mid(0, 2), (QByteArrayList{"T,05F5E100,S1,", "T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,"}));
     QCOMPARE(f.controls().timerPeriod(pollTimer), 1000);
 
     // The relay answers S2 and asks for the password: the login follows.
@@ -135,7 +134,7 @@ void TestPoller::errorShowsForFiveTicksWithOneBeep()
         QCOMPARE(f.controls().caption(label), QStringLiteral("ERR"));
         QCOMPARE(f.controls().background(label), QColor(255, 0, 0));
         if (tick == 2)
-            f.tool().alert().raise();  // raised again while showing: extends nothing
+            f.tool().alert().raise(); // raised again while showing: extends nothing
     }
     QVERIFY(!f.tool().alert().isPending());
     f.tool().statusTick().statusRefreshTick();

@@ -105,6 +105,7 @@ void TestRemoteLogin::loginAgainstTheRelay_data()
     QTest::addColumn<QByteArray>("wireWords");
     QTest::addColumn<bool>("accepted");
 
+    // clang-format off
     QTest::newRow("accepted") << QStringList{"--password", "abc"} << "abc"
                               << QByteArray("03616263,30303030,30303030") << true;
     QTest::newRow("accepted, eleven GBK bytes")
@@ -117,6 +118,7 @@ void TestRemoteLogin::loginAgainstTheRelay_data()
     QTest::newRow("relay refuses every login")
         << QStringList{"--password", "abc", "--fault-wrong-password"} << "abc"
         << QByteArray("03616263,30303030,30303030") << false;
+    // clang-format on
 }
 
 void TestRemoteLogin::loginAgainstTheRelay()
@@ -150,11 +152,13 @@ void TestRemoteLogin::unsendableLoginPasswordIsNotAnswered_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
+    // clang-format off
     QTest::newRow("twelve GBK bytes") << "一二三四五六" << "The password is too long";
     // Typing stops at eleven characters, but a stored password may be longer.
     QTest::newRow("twelve characters") << "abcdefghijkl" << "The password is too long";
     QTest::newRow("character outside GBK") << "ab\U0001F600"
                                            << "The password contains characters that cannot be sent";
+    // clang-format on
 }
 
 void TestRemoteLogin::unsendableLoginPasswordIsNotAnswered()
@@ -188,7 +192,7 @@ void TestRemoteLogin::typingStopsAtElevenCharacters()
 void TestRemoteLogin::passwordChangeDoneThenNextLoginWithTheNewPassword()
 {
     SimProcess sim;
-    QVERIFY(sim.start(relayWith({})));  // relay password "0"
+    QVERIFY(sim.start(relayWith({}))); // relay password "0"
     ToolFixture f;
     prepare(f);
     startRelayLink(f, sim, QStringLiteral("0"));
@@ -243,12 +247,13 @@ void TestRemoteLogin::newPasswordIsCheckedBeforeSending_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("repeated");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QByteArray>("wireWords");  // empty: nothing may be sent
+    QTest::addColumn<QByteArray>("wireWords"); // empty: nothing may be sent
 
     const QString again = QStringLiteral("Please input correctly!");
     const QString tooLong = QStringLiteral("The password is too long");
     const QString notGbk = QStringLiteral("The password contains characters that cannot be sent");
 
+    // clang-format off
     QTest::newRow("eleven GBK bytes are sent") << "一二三四五a" << "一二三四五a" << QStringList()
                                                << QByteArray("0BD2BBB6,FEC8FDCB,C4CEE561");
     QTest::newRow("equal empty boxes send an empty password")
@@ -260,6 +265,7 @@ void TestRemoteLogin::newPasswordIsCheckedBeforeSending_data()
                                       << QByteArray();
     QTest::newRow("character outside GBK") << "ab\U0001F600" << "ab\U0001F600" << QStringList{notGbk, again}
                                            << QByteArray();
+    // clang-format on
 }
 
 void TestRemoteLogin::newPasswordIsCheckedBeforeSending()

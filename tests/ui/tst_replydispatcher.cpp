@@ -120,12 +120,12 @@ void TestReplyDispatcher::cellFramesOnlyForTheSelectedBicWhileReading()
     f.tool().dispatcher().setRouteObserver([&](const RouteRow &row) { fired << row.number; });
     f.tool().bicNavigation().select(3);
 
-    f.tool().dispatchReplyLine(replyLine("09A11203"));  // reading off: dropped
+    f.tool().dispatchReplyLine(replyLine("09A11203")); // reading off: dropped
     QVERIFY(fired.isEmpty());
 
     f.controls().setEnabled(cellReading, true);
     f.controls().setChecked(cellReading, true);
-    f.tool().dispatchReplyLine(replyLine("09A11202"));  // another BIC: dropped
+    f.tool().dispatchReplyLine(replyLine("09A11202")); // another BIC: dropped
     QVERIFY(fired.isEmpty());
     f.tool().dispatchReplyLine(replyLine("09A11203"));
     QCOMPARE(fired, QList<int>{51});
@@ -207,7 +207,7 @@ void TestReplyDispatcher::runInfoSetCompletesOnceInAnyOrder()
         f.tool().dispatchReplyLine(replyLine(id, float100, float100));
         QVERIFY(!s.runInfoComplete);
     }
-    f.tool().dispatchReplyLine(replyLine("09A10013", "00000065"));  // other replies between
+    f.tool().dispatchReplyLine(replyLine("09A10013", "00000065")); // other replies between
     QVERIFY(!s.runInfoComplete);
     f.tool().dispatchReplyLine(replyLine("09A10005", "00001E1C", "15407D46"));
     QVERIFY(s.runInfoComplete);

@@ -235,7 +235,9 @@ void TestRequestActions::everyRequestButtonHasARow()
     // Buttons on these pages that are not request rows, and why.
     const QSet<QString> elsewhere = {
         // Open the two calibration windows; send the raw command.
-        text("打开出厂标定功能按钮"), text("BIC校准按钮"), text("调试指令发送按钮"),
+        text("打开出厂标定功能按钮"),
+        text("BIC校准按钮"),
+        text("调试指令发送按钮"),
     };
     QWidget &window = m_fixture->tool().mainWindow();
     QStringList missing;
@@ -452,8 +454,8 @@ void TestRequestActions::guardedButtonSendsOnlyForTheExactCode_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("chinese");
-    QTest::addColumn<QByteArray>("line");      // empty: refused
-    QTest::addColumn<QString>("message");    // what the debug window shows for a refusal
+    QTest::addColumn<QByteArray>("line"); // empty: refused
+    QTest::addColumn<QString>("message"); // what the debug window shows for a refusal
     const auto row = [](const char *name, const char *button, const char *code, const QByteArray &line,
                         const QString &message = QString(), bool chinese = false) {
         QTest::newRow(name) << text(button) << text(code) << chinese << line << message;

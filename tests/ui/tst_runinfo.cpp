@@ -19,6 +19,7 @@ const QColor cyan(0, 255, 255);
 const QColor silver(192, 192, 192);
 
 // Bit order of the status frame's fault and warning bytes.
+// clang-format off
 const char *const faultLamps[] = {
     "BIC通信故障指示灯", "单体电压故障指示灯", "温度故障指示灯", "PCC故障指示灯",
     "绝缘故障指示灯", "触点故障指示灯", "参数故障指示灯", "其他故障指示灯",
@@ -33,6 +34,7 @@ const char *const freshnessLabels[] = {
     "直流充电界面BMS当前电流显示值标签", "参数标定界面实时总电压值标签",
     "参数标定界面实时电流值标签",
 };
+// clang-format on
 const QString freshnessLeader = QStringLiteral("参数标定界面实时电流值标签");
 
 // A type-7 line as the relay hands it over, terminator kept.
@@ -102,12 +104,11 @@ void TestRunInfo::frameTexts_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("expected");
 
-    const auto row = [](const char *rowName, const QByteArray &line, const char *control,
-                        const char *expected) {
+    const auto row = [](const char *rowName, const QByteArray &line, const char *control, const char *expected) {
         QTest::newRow(rowName) << line << name(control) << name(expected);
     };
 
-    const QByteArray pack = reply("09A10003", "42C80000", "43C80000");  // 100 A, 400 V
+    const QByteArray pack = reply("09A10003", "42C80000", "43C80000"); // 100 A, 400 V
     row("pack total voltage", pack, "总电压标签", "400.0V");
     row("pack current", pack, "电流标签", "100.000A");
     row("pack power", pack, "功率标签", "40.000kW");
@@ -116,7 +117,7 @@ void TestRunInfo::frameTexts_data()
     row("pack DC charging voltage", pack, "直流充电界面BMS当前电压显示值标签", "400.0V");
     row("pack DC charging current", pack, "直流充电界面BMS当前电流显示值标签", "100.000A");
     row("pack DC charging power", pack, "直流充电界面电池组当前功率显示值标签", "40.000kW");
-    const QByteArray discharging = reply("09A10003", "C4BB8000", "43C80000");  // -1500 A
+    const QByteArray discharging = reply("09A10003", "C4BB8000", "43C80000"); // -1500 A
     row("pack negative current in kA", discharging, "电流标签", "-1.500kA");
     row("pack negative power", discharging, "功率标签", "-600.000kW");
     const QByteArray infiniteCurrent = reply("09A10003", "7F800000", "43C80000");
@@ -129,10 +130,9 @@ void TestRunInfo::frameTexts_data()
     row("pack NaN voltage calibration", nanVoltage, "参数标定界面实时总电压值标签", "*");
     row("pack NaN voltage DC charging", nanVoltage, "直流充电界面BMS当前电压显示值标签", "*");
     row("pack NaN voltage power", nanVoltage, "功率标签", "*");
-    row("pack zero current times infinite voltage", reply("09A10003", "00000000", "7F800000"),
-        "功率标签", "*");
+    row("pack zero current times infinite voltage", reply("09A10003", "00000000", "7F800000"), "功率标签", "*");
 
-    const QByteArray charge = reply("09A10001", "42480000", "43C9999A");  // 50 A, 403.2 V
+    const QByteArray charge = reply("09A10001", "42480000", "43C9999A"); // 50 A, 403.2 V
     row("charge current limit", charge, "充电控制标签", "50.000A");
     row("charge power", charge, "最大充电功率标签", "x403.2V=20.160kW");
     const QByteArray discharge = reply("09A10002", "C4BB8000", "43C80000");
@@ -169,22 +169,17 @@ void TestRunInfo::frameTexts_data()
 
     const char *const estimate = "充放电预计时间标签";
     row("time discharging 60 minutes", status, estimate, "预计放电可持续时间60分钟");
-    row("time charging 61 minutes", reply("09A10005", "00000000", "00C03D00"), estimate,
-        "预计充电需要时间1小时1分钟");
-    row("time charging whole hours", reply("09A10005", "00000000", "00C07800"), estimate,
-        "预计充电需要时间2小时0分钟");
+    row("time charging 61 minutes", reply("09A10005", "00000000", "00C03D00"), estimate, "预计充电需要时间1小时1分钟");
+    row("time charging whole hours", reply("09A10005", "00000000", "00C07800"), estimate, "预计充电需要时间2小时0分钟");
     row("time discharging 125 minutes", reply("09A10005", "00000000", "00407D00"), estimate,
         "预计放电可持续时间2小时5分钟");
-    row("time longest estimate", reply("09A10005", "00000000", "007FFF00"), estimate,
-        "预计放电可持续时间273小时3分钟");
-    row("time charging zero minutes", reply("09A10005", "00000000", "00C00000"), estimate,
-        "预计充电需要时间0分钟");
+    row("time longest estimate", reply("09A10005", "00000000", "007FFF00"), estimate, "预计放电可持续时间273小时3分钟");
+    row("time charging zero minutes", reply("09A10005", "00000000", "00C00000"), estimate, "预计充电需要时间0分钟");
     row("time not valid while charging", reply("09A10005", "00000000", "00BFFF00"), estimate, "****");
     row("time not valid", reply("09A10005", "00000000", "00000000"), estimate, "****");
 
     row("firmware version", reply("09A10013", "00000065", "FFFFFFFF"), "BMC主机版本显示", "101");
-    row("firmware version unsigned", reply("09A10013", "FFFFFFFF", "00000000"), "BMC主机版本显示",
-        "4294967295");
+    row("firmware version unsigned", reply("09A10013", "FFFFFFFF", "00000000"), "BMC主机版本显示", "4294967295");
 
     const QByteArray positions = reply("09A10043", "030C0105", "02070410");
     row("highest cell position", positions, "最高单体电压位置显示标签", "BIC-3,Cell-12");
@@ -370,6 +365,7 @@ void TestRunInfo::malformedLinesLeaveLabelsUntouched()
     Controls &c = f.controls();
     f.tool().dispatchReplyLine(reply("09A10003", "42C80000", "43C80000"));
 
+    // clang-format off
     const QStringList labels = {
         QStringLiteral("总电压标签"), QStringLiteral("电流标签"), QStringLiteral("功率标签"),
         QStringLiteral("参数标定界面实时总电压值标签"), QStringLiteral("参数标定界面实时电流值标签"),
@@ -377,6 +373,7 @@ void TestRunInfo::malformedLinesLeaveLabelsUntouched()
         QStringLiteral("直流充电界面BMS当前电流显示值标签"),
         QStringLiteral("直流充电界面电池组当前功率显示值标签"),
     };
+    // clang-format on
     QStringList before;
     for (const QString &label : labels)
         before << c.caption(label);
@@ -397,16 +394,15 @@ void TestRunInfo::resetKeepsOnlyTheLastingTexts()
 {
     ToolFixture f;
     Controls &c = f.controls();
-    for (const QByteArray &line : {reply("09A10001", "42480000", "43C9999A"),
-                                   reply("09A10003", "42C80000", "43C80000"),
-                                   reply("09A10004", "83E80D05", "0CE41EF6"),
-                                   reply("09A10005", "00001928", "F6403C0E")})
+    for (const QByteArray &line :
+         {reply("09A10001", "42480000", "43C9999A"), reply("09A10003", "42C80000", "43C80000"),
+          reply("09A10004", "83E80D05", "0CE41EF6"), reply("09A10005", "00001928", "F6403C0E")})
         f.tool().dispatchReplyLine(line);
 
     f.tool().runInfo().resetRunInfoDisplay();
 
-    for (const char *label : {"电量标签", "电流标签", "功率标签", "总电压标签", "充电控制标签",
-                              "最高单体温度标签", "管理器主机温度标签", "低压供电12V值显示标签"})
+    for (const char *label : {"电量标签", "电流标签", "功率标签", "总电压标签", "充电控制标签", "最高单体温度标签",
+                              "管理器主机温度标签", "低压供电12V值显示标签"})
         QCOMPARE(c.caption(name(label)), QStringLiteral("*"));
     QCOMPARE(c.progress(QStringLiteral("电量进度条")), 0);
     QCOMPARE(c.caption(QStringLiteral("最大充电功率标签")), QStringLiteral("x403.2V=20.160kW"));

@@ -24,9 +24,9 @@ class LinkController : public QObject
     Q_OBJECT
 public:
     enum class CloseReason {
-        Stopped,         // close() was called
-        RelayClosed,     // the relay server ended the connection
-        AdapterRemoved,  // the serial adapter went away
+        Stopped,        // close() was called
+        RelayClosed,    // the relay server ended the connection
+        AdapterRemoved, // the serial adapter went away
     };
     Q_ENUM(CloseReason)
 

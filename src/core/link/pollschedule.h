@@ -21,7 +21,7 @@ struct LinkState {
     bool relayHelloPending = false;
     bool bicCountKnown = false;
     bool loginConfirmed = false;
-    bool cellReading = false;  // the box ticked and the run-monitoring page in front
+    bool cellReading = false; // the box ticked and the run-monitoring page in front
     int selectedBic = 1;
 };
 

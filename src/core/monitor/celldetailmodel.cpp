@@ -13,10 +13,11 @@ enum class FrameShape { Summary, Cells, Sensors };
 struct CellFrameKind {
     char k;
     FrameShape shape;
-    int firstValue;  // the first cell or sensor the frame carries
-    int group;       // the cell or sensor group it fills; 0 for the summary
+    int firstValue; // the first cell or sensor the frame carries
+    int group;      // the cell or sensor group it fills; 0 for the summary
 };
 
+// clang-format off
 constexpr CellFrameKind cellFrameKinds[] = {
     // k, frame, first cell or sensor, group
     {'1', FrameShape::Summary, 0, 0},
@@ -27,6 +28,7 @@ constexpr CellFrameKind cellFrameKinds[] = {
     {'6', FrameShape::Sensors, 1, 5},
     {'7', FrameShape::Sensors, 5, 6},
 };
+// clang-format on
 
 // Where the four values of a group frame sit: word, first digit, digit count.
 struct ValueDigits {

@@ -15,11 +15,11 @@ inline constexpr int sensorsPerBic = 8;
 // The last values received for the watched BIC. The counts and the balance bits
 // change only with summary frames; clearing zeroes the values and keeps them.
 struct BicDetail {
-    std::optional<quint32> bic;  // the BIC that sent the last summary frame
-    std::optional<int> boardTemperature;  // °C
+    std::optional<quint32> bic;          // the BIC that sent the last summary frame
+    std::optional<int> boardTemperature; // °C
     int cellCount = 0;
     int sensorCount = 0;
-    quint16 balanceBits = 0;  // bit i-1 belongs to cell i
+    quint16 balanceBits = 0; // bit i-1 belongs to cell i
     std::array<quint16, cellsPerBic> cellMillivolts{};
     std::array<int, sensorsPerBic> sensorTemperatures{};
 

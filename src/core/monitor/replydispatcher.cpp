@@ -99,7 +99,8 @@ void ReplyDispatcher::routeReply(const ReplyWords &reply)
     const RouteRow *row = findRoute(reply.replyId);
     if (!row)
         return;
-    if (row->test == RouteTest::Prefix5 && !(m_cellFrameWanted && m_cellFrameWanted(QByteArrayView(reply.replyId).last(2))))
+    if (row->test == RouteTest::Prefix5
+        && !(m_cellFrameWanted && m_cellFrameWanted(QByteArrayView(reply.replyId).last(2))))
         return;
     if (row->runInfoFrame > 0)
         m_runInfoReceived[row->runInfoFrame - 1] = true;

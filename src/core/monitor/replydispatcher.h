@@ -30,7 +30,10 @@ public:
     // Whether a cell frame of the BIC with these two hex digits is wanted: cell reading
     // is on and that BIC is the one selected. A late frame of a BIC selected before,
     // or any cell frame while reading is off, is dropped. Without a filter none is wanted.
-    void setCellFrameFilter(std::function<bool(QByteArrayView bicDigits)> wanted) { m_cellFrameWanted = std::move(wanted); }
+    void setCellFrameFilter(std::function<bool(QByteArrayView bicDigits)> wanted)
+    {
+        m_cellFrameWanted = std::move(wanted);
+    }
 
     // Called with every routing row that fires, before its decoder runs; lets a
     // benchmark or a test see where a line went.

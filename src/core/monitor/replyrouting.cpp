@@ -15,16 +15,46 @@ using T = RouteTest;
 
 // The decoders: the run-information frames and the cell frames go to their models,
 // everything else to whoever shows parameter replies.
-void decodeChargeAcceptance(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takeChargeAcceptance(r); }
-void decodeDischargeAcceptance(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takeDischargeAcceptance(r); }
-void decodePackMeasurements(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takePackMeasurements(r); }
-void decodeChargeStateAndCells(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takeChargeState(r); }
-void decodeStatusAndTemperatures(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takeStatus(r); }
-void decodeFirmwareVersion(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takeFirmwareVersion(r); }
-void decodeExtremePositions(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takeExtremePositions(r); }
-void decodeExtremeBoards(ReplyDispatcher &d, const ReplyWords &r) { d.runInfo().takeExtremeBoards(r); }
-void decodeCellFrame(ReplyDispatcher &d, const ReplyWords &r) { d.cells().takeFrame(r); }
-void parameterReply(ReplyDispatcher &d, const ReplyWords &r) { Q_EMIT d.parameterReply(r); }
+void decodeChargeAcceptance(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takeChargeAcceptance(r);
+}
+void decodeDischargeAcceptance(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takeDischargeAcceptance(r);
+}
+void decodePackMeasurements(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takePackMeasurements(r);
+}
+void decodeChargeStateAndCells(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takeChargeState(r);
+}
+void decodeStatusAndTemperatures(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takeStatus(r);
+}
+void decodeFirmwareVersion(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takeFirmwareVersion(r);
+}
+void decodeExtremePositions(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takeExtremePositions(r);
+}
+void decodeExtremeBoards(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.runInfo().takeExtremeBoards(r);
+}
+void decodeCellFrame(ReplyDispatcher &d, const ReplyWords &r)
+{
+    d.cells().takeFrame(r);
+}
+void parameterReply(ReplyDispatcher &d, const ReplyWords &r)
+{
+    Q_EMIT d.parameterReply(r);
+}
 
 constexpr RouteRow rows[] = {
     // #, test, reply ID, run-info frame, decoder, leading display

@@ -21,9 +21,9 @@ struct RouteRow {
     int number;
     RouteTest test;
     const char *id;
-    int runInfoFrame;            // 1..5: the run-information frame it marks received; 0: none
+    int runInfoFrame; // 1..5: the run-information frame it marks received; 0: none
     ReplyDecoder decoder;
-    const char *leadingDisplay;  // the first control its value is shown in
+    const char *leadingDisplay; // the first control its value is shown in
 };
 
 // The routing table: every reply ID the tool understands and the decoder that owns it.

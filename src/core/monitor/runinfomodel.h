@@ -17,16 +17,16 @@ namespace runinfo {
 
 // 09A10001 and 09A10002: what the pack accepts when charging or discharging.
 struct Acceptance {
-    double currentLimit = 0;  // A
-    double voltage = 0;       // V
-    double power() const { return currentLimit * voltage; }  // W
+    double currentLimit = 0;                                // A
+    double voltage = 0;                                     // V
+    double power() const { return currentLimit * voltage; } // W
 };
 
 // 09A10003: the pack's terminals.
 struct PackMeasurements {
-    double voltage = 0;  // V
-    double current = 0;  // A
-    double power() const { return current * voltage; }  // W
+    double voltage = 0;                                // V
+    double current = 0;                                // A
+    double power() const { return current * voltage; } // W
 };
 
 // 09A10004: state of charge, main contactor and the cell extremes.
@@ -35,8 +35,8 @@ struct ChargeState {
     float stateOfCharge = 0;    // %, in tenths, 102.3 at most
     double maxCellVoltage = 0;  // V
     double minCellVoltage = 0;  // V
-    int maxCellTemperature = 0;  // °C
-    int minCellTemperature = 0;  // °C
+    int maxCellTemperature = 0; // °C
+    int minCellTemperature = 0; // °C
 };
 
 // The time estimate of 09A10005: minutes until full or until empty.
@@ -49,12 +49,12 @@ struct TimeEstimate {
 // 09A10005: fault and warning categories, board temperatures, the 12 V supply and
 // the time estimate.
 struct Status {
-    std::array<bool, 8> faults{};    // in bit order, as the fault lamps
+    std::array<bool, 8> faults{}; // in bit order, as the fault lamps
     std::array<bool, 8> warnings{};
-    int bmcTemperature = 0;       // °C
-    int maxBoardTemperature = 0;  // °C, the hottest BIC board
-    int minBoardTemperature = 0;  // °C
-    quint32 supplyByte = 0;       // the 12 V supply: (byte + 65) / 10 V, see supplyVolts()
+    int bmcTemperature = 0;      // °C
+    int maxBoardTemperature = 0; // °C, the hottest BIC board
+    int minBoardTemperature = 0; // °C
+    quint32 supplyByte = 0;      // the 12 V supply: (byte + 65) / 10 V, see supplyVolts()
     TimeEstimate estimate;
 
     // The 12 V supply in V; below 8 V and above 30 V the byte only says which side.

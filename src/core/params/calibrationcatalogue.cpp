@@ -23,8 +23,8 @@ constexpr RequestRow read(const char *button, const char *requestId, const char 
     return {button, A::Read, requestId, {word1, E::None}, filler, "", C::None, anyValue, label};
 }
 
-constexpr RequestRow save(const char *button, const char *requestId, WordLayout word1, const char *sources,
-                          Check check, Range range, const char *label)
+constexpr RequestRow save(const char *button, const char *requestId, WordLayout word1, const char *sources, Check check,
+                          Range range, const char *label)
 {
     return {button, A::Save, requestId, word1, filler, sources, check, range, label};
 }
@@ -33,8 +33,7 @@ constexpr RequestRow save(const char *button, const char *requestId, WordLayout 
 constexpr RequestRow computed(const char *button, const char *requestId, const char *word1, const char *sources,
                               Formula formula, const char *label)
 {
-    RequestRow row{button, A::Computed, requestId, {word1, E::None}, computedSingle, sources, C::None, anyValue,
-                   label};
+    RequestRow row{button, A::Computed, requestId, {word1, E::None}, computedSingle, sources, C::None, anyValue, label};
     row.formula = formula;
     return row;
 }
@@ -94,8 +93,8 @@ constexpr RequestRow measurementRows[] = {
 // the measured voltage of one of its cells, counted from 0 on the wire.
 constexpr RequestRow bicRows[] = {
     calibratedBic(read("读BIC基准电压按钮", "09A02C", "FFFFFFFF", "BIC基准电压显示标签")),
-    calibratedBic(save("保存BIC基准电压按钮", "09A02E", {"00", E::Word16}, "BIC基准电压设定编辑框",
-                       C::PositiveInteger, anyValue, "BIC基准电压显示标签")),
+    calibratedBic(save("保存BIC基准电压按钮", "09A02E", {"00", E::Word16}, "BIC基准电压设定编辑框", C::PositiveInteger,
+                       anyValue, "BIC基准电压显示标签")),
     calibratedBic(save("校准BIC某节单体电压按钮", "09A02E", {"01", E::MeasuredCell},
                        "BIC某节单体编号输入编辑框|BIC某节单体电压输入编辑框", C::PositiveInteger, anyValue,
                        "BIC基准电压显示标签")),

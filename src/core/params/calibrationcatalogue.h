@@ -27,17 +27,17 @@ std::span<const RequestRow> bicCalibrationRequests();
 // box (or filler). Every box of the row must pass its test, otherwise the answer label
 // shows "Error".
 enum class BoxTest {
-    ThreeBytes,  // exactly three characters: one part of the nine-digit BMC number
+    ThreeBytes, // exactly three characters: one part of the nine-digit BMC number
     NotEmpty,
 };
 
 struct FactoryCalibrationRow {
     const char *button;
     const char *code;
-    const char *word1Boxes;  // separated by '|'
-    const char *word2Box;    // empty: word2 is "FFFFFFFF"
+    const char *word1Boxes; // separated by '|'
+    const char *word2Box;   // empty: word2 is "FFFFFFFF"
     BoxTest test;
-    const char *label;       // the row's answer label
+    const char *label; // the row's answer label
 };
 
 std::span<const FactoryCalibrationRow> factoryCalibrationRows();

@@ -61,9 +61,9 @@ bool fitsInt32(qint64 value)
 // The parts of the leading decimal number of a text, as textToSingle reads it.
 struct DecimalParts {
     bool negative = false;
-    std::string whole;     // digits before the point
-    std::string fraction;  // digits after it
-    qint64 exponent = 0;   // kept within a bound far beyond any float or double
+    std::string whole;    // digits before the point
+    std::string fraction; // digits after it
+    qint64 exponent = 0;  // kept within a bound far beyond any float or double
 };
 
 constexpr qint64 exponentBound = 1'000'000'000;

@@ -70,9 +70,9 @@ QString rawDigitsText(const QByteArray &digits)
 QString socketTemperaturesText(const ReplyWords &reply)
 {
     const QString second = reply.w1(1, 2) >= 2 ? runtext::signedByteText(digitsOf(reply, w1(5, 2)))
-                                                : QStringLiteral("No Sensor");
-    return QStringLiteral("1: ") + runtext::signedByteText(digitsOf(reply, w1(3, 2)))
-           + QStringLiteral(",  2: ") + second;
+                                               : QStringLiteral("No Sensor");
+    return QStringLiteral("1: ") + runtext::signedByteText(digitsOf(reply, w1(3, 2))) + QStringLiteral(",  2: ")
+           + second;
 }
 
 std::optional<QString> valueText(const Value &value, const ReplyWords &reply)
@@ -130,8 +130,8 @@ std::optional<LabelText> readingText(const Reading &reading, const ReplyWords &r
     return std::nullopt;
 }
 
-void addReading(QList<LabelText> &texts, const Reading &reading, const char *label, const char *window,
-                AfterStep after, const ReplyWords &reply)
+void addReading(QList<LabelText> &texts, const Reading &reading, const char *label, const char *window, AfterStep after,
+                const ReplyWords &reply)
 {
     std::optional<LabelText> text = readingText(reading, reply);
     if (!text)

@@ -129,6 +129,7 @@ constexpr FamilyMember signalMembers[] = {
 };
 
 // Page "单体电压": 16 bits in mV.
+// clang-format off
 constexpr FamilyMember cellVoltageMembers[] = {
     {"00", hexValue(w1(3, 4)), "充电终止电压显示标签"},
     {"01", hexValue(w1(3, 4)), "恢复充电电压显示标签"},
@@ -139,6 +140,7 @@ constexpr FamilyMember cellVoltageMembers[] = {
     {"06", hexValue(w1(3, 4)), "均衡开启压差显示标签"},
     {"07", hexValue(w1(3, 4)), "开始均衡电压显示标签"},
 };
+// clang-format on
 
 // Page "温度": signed bytes in °C.
 constexpr FamilyMember temperatureMembers[] = {
@@ -172,6 +174,7 @@ constexpr FamilyMember gbtBasicMembers[] = {
 constexpr Choice chargerValuePresence[] = {{"01"}, {"", "Not read"}};
 constexpr Reading chargerValue = valueOrTexts(singleValue(w2(1, 8), 1), w1(3, 2), chargerValuePresence);
 
+// clang-format off
 constexpr FamilyMember chargerMembers[] = {
     {"00", chargerValue, "充电机最高输出电压显示标签"},
     {"01", chargerValue, "充电机最低输出电压显示标签"},
@@ -190,6 +193,7 @@ constexpr ReplyFamily families[] = {
     {"09A1FA11", "09A1FA13", gbtBasicMembers},
     {"09A1FA21", nullptr, chargerMembers},
 };
+// clang-format on
 
 } // namespace
 

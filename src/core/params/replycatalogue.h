@@ -13,22 +13,28 @@ namespace replies {
 
 // Hex digits of a data word, counted from 1 at the left.
 struct Digits {
-    int word = 1;  // 1 or 2
+    int word = 1; // 1 or 2
     int first = 1;
     int count = 0;
 };
 
-constexpr Digits w1(int first, int count) { return {1, first, count}; }
-constexpr Digits w2(int first, int count) { return {2, first, count}; }
+constexpr Digits w1(int first, int count)
+{
+    return {1, first, count};
+}
+constexpr Digits w2(int first, int count)
+{
+    return {2, first, count};
+}
 
 enum class ValueKind {
-    None,                // no value: the row shows one of its texts
-    Hex,                 // unsigned, as decimal text
-    Single,              // IEEE single, with a fixed number of decimals
-    Energy,              // kWh: whole ones in word1, thousandths as a single in word2
-    Signed,              // two's-complement byte
-    Raw,                 // the digits as they stand
-    SocketTemperatures,  // "1: t1,  2: t2", a sensor that does not report as "No Sensor"
+    None,               // no value: the row shows one of its texts
+    Hex,                // unsigned, as decimal text
+    Single,             // IEEE single, with a fixed number of decimals
+    Energy,             // kWh: whole ones in word1, thousandths as a single in word2
+    Signed,             // two's-complement byte
+    Raw,                // the digits as they stand
+    SocketTemperatures, // "1: t1,  2: t2", a sensor that does not report as "No Sensor"
 };
 
 struct Value {
@@ -43,7 +49,7 @@ struct Value {
 struct Choice {
     const char *pattern;
     const char *english = nullptr;
-    const char *chinese = nullptr;  // only where the text follows the language
+    const char *chinese = nullptr; // only where the text follows the language
     bool raisesError = false;
 };
 
@@ -55,11 +61,26 @@ struct Reading {
     std::span<const Choice> choices{};
 };
 
-constexpr Reading hexValue(Digits d) { return {{ValueKind::Hex, d}}; }
-constexpr Reading singleValue(Digits d, int decimals) { return {{ValueKind::Single, d, decimals}}; }
-constexpr Reading energyValue() { return {{ValueKind::Energy}}; }
-constexpr Reading signedValue(Digits d) { return {{ValueKind::Signed, d}}; }
-constexpr Reading texts(Digits tested, std::span<const Choice> choices) { return {{}, tested, choices}; }
+constexpr Reading hexValue(Digits d)
+{
+    return {{ValueKind::Hex, d}};
+}
+constexpr Reading singleValue(Digits d, int decimals)
+{
+    return {{ValueKind::Single, d, decimals}};
+}
+constexpr Reading energyValue()
+{
+    return {{ValueKind::Energy}};
+}
+constexpr Reading signedValue(Digits d)
+{
+    return {{ValueKind::Signed, d}};
+}
+constexpr Reading texts(Digits tested, std::span<const Choice> choices)
+{
+    return {{}, tested, choices};
+}
 constexpr Reading valueOrTexts(Reading value, Digits tested, std::span<const Choice> choices)
 {
     return {value.value, tested, choices};
@@ -68,8 +89,8 @@ constexpr Reading valueOrTexts(Reading value, Digits tested, std::span<const Cho
 // What follows once a row has written its label.
 enum class AfterStep {
     None,
-    InstalledBicCount,  // "09A10101": the installed BIC count, which also unlocks cell reading
-    RatedEnergy,        // the rated energy from the rated capacity and voltage now shown
+    InstalledBicCount, // "09A10101": the installed BIC count, which also unlocks cell reading
+    RatedEnergy,       // the rated energy from the rated capacity and voltage now shown
 };
 
 // One reply and one label. The ID is matched like a choice pattern, so a BIC or
@@ -79,7 +100,7 @@ struct ReplyRow {
     const char *id;
     Reading reading;
     const char *label;
-    const char *window = nullptr;  // secondary window the label lives in; the row is skipped while it is closed
+    const char *window = nullptr; // secondary window the label lives in; the row is skipped while it is closed
     AfterStep after = AfterStep::None;
 };
 
@@ -94,7 +115,7 @@ struct FamilyMember {
 // The answers to a family's read (selector, then value) and save (selector, then "AA").
 struct ReplyFamily {
     const char *readReply;
-    const char *saveReply;  // nullptr: the family is read only
+    const char *saveReply; // nullptr: the family is read only
     std::span<const FamilyMember> members;
 };
 

@@ -42,8 +42,8 @@ constexpr RequestRow withItems(RequestRow row, const char *items)
     return row;
 }
 
-constexpr RequestRow guarded(const char *button, const char *confirmationBox, const char *hint,
-                             const char *requestId, const char *word1, const char *label, bool logsRefusal)
+constexpr RequestRow guarded(const char *button, const char *confirmationBox, const char *hint, const char *requestId,
+                             const char *word1, const char *label, bool logsRefusal)
 {
     RequestRow row{button, A::Guarded, requestId, fixed(word1), filler, confirmationBox, C::None, anyValue, label};
     row.hint = hint;
@@ -62,9 +62,18 @@ constexpr WordLayout byte = {"", E::Byte};
 constexpr WordLayout single = {"", E::Single};
 
 // Family saves: the selector byte, then the value.
-constexpr WordLayout selWord16(const char *sel) { return {sel, E::Word16}; }
-constexpr WordLayout selByte(const char *sel) { return {sel, E::Byte}; }
-constexpr WordLayout selIndex(const char *sel) { return {sel, E::Index}; }
+constexpr WordLayout selWord16(const char *sel)
+{
+    return {sel, E::Word16};
+}
+constexpr WordLayout selByte(const char *sel)
+{
+    return {sel, E::Byte};
+}
+constexpr WordLayout selIndex(const char *sel)
+{
+    return {sel, E::Index};
+}
 
 // A save whose value must be greater than this is a decimal parameter.
 constexpr Range positiveDecimal = above(0.0000001);
@@ -147,12 +156,12 @@ constexpr RequestRow rows[] = {
          temperature, "充电高温保护显示标签"),
     // C4 "降电流充电高温值"
     read("读降电流充电高温值按钮", "09A00190", "03FFFFFF", "降电流充电高温值显示标签"),
-    save("保存降电流充电高温值按钮", "09A00192", selByte("03"), filler, "降电流充电高温值设定编辑框",
-         C::SignedInteger, temperature, "降电流充电高温值显示标签"),
+    save("保存降电流充电高温值按钮", "09A00192", selByte("03"), filler, "降电流充电高温值设定编辑框", C::SignedInteger,
+         temperature, "降电流充电高温值显示标签"),
     // C5 "降电流充电低温值"
     read("读降电流充电低温值按钮", "09A00190", "04FFFFFF", "降电流充电低温值显示标签"),
-    save("保存降电流充电低温值按钮", "09A00192", selByte("04"), filler, "降电流充电低温值设定编辑框",
-         C::SignedInteger, temperature, "降电流充电低温值显示标签"),
+    save("保存降电流充电低温值按钮", "09A00192", selByte("04"), filler, "降电流充电低温值设定编辑框", C::SignedInteger,
+         temperature, "降电流充电低温值显示标签"),
     // C6 "充电低温保护"
     read("读充电低温保护按钮", "09A00190", "05FFFFFF", "充电低温保护显示标签"),
     save("保存充电低温保护按钮", "09A00192", selByte("05"), filler, "充电低温保护设定编辑框", C::SignedInteger,
@@ -163,12 +172,12 @@ constexpr RequestRow rows[] = {
          temperature, "放电高温保护显示标签"),
     // C8 "降电流放电高温值"
     read("读降电流放电高温值按钮", "09A00190", "07FFFFFF", "降电流放电高温值显示标签"),
-    save("保存降电流放电高温值按钮", "09A00192", selByte("07"), filler, "降电流放电高温值设定编辑框",
-         C::SignedInteger, temperature, "降电流放电高温值显示标签"),
+    save("保存降电流放电高温值按钮", "09A00192", selByte("07"), filler, "降电流放电高温值设定编辑框", C::SignedInteger,
+         temperature, "降电流放电高温值显示标签"),
     // C9 "降电流放电低温值"
     read("读降电流放电低温值按钮", "09A00190", "08FFFFFF", "降电流放电低温值显示标签"),
-    save("保存降电流放电低温值按钮", "09A00192", selByte("08"), filler, "降电流放电低温值设定编辑框",
-         C::SignedInteger, temperature, "降电流放电低温值显示标签"),
+    save("保存降电流放电低温值按钮", "09A00192", selByte("08"), filler, "降电流放电低温值设定编辑框", C::SignedInteger,
+         temperature, "降电流放电低温值显示标签"),
     // C10 "放电低温保护"
     read("读放电低温保护按钮", "09A00190", "09FFFFFF", "放电低温保护显示标签"),
     save("保存放电低温保护按钮", "09A00192", selByte("09"), filler, "放电低温保护设定编辑框", C::SignedInteger,
@@ -228,21 +237,21 @@ constexpr RequestRow rows[] = {
     save("保存最高充电总电压按钮", "09A00132", fixed("02"), single, "修改最高充电总电压编辑框", C::Decimal,
          positiveDecimal, "最高充电总电压显示标签"),
     read("读取最大充电电流按钮", "09A00130", "03FFFFFF", "最大充电电流显示标签"),
-    save("保存最大充电电流按钮", "09A00132", fixed("03"), single, "修改最大充电电流编辑框", C::Decimal,
-         positiveDecimal, "最大充电电流显示标签"),
+    save("保存最大充电电流按钮", "09A00132", fixed("03"), single, "修改最大充电电流编辑框", C::Decimal, positiveDecimal,
+         "最大充电电流显示标签"),
     read("读取最小充电电流按钮", "09A00130", "04FFFFFF", "最小充电电流显示标签"),
-    save("保存最小充电电流按钮", "09A00132", fixed("04"), single, "修改最小充电电流编辑框", C::Decimal,
-         positiveDecimal, "最小充电电流显示标签"),
+    save("保存最小充电电流按钮", "09A00132", fixed("04"), single, "修改最小充电电流编辑框", C::Decimal, positiveDecimal,
+         "最小充电电流显示标签"),
     // `分组框10` "DisCharge"
     read("读最低放电总电压按钮", "09A00130", "05FFFFFF", "最低放电总电压显示标签"),
     save("保存最低放电总电压按钮", "09A00132", fixed("05"), single, "修改最低放电总电压编辑框", C::Decimal,
          positiveDecimal, "最低放电总电压显示标签"),
     read("读最大放电电流按钮", "09A00130", "06FFFFFF", "最大放电电流显示标签"),
-    save("保存最大放电电流按钮", "09A00132", fixed("06"), single, "修改最大放电电流编辑框", C::Decimal,
-         positiveDecimal, "最大放电电流显示标签"),
+    save("保存最大放电电流按钮", "09A00132", fixed("06"), single, "修改最大放电电流编辑框", C::Decimal, positiveDecimal,
+         "最大放电电流显示标签"),
     read("读最小放电电流按钮", "09A00130", "07FFFFFF", "最小放电电流显示标签"),
-    save("保存最小放电电流按钮", "09A00132", fixed("07"), single, "修改最小放电电流编辑框", C::Decimal,
-         positiveDecimal, "最小放电电流显示标签"),
+    save("保存最小放电电流按钮", "09A00132", fixed("07"), single, "修改最小放电电流编辑框", C::Decimal, positiveDecimal,
+         "最小放电电流显示标签"),
     // `分组框12` "SOC": the row has no Read button and its Save button no request.
     sendsNothing("保存标定电量百分比按钮"),
 
@@ -262,16 +271,16 @@ constexpr RequestRow rows[] = {
          "自动开启放电显示标签"),
     // F2 "放电唤醒信号"
     read("读放电唤醒信号按钮", "09A00160", "01FFFFFF", "放电唤醒信号显示标签"),
-    save("保存放电唤醒信号按钮", "09A00162", selIndex("01"), filler, "放电唤醒信号选择组合框", C::Selection,
-         atLeast(0), "放电唤醒信号显示标签"),
+    save("保存放电唤醒信号按钮", "09A00162", selIndex("01"), filler, "放电唤醒信号选择组合框", C::Selection, atLeast(0),
+         "放电唤醒信号显示标签"),
     // F3 "是否打开蜂鸣器"
     read("读是否打开蜂鸣器按钮", "09A00160", "05FFFFFF", "是否打开蜂鸣器显示标签"),
     save("保存是否打开蜂鸣器按钮", "09A00162", selIndex("05"), filler, "是否打开蜂鸣器选择组合框", C::Selection,
          atLeast(0), "是否打开蜂鸣器显示标签"),
     // F4 "是否安装预充电控制模块"
     read("读是否安装PCC按钮", "09A00160", "02FFFFFF", "是否安装PCC显示标签"),
-    save("保存是否安装PCC按钮", "09A00162", selIndex("02"), filler, "是否安装PCC选择组合框", C::Selection,
-         atLeast(0), "是否安装PCC显示标签"),
+    save("保存是否安装PCC按钮", "09A00162", selIndex("02"), filler, "是否安装PCC选择组合框", C::Selection, atLeast(0),
+         "是否安装PCC显示标签"),
     // F5 "是否安装漏电检测模块"
     read("读是否安装漏电检测模块按钮", "09A00160", "03FFFFFF", "是否安装漏电检测模块显示标签"),
     save("保存是否安装漏电检测模块按钮", "09A00162", selIndex("03"), filler, "是否安装漏电检测模块选择组合框",
@@ -317,7 +326,8 @@ constexpr RequestRow rows[] = {
     // ---- Page "运行监视", sub-page "附加信息" -------------------------------------------
     read("读最高最低电压温度所在位置按钮", "09A00042", "FFFFFFFF",
          "最高单体电压位置显示标签|最低单体电压位置显示标签|最高温度点位置显示标签|最低温度点位置显示标签"),
-    read("读最高最低BIC温度位置按钮", "09A00044", "FFFFFFFF", "最高温度的BIC电路板显示标签|最低温度的BIC电路板显示标签"),
+    read("读最高最低BIC温度位置按钮", "09A00044", "FFFFFFFF",
+         "最高温度的BIC电路板显示标签|最低温度的BIC电路板显示标签"),
     read("读BMC主机版本按钮", "09A00012", "FFFFFFFF", "BMC主机版本显示"),
     read("读剩余KWH按钮", "09A00020", "FFFFFFFF", "剩余电量显示标签"),
 

@@ -17,40 +17,40 @@ namespace params {
 inline constexpr char confirmationCode[] = "795";
 
 enum class Action {
-    Read,         // "Wait" into the labels, send the row's fixed words
-    Save,         // read and check the source, "Wait", send the value in its word
-    Guarded,      // send the fixed words only when the confirmation box holds the code
-    SettingMode,  // the waiting text into the label, send the fixed words
-    Computed,     // work the row's formula out from its sources, "Wait", send the result
-    Nothing,      // the button sends nothing
+    Read,        // "Wait" into the labels, send the row's fixed words
+    Save,        // read and check the source, "Wait", send the value in its word
+    Guarded,     // send the fixed words only when the confirmation box holds the code
+    SettingMode, // the waiting text into the label, send the fixed words
+    Computed,    // work the row's formula out from its sources, "Wait", send the result
+    Nothing,     // the button sends nothing
 };
 
 // The check the source must pass; the row's range follows it.
 enum class Check {
     None,
-    SignedInteger,    // isSignedIntegerText, range on textToInt
-    UnsignedInteger,  // isUnsignedIntegerText, range on textToInt
-    PositiveInteger,  // isPositiveIntegerText, range on textToInt
-    Decimal,          // isDecimalText, range on textToSingle
-    Selection,        // a combo box item is selected, range on its index
-    Number,           // isDecimalText, range on textToDouble; its integer part is sent
+    SignedInteger,   // isSignedIntegerText, range on textToInt
+    UnsignedInteger, // isUnsignedIntegerText, range on textToInt
+    PositiveInteger, // isPositiveIntegerText, range on textToInt
+    Decimal,         // isDecimalText, range on textToSingle
+    Selection,       // a combo box item is selected, range on its index
+    Number,          // isDecimalText, range on textToDouble; its integer part is sent
 };
 
 // What a data word carries after its lead digits. Whatever the word leaves unused
 // is filler "FF", so a word is lead + value + as many "F" as make eight digits.
 enum class Encoding {
-    None,      // the lead alone
-    Byte,      // hexByte(textToInt(text)): one byte, negative values as two's complement
-    Word16,    // hex4(textToInt(text)): two bytes
-    Single,    // floatHex8(text): four bytes
-    Index,     // hexByte(selected index)
-    ItemText,  // the text of the selected item, which is itself hex digits
-    MeasuredCell,  // hex4(textToInt(second source)) + hexByte(textToInt(first source) - 1)
-    Computed,      // floatHex8(singleText(the row's formula)): four bytes
+    None,         // the lead alone
+    Byte,         // hexByte(textToInt(text)): one byte, negative values as two's complement
+    Word16,       // hex4(textToInt(text)): two bytes
+    Single,       // floatHex8(text): four bytes
+    Index,        // hexByte(selected index)
+    ItemText,     // the text of the selected item, which is itself hex digits
+    MeasuredCell, // hex4(textToInt(second source)) + hexByte(textToInt(first source) - 1)
+    Computed,     // floatHex8(singleText(the row's formula)): four bytes
 };
 
 struct WordLayout {
-    const char *lead;  // fixed hex digits: a selector byte, a command word, or nothing
+    const char *lead; // fixed hex digits: a selector byte, a command word, or nothing
     Encoding value;
 };
 
@@ -63,26 +63,38 @@ struct Range {
 
 inline constexpr double unbounded = std::numeric_limits<double>::infinity();
 inline constexpr Range anyValue{-unbounded, unbounded, false};
-constexpr Range between(double low, double high) { return {low, high, false}; }
-constexpr Range atLeast(double low) { return {low, unbounded, false}; }
-constexpr Range atMost(double high) { return {-unbounded, high, false}; }
-constexpr Range above(double low) { return {low, unbounded, true}; }
+constexpr Range between(double low, double high)
+{
+    return {low, high, false};
+}
+constexpr Range atLeast(double low)
+{
+    return {low, unbounded, false};
+}
+constexpr Range atMost(double high)
+{
+    return {-unbounded, high, false};
+}
+constexpr Range above(double low)
+{
+    return {low, unbounded, true};
+}
 
 // How the request ID is made.
 enum class Address {
-    Fixed,          // the row's ID as it stands
-    BicTarget,      // the row's six digits + the BIC picked on the page "BIC" (see bicTarget)
-    CalibratedBic,  // the row's six digits + the BIC that last sent its cell details (see calibratedBicLabel)
+    Fixed,         // the row's ID as it stands
+    BicTarget,     // the row's six digits + the BIC picked on the page "BIC" (see bicTarget)
+    CalibratedBic, // the row's six digits + the BIC that last sent its cell details (see calibratedBicLabel)
 };
 
 // The values a Computed row works out from its sources, each rounded to single
 // precision and sent as floatHex8(singleText(value)).
 enum class Formula {
     None,
-    StepUp,        // 1 + the step fraction of the selected step item
-    StepDown,      // 1 - the step fraction
-    CurrentRange,  // sensor A/mV x the model's full scale in mV / 32767
-    VoltageRange,  // ((extension + RA + RB) / RB) x 5 V / 65535
+    StepUp,       // 1 + the step fraction of the selected step item
+    StepDown,     // 1 - the step fraction
+    CurrentRange, // sensor A/mV x the model's full scale in mV / 32767
+    VoltageRange, // ((extension + RA + RB) / RB) x 5 V / 65535
 };
 
 struct RequestRow {
@@ -91,16 +103,16 @@ struct RequestRow {
     const char *requestId;
     WordLayout word1;
     WordLayout word2;
-    const char *source;  // edit or combo box(es) of a save or a formula, separated by '|';
-                         // the confirmation box of a guarded button
+    const char *source; // edit or combo box(es) of a save or a formula, separated by '|';
+                        // the confirmation box of a guarded button
     Check check;
     Range range;
-    const char *labels;  // display labels receiving "Wait", separated by '|'
+    const char *labels; // display labels receiving "Wait", separated by '|'
     Address address = Address::Fixed;
-    const char *items = "";   // ItemText: the source combo box's items, separated by '|'
-    const char *hint = "";    // Guarded: the hint label that shows the confirmation code
-    bool logsRefusal = false; // Guarded: a wrong code is also reported in the debug window
-    Formula formula = Formula::None;  // Computed: what word2 carries
+    const char *items = "";          // ItemText: the source combo box's items, separated by '|'
+    const char *hint = "";           // Guarded: the hint label that shows the confirmation code
+    bool logsRefusal = false;        // Guarded: a wrong code is also reported in the debug window
+    Formula formula = Formula::None; // Computed: what word2 carries
 };
 
 // Hex digits the value of a word takes.
@@ -144,8 +156,7 @@ constexpr bool isWellFormed(const RequestRow &row)
     const bool computes = row.action == Action::Computed;
     return length(row.requestId) == idLength && fitsOneWord(row.word1) && fitsOneWord(row.word2)
            && (length(row.source) > 0) == readsSource && length(row.labels) > 0
-           && (row.formula != Formula::None) == computes
-           && (row.word2.value == Encoding::Computed) == computes;
+           && (row.formula != Formula::None) == computes && (row.word2.value == Encoding::Computed) == computes;
 }
 
 // The BIC target of the addressed rows: while the check box is ticked, the address

@@ -102,8 +102,8 @@ QByteArray encodePassword(const QString &password)
     return out;
 }
 
-QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId,
-                          QByteArrayView word1, QByteArrayView word2)
+QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId, QByteArrayView word1,
+                          QByteArrayView word2)
 {
     QByteArray line;
     line.reserve(44);

@@ -39,8 +39,8 @@ QByteArray gbkBytes(const QString &text, bool *ok = nullptr);
 QString fromGbk(QByteArrayView bytes);
 
 // "T," + bmc + "," + type + "," + fields + ",\r\n" for a request; fields may be empty.
-QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId,
-                          QByteArrayView word1, QByteArrayView word2);
+QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId, QByteArrayView word1,
+                          QByteArrayView word2);
 
 } // namespace gateway
 

@@ -296,8 +296,7 @@ QString Controls::pageTitle(const QString &name, int pageNumber) const
 void Controls::setPageTitle(const QString &name, int pageNumber, const QString &title)
 {
     auto *tabs = qobject_cast<QTabWidget *>(widget(name));
-    if (tabs && pageNumber >= 1 && pageNumber <= tabs->count()
-        && tabs->tabText(pageNumber - 1) != title)
+    if (tabs && pageNumber >= 1 && pageNumber <= tabs->count() && tabs->tabText(pageNumber - 1) != title)
         tabs->setTabText(pageNumber - 1, title);
 }
 

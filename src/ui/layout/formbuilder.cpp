@@ -74,8 +74,7 @@ QValidator *integerValidator(QObject *parent)
 
 QValidator *decimalValidator(QObject *parent)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")),
-                                           parent);
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), parent);
 }
 
 QObject *createControl(const ControlSpec &row, QWidget *parent, QWidget *window)

@@ -4,8 +4,7 @@
 
 namespace bms {
 
-Lamp::Lamp(QWidget *parent, const QColor &fill)
-    : QWidget(parent), m_fill(fill)
+Lamp::Lamp(QWidget *parent, const QColor &fill) : QWidget(parent), m_fill(fill)
 {
 }
 
@@ -25,8 +24,7 @@ void Lamp::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-UnitSign::UnitSign(const QString &sign, QWidget *parent)
-    : QWidget(parent), m_sign(sign)
+UnitSign::UnitSign(const QString &sign, QWidget *parent) : QWidget(parent), m_sign(sign)
 {
 }
 

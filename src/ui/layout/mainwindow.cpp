@@ -52,7 +52,7 @@ constexpr StartColour startFills[] = {
     {"外形框1", 0, 0, silver, 0},
 };
 
-template <typename Apply>
+template<typename Apply>
 void forEachName(const StartColour &row, Apply apply)
 {
     const QString name = QString::fromUtf8(row.name);

@@ -16,10 +16,10 @@ namespace layout {
 
 // What the setting input of a row takes.
 enum class SettingInput {
-    None,     // no setting input (read-only rows)
-    Integer,  // edit box, whole numbers only
-    Decimal,  // edit box, decimal numbers only
-    Combo,    // combo box, items in `items` separated by '|'
+    None,    // no setting input (read-only rows)
+    Integer, // edit box, whole numbers only
+    Decimal, // edit box, decimal numbers only
+    Combo,   // combo box, items in `items` separated by '|'
 };
 
 // Where the parts of a row stand inside its group: x and width of each part. The
@@ -38,15 +38,15 @@ struct RowColumns {
 // text likewise. The unit "°C" is drawn as the unit sign, any other unit is a label.
 struct ParameterRow {
     int y;
-    const char *code;       // code tag text
-    const char *nameLabel;  // object name of the name label
-    const char *caption;    // its form text
+    const char *code;      // code tag text
+    const char *nameLabel; // object name of the name label
+    const char *caption;   // its form text
     const char *unit;
     const char *display;
     const char *read;
     const char *input;
     SettingInput kind;
-    const char *items;      // combo box items
+    const char *items; // combo box items
     const char *save;
 };
 

@@ -54,8 +54,8 @@ constexpr ParameterRow dischargeRows[] = {
 
 // No Read button: the value is only ever written.
 constexpr ParameterRow socRows[] = {
-    {24, "", "标定电量百分比标记标签", "标定电量百分比", "%", "标定电量百分比显示标签", "",
-     "修改额定容量编辑框1", In::Decimal, "", "保存标定电量百分比按钮"},
+    {24, "", "标定电量百分比标记标签", "标定电量百分比", "%", "标定电量百分比显示标签", "", "修改额定容量编辑框1",
+     In::Decimal, "", "保存标定电量百分比按钮"},
 };
 
 // Page "特性": the battery type, sent as the text of its item.

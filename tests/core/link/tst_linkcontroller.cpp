@@ -84,7 +84,7 @@ void TestLinkController::linesGoOutAndComeBackCounted()
     QVERIFY(!link.isOpen());
     QCOMPARE(closed.size(), 1);
     QCOMPARE(closed[0][0].value<Reason>(), Reason::Stopped);
-    link.close();  // closing a closed link says nothing
+    link.close(); // closing a closed link says nothing
     QCOMPARE(closed.size(), 1);
 }
 

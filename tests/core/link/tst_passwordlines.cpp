@@ -19,12 +19,14 @@ void TestPasswordLines::problems_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("problem");
     const QString tooLong = QStringLiteral("The password is too long");
+    // clang-format off
     QTest::newRow("empty") << "" << "";
     QTest::newRow("eleven bytes") << "abcdefghijk" << "";
     QTest::newRow("twelve bytes") << "abcdefghijkl" << tooLong;
     QTest::newRow("five GBK characters, ten bytes") << "一二三四五" << "";
     QTest::newRow("six GBK characters, twelve bytes") << "一二三四五六" << tooLong;
     QTest::newRow("outside GBK") << "ab\U0001F600" << "The password contains characters that cannot be sent";
+    // clang-format on
 }
 
 void TestPasswordLines::problems()

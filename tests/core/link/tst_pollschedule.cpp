@@ -26,7 +26,8 @@ void TestPollSchedule::tickSendsWhatTheLinkNeeds_data()
     const QByteArray bicCount = "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n";
     const QByteArray poll = "T,05F5E100,5,\r\n";
     const QByteArray cellsOfBic3 = "T,05F5E100,6,09A01003,FFFFFFFF,FFFFFFFF,\r\n";
-    QTest::newRow("remote link just opened") << true << false << false << false << QByteArrayList{hello, bicCount} << 1000;
+    QTest::newRow("remote link just opened")
+        << true << false << false << false << QByteArrayList{hello, bicCount} << 1000;
     QTest::newRow("BIC count not yet known") << false << false << true << true << QByteArrayList{bicCount} << 1000;
     QTest::newRow("known, not logged in") << false << true << false << false << QByteArrayList{poll} << 1000;
     QTest::newRow("known and logged in: slow") << false << true << true << false << QByteArrayList{poll} << 3000;

@@ -21,7 +21,7 @@ void TestCellDetailModel::framesFillTheBic()
     QSignalSpy cells(&model, &CellDetailModel::cellVoltagesChanged);
     QSignalSpy sensors(&model, &CellDetailModel::sensorTemperaturesChanged);
 
-    model.takeFrame({"09A11103", "0E088005", "E2FFFFFF"});  // BIC 3: 14 cells, 8 sensors
+    model.takeFrame({"09A11103", "0E088005", "E2FFFFFF"}); // BIC 3: 14 cells, 8 sensors
     const BicDetail &d = model.detail();
     QCOMPARE(summary.size(), 1);
     QCOMPARE(*d.bic, 3u);
@@ -31,13 +31,13 @@ void TestCellDetailModel::framesFillTheBic()
     QVERIFY(!d.isBalancing(2));
     QCOMPARE(*d.boardTemperature, -30);
 
-    model.takeFrame({"09A11503", "0CE40CE5", "0CE60CE7"});  // cells 13-16
+    model.takeFrame({"09A11503", "0CE40CE5", "0CE60CE7"}); // cells 13-16
     QCOMPARE(cells.size(), 1);
     QCOMPARE(cells[0][0].toInt(), 4);
     QCOMPARE(d.cellMillivolts[12], quint16(3300));
     QCOMPARE(d.cellMillivolts[15], quint16(3303));
 
-    model.takeFrame({"09A11703", "1EFF80FF", "FFFF7FFF"});  // sensors 5-8
+    model.takeFrame({"09A11703", "1EFF80FF", "FFFF7FFF"}); // sensors 5-8
     QCOMPARE(sensors.size(), 1);
     QCOMPARE(sensors[0][0].toInt(), 6);
     QCOMPARE(d.sensorTemperatures[4], 30);

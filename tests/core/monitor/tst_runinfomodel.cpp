@@ -22,11 +22,11 @@ void TestRunInfoModel::framesBecomeNumbers()
     RunInfoModel model;
     QSignalSpy pack(&model, &RunInfoModel::packMeasurementsChanged);
 
-    model.takeChargeAcceptance({"09A10001", "42480000", "43C9999A"});  // 50 A at 403.2 V
+    model.takeChargeAcceptance({"09A10001", "42480000", "43C9999A"}); // 50 A at 403.2 V
     QCOMPARE(model.chargeAcceptance()->currentLimit, 50.0);
     QCOMPARE(float(model.chargeAcceptance()->voltage), 403.2f);
 
-    model.takePackMeasurements({"09A10003", "C4BB8000", "43C80000"});  // -1500 A, 400 V
+    model.takePackMeasurements({"09A10003", "C4BB8000", "43C80000"}); // -1500 A, 400 V
     QCOMPARE(pack.size(), 1);
     QCOMPARE(model.packMeasurements()->current, -1500.0);
     QCOMPARE(model.packMeasurements()->voltage, 400.0);
@@ -55,7 +55,7 @@ void TestRunInfoModel::framesBecomeNumbers()
     QCOMPARE(status.minBoardTemperature, -10);
     QVERIFY(status.estimate.valid && status.estimate.charging);
     QCOMPARE(status.estimate.minutes, 61);
-    QVERIFY(!status.supplyVolts());  // byte 0E: below 8 V
+    QVERIFY(!status.supplyVolts()); // byte 0E: below 8 V
     QVERIFY(status.supplyBelowRange());
 
     model.takeExtremePositions({"09A10043", "0305010C", "02070408"});

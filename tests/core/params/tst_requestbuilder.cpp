@@ -48,9 +48,9 @@ void TestRequestBuilder::rowsBuildTheirRequest_data()
 {
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<int>("selected");  // the combo box item, for a selection row
+    QTest::addColumn<int>("selected"); // the combo box item, for a selection row
     QTest::addColumn<QByteArray>("bic");
-    QTest::addColumn<QByteArray>("request");  // "ID,word1,word2", or empty: refused
+    QTest::addColumn<QByteArray>("request"); // "ID,word1,word2", or empty: refused
 
     const auto row = [](const char *name, const char *button, QStringList inputs, int selected, const char *bic,
                         const char *request) {

@@ -52,8 +52,7 @@ void TestLineCutter::relayCases_data()
     QTest::newRow("line split across blocks")
         << QByteArrayList{"T,05F5", "E100,S2,\r", "\n"} << QByteArrayList{"T,05F5E100,S2,\r"};
     QTest::newRow("CR LF alone is a line of its CR") << QByteArrayList{"\r\n"} << QByteArrayList{"\r"};
-    QTest::newRow("LF without CR stays in the line")
-        << QByteArrayList{"T,a\nb,\r\n"} << QByteArrayList{"T,a\nb,\r"};
+    QTest::newRow("LF without CR stays in the line") << QByteArrayList{"T,a\nb,\r\n"} << QByteArrayList{"T,a\nb,\r"};
     QTest::newRow("no line end yet") << QByteArrayList{"T,1,7,"} << QByteArrayList{};
     QTest::newRow("zero bytes are dropped, later lines kept")
         << QByteArrayList{QByteArray("T,1,\0x,\r\nT,2,\r\n", 15)} << QByteArrayList{"T,1,x,\r", "T,2,\r"};
@@ -72,13 +71,10 @@ void TestLineCutter::serialCases_data()
 {
     QTest::addColumn<QByteArrayList>("chunks");
     QTest::addColumn<QByteArrayList>("lines");
-    QTest::newRow("LF ends a line, CR LF appended")
-        << QByteArrayList{"T,1,7,\n"} << QByteArrayList{"T,1,7,\r\n"};
-    QTest::newRow("CR CR LF gives one CR LF")
-        << QByteArrayList{"T,1,\r\r\n"} << QByteArrayList{"T,1,\r\n"};
+    QTest::newRow("LF ends a line, CR LF appended") << QByteArrayList{"T,1,7,\n"} << QByteArrayList{"T,1,7,\r\n"};
+    QTest::newRow("CR CR LF gives one CR LF") << QByteArrayList{"T,1,\r\r\n"} << QByteArrayList{"T,1,\r\n"};
     QTest::newRow("byte by byte") << QByteArrayList{"T", ",", "2", "\r", "\n"} << QByteArrayList{"T,2\r\n"};
-    QTest::newRow("zero byte adds nothing")
-        << QByteArrayList{QByteArray("T,\0\x31\n", 5)} << QByteArrayList{"T,1\r\n"};
+    QTest::newRow("zero byte adds nothing") << QByteArrayList{QByteArray("T,\0\x31\n", 5)} << QByteArrayList{"T,1\r\n"};
     QTest::newRow("empty line") << QByteArrayList{"\n"} << QByteArrayList{"\r\n"};
 }
 
@@ -177,14 +173,17 @@ void TestLineCutter::floodStaysBounded()
     int dropped = 0;
     const QByteArray flood(64 * 1024, 'A');
     for (int i = 0; i < 160; ++i) { // 10 MB without a line end
-        cutter.feed(flood, [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
+        cutter.feed(
+            flood, [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
         QVERIFY(cutter.pendingBytes() <= LineCutter::maxLineBytes);
     }
     QVERIFY(lines.isEmpty());
     // The end of the overlong line (its CR split from its LF) drops it once; the next
     // line arrives whole.
-    cutter.feed("AAA\r", [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
-    cutter.feed("\nT,1,\r\n", [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
+    cutter.feed(
+        "AAA\r", [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
+    cutter.feed(
+        "\nT,1,\r\n", [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
     QCOMPARE(dropped, 1);
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().startsWith("T,1,\r"));
