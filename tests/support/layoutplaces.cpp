@@ -1,6 +1,7 @@
 #include "support/layoutplaces.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -44,6 +45,36 @@ void layOutEveryPage(QTabWidget *tabs)
     }
     tabs->setCurrentIndex(0);
     QCoreApplication::sendPostedEvents();
+}
+
+namespace {
+
+// A control by its name, an unnamed label by its text, anything else by its class.
+QString describe(const QWidget *w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return QStringLiteral("\"%1\"").arg(l->text());
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+} // namespace
+
+QString firstMisplacedChild(const QWidget *container)
+{
+    const auto children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const QWidget *a = children[i];
+        if (!container->rect().contains(a->geometry()))
+            return describe(a) + QStringLiteral(" sticks out of ") + container->objectName();
+        for (qsizetype j = i + 1; j < children.size(); ++j) {
+            const QWidget *b = children[j];
+            if (a->geometry().intersects(b->geometry()))
+                return describe(a) + QStringLiteral(" overlaps ") + describe(b);
+        }
+    }
+    return {};
 }
 
 } // namespace layoutplaces

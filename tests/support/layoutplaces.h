@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QTabWidget;
 class QWidget;
@@ -20,6 +21,9 @@ QRect layoutPlace(const QWidget *w);
 // Brings every page of `tabs` and of the tab controls on them to the front once,
 // so that each gets its size, then goes back to the first pages.
 void layOutEveryPage(QTabWidget *tabs);
+// The first direct child of `container` that sticks out of it or overlaps a sibling,
+// said in a line ("A overlaps B"); empty when every child stands apart inside it.
+QString firstMisplacedChild(const QWidget *container);
 
 } // namespace layoutplaces
 

@@ -336,19 +336,8 @@ void TestMainWindowLayout::controlsStayApartInsideTheirParent()
     QVERIFY(container);
     const auto children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     QVERIFY(!children.isEmpty());
-    const auto label = [](const QWidget *w) {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    };
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        const QWidget *a = children[i];
-        QVERIFY2(container->rect().contains(a->geometry()),
-                 qPrintable(label(a) + QStringLiteral(" sticks out of ") + parent));
-        for (qsizetype j = i + 1; j < children.size(); ++j) {
-            const QWidget *b = children[j];
-            QVERIFY2(!a->geometry().intersects(b->geometry()),
-                     qPrintable(label(a) + QStringLiteral(" overlaps ") + label(b)));
-        }
-    }
+    const QString misplaced = layoutplaces::firstMisplacedChild(container);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
 }
 
 void TestMainWindowLayout::startCaptions_data()
