@@ -1,5 +1,6 @@
 #include "support/toolfixture.h"
 
+#include "ui/connectioncolumn.h"
 #include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/layout/toolstyle.h"
@@ -99,6 +100,13 @@ void ToolFixture::useNetwork(quint16 port, int networkMode, const QString &bmcNu
     controls().setText(QStringLiteral("服务器端口编辑框"), QString::number(port));
     controls().setText(QStringLiteral("BMC编号编辑框"), bmcNumber);
     controls().setSelectedIndex(QStringLiteral("网络模式选择框"), networkMode);
+}
+
+bool ToolFixture::startDirectLink(quint16 port)
+{
+    useNetwork(port, 1);
+    click(QStringLiteral("通信按钮"));
+    return tool().link().isLinkOpen();
 }
 
 void ToolFixture::useSerial(int comIndex)

@@ -33,6 +33,9 @@ public:
     // Points the connection column at bms-sim over TCP (mode 0 remote, 1 direct).
     void useNetwork(quint16 port, int networkMode, const QString &bmcNumber = QStringLiteral("100000000"));
     void useSerial(int comIndex);
+    // Points the connection column at bms-sim in direct network mode and clicks Start;
+    // whether the link is open then.
+    bool startDirectLink(quint16 port);
 
     // Stops the poll timer, for tests that count the answers to their own requests.
     void holdPolling();

@@ -155,9 +155,7 @@ void TestCalibrationWindows::startTool(const QByteArray &marker)
     m_fixture.reset();
     m_fixture = std::make_unique<ToolFixture>(ToolConfig::defaults(), QByteArray(), marker);
     m_fixture->openDebugWindow();
-    m_fixture->useNetwork(m_sim.port(), 1);
-    m_fixture->click(QStringLiteral("通信按钮"));
-    QVERIFY(m_fixture->tool().link().isLinkOpen());
+    QVERIFY(m_fixture->startDirectLink(m_sim.port()));
     m_fixture->holdPolling();
 }
 

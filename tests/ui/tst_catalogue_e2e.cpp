@@ -161,9 +161,7 @@ void TestCatalogueEndToEnd::initTestCase()
 {
     QVERIFY(m_sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     m_fixture = std::make_unique<ToolFixture>();
-    m_fixture->useNetwork(m_sim.port(), 1);
-    m_fixture->click(QStringLiteral("通信按钮"));
-    QVERIFY(m_fixture->tool().link().isLinkOpen());
+    QVERIFY(m_fixture->startDirectLink(m_sim.port()));
     m_fixture->holdPolling();
 
     // The saves need the setting mode, entered the way a user does.

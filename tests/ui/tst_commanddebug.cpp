@@ -63,9 +63,7 @@ void TestCommandDebug::initTestCase()
     QVERIFY(m_sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     m_fixture = std::make_unique<ToolFixture>();
     m_fixture->openDebugWindow();
-    m_fixture->useNetwork(m_sim.port(), 1);
-    m_fixture->click(QStringLiteral("通信按钮"));
-    QVERIFY(m_fixture->tool().link().isLinkOpen());
+    QVERIFY(m_fixture->startDirectLink(m_sim.port()));
     m_fixture->holdPolling();
 }
 

@@ -123,9 +123,7 @@ void TestRequestActions::initTestCase()
     QVERIFY(m_sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     m_fixture = std::make_unique<ToolFixture>();
     m_fixture->openDebugWindow();
-    m_fixture->useNetwork(m_sim.port(), 1);
-    m_fixture->click(QStringLiteral("通信按钮"));
-    QVERIFY(m_fixture->tool().link().isLinkOpen());
+    QVERIFY(m_fixture->startDirectLink(m_sim.port()));
     // Only the tests' own requests go out.
     m_fixture->holdPolling();
 }
