@@ -61,7 +61,8 @@ void CommandDebug::showEcho(const ReplyWords &reply)
     if (static_cast<qint64>(gateway::parseHex(reply.replyId)) != m_state.lastDebugRequestId + 1)
         return;
     m_controls.setText(mw::debugAnswerEdit,
-                       QString::fromLatin1(reply.replyId + ',' + reply.word1 + ',' + reply.word2 + ','));
+                       QString::fromLatin1(reply.replyId.toByteArray() + ',' + reply.word1.toByteArray() + ','
+                                           + reply.word2.toByteArray() + ','));
 }
 
 } // namespace bms

@@ -47,10 +47,8 @@ quint32 valueAt(const ReplyWords &reply, const ValueDigits &at)
     return at.word == 1 ? reply.w1(at.first, at.count) : reply.w2(at.first, at.count);
 }
 
-const CellFrameKind *frameKindOf(const QByteArray &replyId)
+const CellFrameKind *frameKindOf(const HexWord &replyId)
 {
-    if (replyId.size() < 6)
-        return nullptr;
     for (const CellFrameKind &kind : cellFrameKinds) {
         if (kind.k == replyId[5])
             return &kind;
@@ -68,7 +66,7 @@ void CellDetailModel::takeFrame(const ReplyWords &reply)
     BicDetail &d = m_detail;
     switch (kind->shape) {
     case FrameShape::Summary:
-        d.bic = static_cast<quint32>(gateway::parseHex(reply.replyId.right(2)));
+        d.bic = static_cast<quint32>(gateway::parseHex(reply.replyId.last(2)));
         d.cellCount = static_cast<int>(reply.w1(1, 2));
         d.sensorCount = static_cast<int>(reply.w1(3, 2));
         d.balanceBits = static_cast<quint16>(reply.w1(5, 4));

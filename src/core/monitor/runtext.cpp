@@ -50,7 +50,7 @@ QString noReadingText()
     return QStringLiteral("*");
 }
 
-double floatFromHex(const QByteArray &eightDigits)
+double floatFromHex(QByteArrayView eightDigits)
 {
     const auto bits = static_cast<quint32>(gateway::parseHex(eightDigits));
     return std::bit_cast<float>(bits);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -10,7 +11,7 @@ namespace bms {
 namespace runtext {
 
 // The 32-bit pattern of eight hex digits as an IEEE-754 single, widened to double.
-double floatFromHex(const QByteArray &eightDigits);
+double floatFromHex(QByteArrayView eightDigits);
 // A two's-complement byte in two hex digits as decimal text: "FF" gives "-1".
 QString signedByteText(const QByteArray &twoDigits);
 // The low byte of value as a two's-complement number, -128..127.

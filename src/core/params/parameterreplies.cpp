@@ -19,8 +19,8 @@ QString name(const char *utf8)
 // The named digits; a word shorter than them is read as far as it goes.
 QByteArray digitsOf(const ReplyWords &reply, Digits d)
 {
-    const QByteArray &word = d.word == 2 ? reply.word2 : reply.word1;
-    return word.mid(d.first - 1, d.count);
+    const HexWord &word = d.word == 2 ? reply.word2 : reply.word1;
+    return word.toByteArray().mid(d.first - 1, d.count);
 }
 
 // Exact text, '?' standing for any one character; the empty pattern matches anything.
