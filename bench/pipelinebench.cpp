@@ -37,8 +37,8 @@ public:
         qint64 lines = 0;
         m_cutter.feed(
             m_replies,
-            [&](const QByteArray &line) {
-                m_fixture.tool().dispatchReplyLine(line);
+            [&](QByteArrayView line) {
+                m_fixture.tool().dispatchReplyLine(line.toByteArray());
                 ++lines;
             },
             [] {});
@@ -70,8 +70,8 @@ void runBareCutter(benchmark::State &state, const QByteArray &replies)
     for (auto _ : state) {
         cutter.feed(
             replies,
-            [&](const QByteArray &line) {
-                fields += line.split(',').size();
+            [&](QByteArrayView line) {
+                fields += line.toByteArray().split(',').size();
                 ++lines;
             },
             [] {});

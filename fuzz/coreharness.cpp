@@ -37,7 +37,7 @@ void runCoreLineInput(LineCutter::Framing framing, QByteArrayView input)
                "a complete run-information set was not started afresh", input);
     });
 
-    cutIntoLines(framing, setup, input, [&](const QByteArray &line) { dispatcher.dispatchReplyLine(line); });
+    cutIntoLines(framing, setup, input, [&](QByteArrayView line) { dispatcher.dispatchReplyLine(line); });
     const auto &received = dispatcher.runInfoReceived();
     expect(!std::all_of(received.begin(), received.end(), [](bool b) { return b; }),
            "all five run-information frames are marked but no set was reported", input);

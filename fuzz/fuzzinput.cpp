@@ -23,13 +23,13 @@ InputSetup InputSetup::fromByte(quint8 byte, qsizetype inputSize)
 
 namespace {
 
-bool isCutLine(LineCutter::Framing framing, const QByteArray &line)
+bool isCutLine(LineCutter::Framing framing, QByteArrayView line)
 {
     if (line.contains('\0') || line.size() > LineCutter::maxLineBytes + 2)
         return false;
     if (framing == LineCutter::Framing::Relay)
         return line.endsWith('\r');
-    const QByteArray body = line.chopped(2);
+    const QByteArrayView body = line.chopped(2);
     return line.endsWith("\r\n") && !body.contains('\r') && !body.contains('\n');
 }
 
@@ -42,7 +42,7 @@ void cutIntoLines(LineCutter::Framing framing, const InputSetup &setup, QByteArr
     LineCutter cutter(framing);
     // Made once: a handler converted for every chunk would cost an allocation per
     // chunk, and chunks may be a single byte.
-    const LineCutter::LineHandler checkedLine = [&](const QByteArray &line) {
+    const LineCutter::LineHandler checkedLine = [&](QByteArrayView line) {
         expect(isCutLine(framing, line), "the cutter handed over a line of the wrong shape", input);
         onLine(line);
     };

@@ -127,7 +127,7 @@ void runLineInput(LineCutter::Framing framing, QByteArrayView input)
     const InputSetup setup = InputSetup::fromByte(quint8(input[0]), input.size());
     beginInput(setup);
 
-    cutIntoLines(framing, setup, input, [](const QByteArray &line) { tool().dispatchReplyLine(line); });
+    cutIntoLines(framing, setup, input, [](QByteArrayView line) { tool().dispatchReplyLine(line.toByteArray()); });
     finishInput();
     expect(!tool().link().isLinkOpen(), "the link reads as open without a transport", input);
 }

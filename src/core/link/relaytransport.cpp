@@ -38,7 +38,7 @@ void RelayTransport::close()
 void RelayTransport::onReadyRead()
 {
     m_cutter.feed(
-        m_socket->readAll(), [this](const QByteArray &line) { Q_EMIT lineReceived(line); },
+        m_socket->readAll(), [this](QByteArrayView line) { Q_EMIT lineReceived(line.toByteArray()); },
         [this] { Q_EMIT lineDropped(); });
 }
 

@@ -68,7 +68,7 @@ void SerialTransport::close()
 void SerialTransport::onReadyRead()
 {
     m_cutter.feed(
-        m_port->readAll(), [this](const QByteArray &line) { Q_EMIT lineReceived(line); },
+        m_port->readAll(), [this](QByteArrayView line) { Q_EMIT lineReceived(line.toByteArray()); },
         [this] { Q_EMIT lineDropped(); });
 }
 

@@ -43,7 +43,7 @@ bool ReplyDispatcher::isHexWord(QByteArrayView text)
            });
 }
 
-void ReplyDispatcher::dispatchReplyLine(const QByteArray &line)
+void ReplyDispatcher::dispatchReplyLine(QByteArrayView line)
 {
     const LineFields fields(line);
     if (fields[1] != "T")
@@ -88,7 +88,7 @@ void ReplyDispatcher::handleCanReply(QByteArrayView replyId, QByteArrayView word
     // Words go to the decoders as received: values are read with parseHex, which
     // takes either case, while selectors compare as text, so a lower-case selector
     // matches none.
-    const ReplyWords reply{replyId.toByteArray(), word1.toByteArray(), word2.toByteArray()};
+    const ReplyWords reply{HexWord(replyId), HexWord(word1), HexWord(word2)};
     Q_EMIT canReplyReceived(reply);
     routeReply(reply);
     completeRunInfoSet();
@@ -99,8 +99,7 @@ void ReplyDispatcher::routeReply(const ReplyWords &reply)
     const RouteRow *row = findRoute(reply.replyId);
     if (!row)
         return;
-    if (row->test == RouteTest::Prefix5
-        && !(m_cellFrameWanted && m_cellFrameWanted(QByteArrayView(reply.replyId).last(2))))
+    if (row->test == RouteTest::Prefix5 && !(m_cellFrameWanted && m_cellFrameWanted(reply.replyId.last(2))))
         return;
     if (row->runInfoFrame > 0)
         m_runInfoReceived[row->runInfoFrame - 1] = true;

@@ -22,7 +22,7 @@ class ReplyDispatcher : public QObject
 public:
     ReplyDispatcher(RunInfoModel &runInfo, CellDetailModel &cells, QObject *parent = nullptr);
 
-    void dispatchReplyLine(const QByteArray &line);
+    void dispatchReplyLine(QByteArrayView line);
 
     RunInfoModel &runInfo() { return m_runInfo; }
     CellDetailModel &cells() { return m_cells; }

@@ -1,8 +1,49 @@
 #include "core/protocol/linecutter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bms {
+
+namespace {
+
+// Calls `onSegment` with the bytes up to each LF (when there are any), `onLf` at each
+// LF, and `onSegment` with what follows the last LF.
+template<typename OnSegment, typename OnLf>
+void forEachLfSegment(QByteArrayView chunk, OnSegment &&onSegment, OnLf &&onLf)
+{
+    const char *at = chunk.data();
+    const char *const end = at + chunk.size();
+    while (at < end) {
+        const auto *lf = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+        const char *segmentEnd = lf ? lf : end;
+        if (segmentEnd > at)
+            onSegment(QByteArrayView(at, segmentEnd - at));
+        if (!lf)
+            return;
+        onLf();
+        at = lf + 1;
+    }
+}
+
+// Calls `take` with every non-empty run of `bytes` between the bytes equal to `dropped`.
+template<typename Take>
+void forEachRunWithout(QByteArrayView bytes, char dropped, Take &&take)
+{
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    while (at < end) {
+        const auto *found = static_cast<const char *>(std::memchr(at, dropped, size_t(end - at)));
+        const char *runEnd = found ? found : end;
+        if (runEnd > at)
+            take(QByteArrayView(at, runEnd - at));
+        if (!found)
+            return;
+        at = found + 1;
+    }
+}
+
+} // namespace
 
 void LineCutter::clear()
 {
@@ -21,36 +62,35 @@ void LineCutter::feed(QByteArrayView chunk, const LineHandler &onLine, const Ove
 
 void LineCutter::feedRelay(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow)
 {
-    for (const char byte : chunk) {
-        switch (byte) {
-        case '\0':
-            break;
-        case '\n':
-            endRelayLine(onLine, onOverflow);
-            break;
-        default:
-            takeRelayByte(byte);
-        }
-    }
+    forEachLfSegment(
+        chunk,
+        [&](QByteArrayView segment) {
+            forEachRunWithout(segment, '\0', [&](QByteArrayView run) { takeRelayRun(run); });
+        },
+        [&] { endRelayLine(onLine, onOverflow); });
 }
 
 // The CR that may end the line is framing, not content: it still fits when the
 // content has reached the bound. Past the bound the line is being discarded, and only
 // whether the last byte seen was a CR still matters.
-void LineCutter::takeRelayByte(char byte)
+void LineCutter::takeRelayRun(QByteArrayView run)
 {
+    const bool endsWithCr = run.back() == '\r';
     if (m_discarding) {
-        m_discardSawCr = byte == '\r';
+        m_discardSawCr = endsWithCr;
         return;
     }
-    const bool fits = m_lineSize < maxLineBytes || (m_lineSize == maxLineBytes && byte == '\r');
+    // -1 while the CR just past the bound is held.
+    const qsizetype room = maxLineBytes - m_lineSize;
+    const bool fits = run.size() <= room || (room >= 0 && run.size() == room + 1 && endsWithCr);
     if (!fits) {
         m_discarding = true;
-        m_discardSawCr = byte == '\r';
+        m_discardSawCr = endsWithCr;
         m_lineSize = 0;
         return;
     }
-    m_line[m_lineSize++] = byte;
+    std::memcpy(m_line.data() + m_lineSize, run.data(), size_t(run.size()));
+    m_lineSize += run.size();
 }
 
 // A LF ends the line when a CR came just before it; a LF without its CR is part of
@@ -66,7 +106,7 @@ void LineCutter::endRelayLine(const LineHandler &onLine, const OverflowHandler &
         return;
     }
     if (lineEndsWithCr()) {
-        onLine(takeLine({}));
+        handOverLine({}, onLine);
         return;
     }
     m_line[m_lineSize++] = '\n';
@@ -81,30 +121,25 @@ void LineCutter::startDiscarding()
     m_lineSize = 0;
 }
 
-QByteArray LineCutter::takeLine(QByteArrayView lineEnd)
+// The size is reset before the handler runs, so that the cutter is in a sound state
+// whatever the handler does.
+void LineCutter::handOverLine(QByteArrayView lineEnd, const LineHandler &onLine)
 {
-    QByteArray line(m_lineSize + lineEnd.size(), Qt::Uninitialized);
-    char *end = std::copy(m_line.begin(), m_line.begin() + m_lineSize, line.data());
-    std::copy(lineEnd.begin(), lineEnd.end(), end);
+    std::copy(lineEnd.begin(), lineEnd.end(), m_line.begin() + m_lineSize);
+    const QByteArrayView line(m_line.data(), m_lineSize + lineEnd.size());
     m_lineSize = 0;
-    return line;
+    onLine(line);
 }
 
 // CR and zero bytes are dropped; past the bound the rest of the line is discarded.
 void LineCutter::feedSerial(QByteArrayView chunk, const LineHandler &onLine, const OverflowHandler &onOverflow)
 {
-    for (const char byte : chunk) {
-        switch (byte) {
-        case '\r':
-        case '\0':
-            break;
-        case '\n':
-            endSerialLine(onLine, onOverflow);
-            break;
-        default:
-            takeSerialByte(byte);
-        }
-    }
+    const auto takeWithoutZeros = [&](QByteArrayView part) {
+        forEachRunWithout(part, '\0', [&](QByteArrayView run) { takeSerialRun(run); });
+    };
+    forEachLfSegment(
+        chunk, [&](QByteArrayView segment) { forEachRunWithout(segment, '\r', takeWithoutZeros); },
+        [&] { endSerialLine(onLine, onOverflow); });
 }
 
 void LineCutter::endSerialLine(const LineHandler &onLine, const OverflowHandler &onOverflow)
@@ -113,18 +148,20 @@ void LineCutter::endSerialLine(const LineHandler &onLine, const OverflowHandler 
         m_discarding = false;
         onOverflow();
     } else {
-        onLine(takeLine("\r\n"));
+        handOverLine("\r\n", onLine);
     }
 }
 
-void LineCutter::takeSerialByte(char byte)
+void LineCutter::takeSerialRun(QByteArrayView run)
 {
     if (m_discarding)
         return;
-    if (m_lineSize < maxLineBytes)
-        m_line[m_lineSize++] = byte;
-    else
+    if (run.size() <= maxLineBytes - m_lineSize) {
+        std::memcpy(m_line.data() + m_lineSize, run.data(), size_t(run.size()));
+        m_lineSize += run.size();
+    } else {
         startDiscarding();
+    }
 }
 
 } // namespace bms

@@ -17,7 +17,7 @@ Cut cutChunks(LineCutter::Framing framing, const QByteArrayList &chunks)
     Cut cut;
     for (const QByteArray &chunk : chunks) {
         cutter.feed(
-            chunk, [&](const QByteArray &line) { cut.lines << line; }, [&] { ++cut.dropped; });
+            chunk, [&](QByteArrayView line) { cut.lines << line.toByteArray(); }, [&] { ++cut.dropped; });
     }
     return cut;
 }
@@ -174,16 +174,16 @@ void TestLineCutter::floodStaysBounded()
     const QByteArray flood(64 * 1024, 'A');
     for (int i = 0; i < 160; ++i) { // 10 MB without a line end
         cutter.feed(
-            flood, [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
+            flood, [&](QByteArrayView l) { lines << l.toByteArray(); }, [&] { ++dropped; });
         QVERIFY(cutter.pendingBytes() <= LineCutter::maxLineBytes);
     }
     QVERIFY(lines.isEmpty());
     // The end of the overlong line (its CR split from its LF) drops it once; the next
     // line arrives whole.
     cutter.feed(
-        "AAA\r", [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
+        "AAA\r", [&](QByteArrayView l) { lines << l.toByteArray(); }, [&] { ++dropped; });
     cutter.feed(
-        "\nT,1,\r\n", [&](const QByteArray &l) { lines << l; }, [&] { ++dropped; });
+        "\nT,1,\r\n", [&](QByteArrayView l) { lines << l.toByteArray(); }, [&] { ++dropped; });
     QCOMPARE(dropped, 1);
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().startsWith("T,1,\r"));
