@@ -17,7 +17,10 @@ InputSetup InputSetup::fromByte(quint8 byte, qsizetype inputSize)
     setup.selectedBic = 1 + ((byte >> 2) & 0x03);
     setup.debugWindowOpen = (byte & 0x10) && inputSize <= debugWindowInputLimit;
     const int chunkCode = byte >> 5;
-    setup.chunkBytes = chunkCode * chunkCode * chunkCode;
+    if (chunkCode > 0) {
+        const qsizetype fewestBytes = (inputSize - 1 + maxChunks - 1) / maxChunks;
+        setup.chunkBytes = qMax<qsizetype>(chunkCode * chunkCode * chunkCode, fewestBytes);
+    }
     return setup;
 }
 

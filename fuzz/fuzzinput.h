@@ -17,7 +17,10 @@ namespace fuzzharness {
 //   bit 4      the debug window open, for inputs up to debugWindowInputLimit bytes
 //              (each logged line re-lays out the whole log area, which on long
 //              inputs would slow the fuzzer to a few inputs per second)
-//   bits 5-7   chunk size: 0 = all bytes in one chunk, n = chunks of n * n * n bytes
+//   bits 5-7   chunk size: 0 = all bytes in one chunk, n = chunks of n * n * n bytes,
+//              but never more than maxChunks chunks (a line split at every byte is
+//              as well tried on a short input, and on a long one the calls per
+//              chunk, not the tool, would take the fuzzer's time)
 // fuzz/make-corpus lists the setups its seeds use.
 struct InputSetup {
     bool chinese = false;
@@ -30,6 +33,7 @@ struct InputSetup {
 };
 
 inline constexpr qsizetype debugWindowInputLimit = 1024;
+inline constexpr qsizetype maxChunks = 512;
 
 // The input after its setup byte cut by the framing, chunk by chunk as the setup says,
 // each line handed to `onLine`. Checks what the cutter promises: every line has the
