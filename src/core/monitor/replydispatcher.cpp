@@ -38,9 +38,8 @@ struct ReplyDispatcher::LineFields {
 
 bool ReplyDispatcher::isHexWord(QByteArrayView text)
 {
-    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-           });
+    return text.size() == 8
+           && std::all_of(text.begin(), text.end(), [](char c) { return gateway::hexDigitValue(c) >= 0; });
 }
 
 void ReplyDispatcher::dispatchReplyLine(QByteArrayView line)

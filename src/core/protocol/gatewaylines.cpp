@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 
 namespace bms {
 
@@ -40,22 +41,38 @@ QByteArray hex8(const QString &text)
     return QByteArray::number(value, 16).toUpper().rightJustified(8, '0');
 }
 
+namespace {
+
+// Every received word goes through here: a table, not three range tests per byte.
+constexpr std::array<qint8, 256> hexDigitValues = [] {
+    std::array<qint8, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = qint8(i);
+    for (int i = 0; i < 6; ++i) {
+        values['A' + i] = qint8(10 + i);
+        values['a' + i] = qint8(10 + i);
+    }
+    return values;
+}();
+
+} // namespace
+
+int hexDigitValue(char c)
+{
+    return hexDigitValues[static_cast<unsigned char>(c)];
+}
+
 quint64 parseHex(QByteArrayView text)
 {
     if (text.size() > 8)
         return 0;
     quint64 value = 0;
     for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
+        const int digit = hexDigitValue(c);
+        if (digit < 0)
             return 0;
-        value = value * 16 + digit;
+        value = value * 16 + quint64(digit);
     }
     return value;
 }

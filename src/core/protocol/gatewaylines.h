@@ -25,6 +25,9 @@ QByteArray hex8(const QString &text);
 // hold are ignored. Used where a decimal text field is taken "as for hex8".
 qint64 leadingInteger(const QString &text);
 
+// The value of one hex digit in either case, or -1 for any other byte.
+int hexDigitValue(char c);
+
 // Hex digits (either case, at most eight) as an unsigned value; an over-long or
 // non-hex text gives 0, the empty text gives 0.
 quint64 parseHex(QByteArrayView text);
