@@ -57,10 +57,8 @@ void cutIntoLines(LineCutter::Framing framing, const InputSetup &setup, QByteArr
     }
 }
 
-void expect(bool holds, const char *what, QByteArrayView input)
+void fail(const char *what, QByteArrayView input)
 {
-    if (holds)
-        return;
     std::fprintf(stderr, "bms-fuzz: %s\ninput (%lld bytes): %s\n", what, static_cast<long long>(input.size()),
                  input.toByteArray().toHex().left(400).constData());
     std::abort();

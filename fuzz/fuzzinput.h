@@ -41,8 +41,16 @@ inline constexpr qsizetype maxChunks = 512;
 void cutIntoLines(LineCutter::Framing framing, const InputSetup &setup, QByteArrayView input,
                   const LineCutter::LineHandler &onLine);
 
-// Stops the fuzzer with a message when a property that must hold does not.
-void expect(bool holds, const char *what, QByteArrayView input);
+// Stops the fuzzer with a message and the input.
+[[noreturn]] void fail(const char *what, QByteArrayView input);
+
+// Stops the fuzzer when a property that must hold does not. Inline: it runs for every
+// chunk and every line.
+inline void expect(bool holds, const char *what, QByteArrayView input)
+{
+    if (!holds)
+        fail(what, input);
+}
 
 } // namespace fuzzharness
 
