@@ -41,9 +41,12 @@ constexpr int setReference = 0x00;
 constexpr int calibrateOneCell = 0x01;
 constexpr int resetChargingFault = 0x00;
 
-bool isBicConfigurationRequest(quint32 id) { return (id & 0xFFFFF000u) == 0x09A02000u; }
+bool isBicConfigurationRequest(quint32 id)
+{
+    return (id & 0xFFFFF000u) == 0x09A02000u;
+}
 
-}  // namespace
+} // namespace
 
 // clang-format off
 const BmcModel::FixedRequest BmcModel::fixedRequests[] = {
@@ -139,18 +142,18 @@ const BmcModel::FactoryItem BmcModel::factoryItems[] = {
 // clang-format on
 
 BmcModel::BmcModel(const BmcSetup &setup)
-    : bics_(deterministicBics(setup.bicCount)), settingModeAlways_(setup.settingModeAlways),
-      factoryMarker_(setup.factoryMarker)
+    : m_bics(deterministicBics(setup.bicCount)), m_settingModeAlways(setup.settingModeAlways),
+      m_factoryMarker(setup.factoryMarker)
 {
-    pack_.faultBits = setup.faultBits;
-    pack_.warningBits = setup.warningBits;
-    parameters_.set(*ParameterStore::row(bicCountId), setup.bicCount);
+    m_pack.faultBits = setup.faultBits;
+    m_pack.warningBits = setup.warningBits;
+    m_parameters.set(*ParameterStore::row(bicCountId), setup.bicCount);
     for (const ParameterRow &row : ParameterStore::rows())
         if (row.bicField)
-            for (BicValues &bic : bics_)
+            for (BicValues &bic : m_bics)
                 bic.*row.bicField = int(row.defaultValue);
     if (setup.profile == Profile::Lively)
-        drift_.emplace(pack_, bics_, setup.livelySeed);
+        m_drift.emplace(m_pack, m_bics, setup.livelySeed);
 }
 
 QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2)
@@ -166,7 +169,7 @@ QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView
     for (const RequestFamily &entry : requestFamilies)
         if (entry.idWithoutLowByte == (*id & ~0xFFu))
             return (this->*entry.answer)({*id, *w1, *w2, entry.storedAs ? entry.storedAs : entry.idWithoutLowByte});
-    if (factoryMarker_ && *factoryMarker_ == (*id >> 8))
+    if (m_factoryMarker && *m_factoryMarker == (*id >> 8))
         return answerFactoryCalibration({*id, *w1, *w2, 0});
     return {};
 }
@@ -179,7 +182,7 @@ QList<CanFrame> BmcModel::answerPoll()
 
 PackValues BmcModel::measuredPack() const
 {
-    PackValues measured = pack_;
+    PackValues measured = m_pack;
     measured.packCurrent = float(measured.packCurrent * rangeGain(totalCurrentRangeId));
     measured.packVoltage = float(measured.packVoltage * rangeGain(totalVoltageRangeId));
     measured.dcPortCurrent = float(measured.dcPortCurrent * rangeGain(dcPortCurrentRangeId));
@@ -190,7 +193,7 @@ PackValues BmcModel::measuredPack() const
 double BmcModel::rangeGain(quint32 rangeId) const
 {
     const ParameterRow *row = ParameterStore::row(rangeId);
-    return row ? parameters_.value(*row) / row->defaultValue : 1.0;
+    return row ? m_parameters.value(*row) / row->defaultValue : 1.0;
 }
 
 // The tool asks for the BIC count on every poll tick until it knows it, so the run
@@ -202,25 +205,25 @@ QList<CanFrame> BmcModel::answerBicCountAndRunInformation(const Request &request
 
 QList<CanFrame> BmcModel::answerFirmwareVersion(const Request &request)
 {
-    return {withReplyId(request, firmwareVersionWords(pack_.firmwareVersion))};
+    return {withReplyId(request, firmwareVersionWords(m_pack.firmwareVersion))};
 }
 
 QList<CanFrame> BmcModel::answerExtremePositions(const Request &request)
 {
-    return {withReplyId(request, extremePositionWords(findExtremePositions(bics_)))};
+    return {withReplyId(request, extremePositionWords(findExtremePositions(m_bics)))};
 }
 
 QList<CanFrame> BmcModel::answerExtremeBoards(const Request &request)
 {
-    return {withReplyId(request, extremeBoardWords(findExtremePositions(bics_)))};
+    return {withReplyId(request, extremeBoardWords(findExtremePositions(m_bics)))};
 }
 
 // What is left of the rated energy at the present state of charge.
 QList<CanFrame> BmcModel::answerRemainingEnergy(const Request &request)
 {
-    const double ratedKwh = parameters_.value(packFamilyId, ratedCapacitySelector)
-                          * parameters_.value(packFamilyId, ratedVoltageSelector) / 1000.0;
-    const double kwh = ratedKwh * pack_.stateOfChargeTenths / 1000.0;
+    const double ratedKwh = m_parameters.value(packFamilyId, ratedCapacitySelector)
+                            * m_parameters.value(packFamilyId, ratedVoltageSelector) / 1000.0;
+    const double kwh = ratedKwh * m_pack.stateOfChargeTenths / 1000.0;
     return {withReplyId(request, {{}, floatHex(float(kwh)), unusedWord()})};
 }
 
@@ -229,7 +232,7 @@ QList<CanFrame> BmcModel::answerSettingModeCommand(const Request &request)
 {
     const int command = dataByte(request.word1, 1);
     if (command == enterSettingMode)
-        settingMode_ = true;
+        m_settingMode = true;
     else if (command != retryStart)
         return {};
     return {withReplyId(request, commandDoneWords(command))};
@@ -263,7 +266,7 @@ QList<CanFrame> BmcModel::answerRecordClear(const Request &request)
     const ParameterRow *row = ParameterStore::row(request.storedAs);
     if (!row)
         return {};
-    parameters_.set(*row, 0);
+    m_parameters.set(*row, 0);
     return {withReplyId(request, saveAnswerWords(*row, true))};
 }
 
@@ -278,7 +281,7 @@ QList<CanFrame> BmcModel::answerRangeCalibration(const Request &request)
     case setFullRange:
         return answerSave(request, *row, nullptr, word2);
     case stepRange:
-        return answerSave(request, *row, nullptr, float(parameters_.value(*row)) * word2);
+        return answerSave(request, *row, nullptr, float(m_parameters.value(*row)) * word2);
     default:
         return {};
     }
@@ -292,7 +295,7 @@ QList<CanFrame> BmcModel::answerZeroCalibration(const Request &request)
         return {};
     switch (dataByte(request.word1, 1)) {
     case automaticZero:
-        return answerSave(request, *row, nullptr, pack_.restingSensorCounts);
+        return answerSave(request, *row, nullptr, m_pack.restingSensorCounts);
     case manualZero:
         return answerSave(request, *row, nullptr, word16At(request.word1, 2));
     default:
@@ -317,7 +320,7 @@ QList<CanFrame> BmcModel::answerBicCalibration(const Request &request)
     case calibrateOneCell: {
         const int cell = dataByte(request.word1, 4);
         const bool accepted = mayChange(*row) && cell < std::min(bic->cellCount, maxCellsPerBic)
-                           && accepts(calibratedCellMillivolts, millivolts);
+                              && accepts(calibratedCellMillivolts, millivolts);
         if (accepted)
             bic->cellMillivolts[cell] = millivolts;
         return {withReplyId(request, saveAnswerWords(*row, accepted))};
@@ -329,13 +332,13 @@ QList<CanFrame> BmcModel::answerBicCalibration(const Request &request)
 
 QList<CanFrame> BmcModel::answerSocketTemperatures(const Request &request)
 {
-    const int sensors = int(parameters_.value(chargingBasicsId, socketSensorsSelector));
-    return {withReplyId(request, socketTemperatureWords(sensors, pack_.socketCelsius))};
+    const int sensors = int(m_parameters.value(chargingBasicsId, socketSensorsSelector));
+    return {withReplyId(request, socketTemperatureWords(sensors, m_pack.socketCelsius))};
 }
 
 QList<CanFrame> BmcModel::answerDcPortCurrent(const Request &request)
 {
-    const int source = int(parameters_.value(chargingBasicsId, currentSourceSelector));
+    const int source = int(m_parameters.value(chargingBasicsId, currentSourceSelector));
     return {withReplyId(request, dcPortCurrentWords(source, measuredPack().dcPortCurrent))};
 }
 
@@ -352,7 +355,7 @@ QList<CanFrame> BmcModel::answerCellRead(const Request &request)
     if (bicIndex < 1 || bicIndex > answeringBicCount())
         return {};
     advanceOnePoll();
-    return cellFrames(bicIndex, bics_[bicIndex - 1]);
+    return cellFrames(bicIndex, m_bics[bicIndex - 1]);
 }
 
 // Factory calibration needs no setting mode: the marker is its guard. A value the BMC
@@ -374,19 +377,25 @@ bool BmcModel::writeBmcNumber(const Request &request)
 {
     if (!accepts(bmcNumbers, request.word1))
         return false;
-    calibratedBmcNumber_ = request.word1;
+    m_calibratedBmcNumber = request.word1;
     return true;
 }
 
 bool BmcModel::writeWorkingTime(const Request &request)
 {
-    parameters_.set(*ParameterStore::row(totalRunTimeId), request.word1);
+    m_parameters.set(*ParameterStore::row(totalRunTimeId), request.word1);
     return true;
 }
 
-bool BmcModel::writeChargedEnergy(const Request &request) { return writeEnergy(totalChargedEnergyId, request); }
+bool BmcModel::writeChargedEnergy(const Request &request)
+{
+    return writeEnergy(totalChargedEnergyId, request);
+}
 
-bool BmcModel::writeDischargedEnergy(const Request &request) { return writeEnergy(totalDischargedEnergyId, request); }
+bool BmcModel::writeDischargedEnergy(const Request &request)
+{
+    return writeEnergy(totalDischargedEnergyId, request);
+}
 
 // The same layout as the record's read answer: whole kWh, then thousandths of a kWh.
 bool BmcModel::writeEnergy(quint32 recordId, const Request &request)
@@ -394,7 +403,7 @@ bool BmcModel::writeEnergy(quint32 recordId, const Request &request)
     const float thousandths = std::bit_cast<float>(request.word2);
     if (!std::isfinite(thousandths) || thousandths < 0)
         return false;
-    parameters_.set(*ParameterStore::row(recordId), request.word1 + thousandths / 1000.0);
+    m_parameters.set(*ParameterStore::row(recordId), request.word1 + thousandths / 1000.0);
     return true;
 }
 
@@ -409,21 +418,27 @@ QList<CanFrame> BmcModel::answerSave(const Request &request, const ParameterRow 
     return {withReplyId(request, saveAnswerWords(row, accepted))};
 }
 
-bool BmcModel::mayChange(const ParameterRow &row) const { return !row.needsSettingMode || inSettingMode(); }
+bool BmcModel::mayChange(const ParameterRow &row) const
+{
+    return !row.needsSettingMode || inSettingMode();
+}
 
 // The low byte of the request ID names the BIC; 00 (no address) reaches BIC 1.
 BicValues *BmcModel::addressedBic(const Request &request)
 {
     const int index = std::max(1, int(request.id & 0xFFu));
-    return index <= answeringBicCount() ? &bics_[index - 1] : nullptr;
+    return index <= answeringBicCount() ? &m_bics[index - 1] : nullptr;
 }
 
 // Only the installed BICs that are there answer.
-int BmcModel::answeringBicCount() const { return std::min(int(parameters_.value(bicCountId)), bicCount()); }
+int BmcModel::answeringBicCount() const
+{
+    return std::min(int(m_parameters.value(bicCountId)), bicCount());
+}
 
 double BmcModel::storedValue(const ParameterRow &row, const BicValues *bic) const
 {
-    return bic ? bic->*row.bicField : parameters_.value(row);
+    return bic ? bic->*row.bicField : m_parameters.value(row);
 }
 
 void BmcModel::store(const ParameterRow &row, BicValues *bic, double value)
@@ -431,7 +446,7 @@ void BmcModel::store(const ParameterRow &row, BicValues *bic, double value)
     if (bic)
         bic->*row.bicField = int(value);
     else
-        parameters_.set(row, value);
+        m_parameters.set(row, value);
 }
 
 CanFrame BmcModel::withReplyId(const Request &request, CanFrame words)
@@ -442,8 +457,8 @@ CanFrame BmcModel::withReplyId(const Request &request, CanFrame words)
 
 void BmcModel::advanceOnePoll()
 {
-    if (drift_)
-        drift_->step(pack_, bics_);
+    if (m_drift)
+        m_drift->step(m_pack, m_bics);
 }
 
-}  // namespace bmssim
+} // namespace bmssim

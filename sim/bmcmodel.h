@@ -23,7 +23,7 @@ struct BmcSetup {
     quint8 faultBits = 0;
     quint8 warningBits = 0;
     quint32 livelySeed = 1;
-    bool settingModeAlways = false;  // as if the BMC's setting button were held down
+    bool settingModeAlways = false; // as if the BMC's setting button were held down
     // The first six digits of the factory calibration request IDs this BMC accepts
     // (the installation's factory marker); none: factory calibration is not answered.
     std::optional<quint32> factoryMarker = std::nullopt;
@@ -44,32 +44,32 @@ public:
 
     // Setting mode, entered by the setting-mode command, lasts until the connection
     // that entered it ends; a new connection finds the BMC out of it.
-    void beginConnection() { settingMode_ = false; }
-    bool inSettingMode() const { return settingModeAlways_ || settingMode_; }
+    void beginConnection() { m_settingMode = false; }
+    bool inSettingMode() const { return m_settingModeAlways || m_settingMode; }
 
     // A measured cell voltage a BIC takes for a calibration.
-    static constexpr Range calibratedCellMillivolts {1, 5000};
+    static constexpr Range calibratedCellMillivolts{1, 5000};
     // The BMC numbers a factory calibration may write: nine decimal digits.
-    static constexpr Range bmcNumbers {100000000, 999999999};
+    static constexpr Range bmcNumbers{100000000, 999999999};
 
     // The BMC number a factory calibration wrote; every line sent carries it from then on.
-    std::optional<quint32> calibratedBmcNumber() const { return calibratedBmcNumber_; }
+    std::optional<quint32> calibratedBmcNumber() const { return m_calibratedBmcNumber; }
 
     // What the BMC measures: the pack's values as its measurement ranges read them, so
     // that a range calibration shows in what it reports.
     PackValues measuredPack() const;
 
-    int bicCount() const { return int(bics_.size()); }
-    const PackValues &pack() const { return pack_; }
-    const std::vector<BicValues> &bics() const { return bics_; }
-    const ParameterStore &parameters() const { return parameters_; }
+    int bicCount() const { return int(m_bics.size()); }
+    const PackValues &pack() const { return m_pack; }
+    const std::vector<BicValues> &bics() const { return m_bics; }
+    const ParameterStore &parameters() const { return m_parameters; }
 
 private:
     struct Request {
         quint32 id;
         quint32 word1;
         quint32 word2;
-        quint32 storedAs;  // the read ID of the store rows the request reads or writes
+        quint32 storedAs; // the read ID of the store rows the request reads or writes
     };
     using Answer = QList<CanFrame> (BmcModel::*)(const Request &);
 
@@ -130,14 +130,14 @@ private:
     static CanFrame withReplyId(const Request &request, CanFrame words);
     void advanceOnePoll();
 
-    PackValues pack_;
-    std::vector<BicValues> bics_;
-    ParameterStore parameters_;
-    std::optional<LivelyDrift> drift_;
-    bool settingModeAlways_ = false;
-    bool settingMode_ = false;
-    std::optional<quint32> factoryMarker_;
-    std::optional<quint32> calibratedBmcNumber_;
+    PackValues m_pack;
+    std::vector<BicValues> m_bics;
+    ParameterStore m_parameters;
+    std::optional<LivelyDrift> m_drift;
+    bool m_settingModeAlways = false;
+    bool m_settingMode = false;
+    std::optional<quint32> m_factoryMarker;
+    std::optional<quint32> m_calibratedBmcNumber;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

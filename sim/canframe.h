@@ -14,4 +14,4 @@ struct CanFrame {
     friend bool operator==(const CanFrame &, const CanFrame &) = default;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -14,15 +14,15 @@ const FarSideSession::LineRule FarSideSession::lineRules[] = {
 // clang-format on
 
 FarSideSession::FarSideSession(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account)
-    : setup_(setup), bmc_(bmc), account_(account)
+    : m_setup(setup), m_bmc(bmc), m_account(account)
 {
-    bmc_.beginConnection();
+    m_bmc.beginConnection();
 }
 
 QByteArray FarSideSession::currentBmc() const
 {
-    const std::optional<quint32> calibrated = bmc_.calibratedBmcNumber();
-    return calibrated ? bmcField(*calibrated) : setup_.bmc;
+    const std::optional<quint32> calibrated = m_bmc.calibratedBmcNumber();
+    return calibrated ? bmcField(*calibrated) : m_setup.bmc;
 }
 
 QList<QByteArray> FarSideSession::answer(QByteArrayView line)
@@ -50,15 +50,15 @@ bool FarSideSession::ruleApplies(const LineRule &rule) const
 {
     if (!isRelay())
         return !rule.relayOnly;
-    return !rule.needsRelayLogin || loggedIn_;
+    return !rule.needsRelayLogin || m_loggedIn;
 }
 
 // The relay asks for the password once per connection, right after the first line.
 void FarSideSession::askForPasswordOnce(QList<QByteArray> &out)
 {
-    if (passwordRequested_)
+    if (m_passwordRequested)
         return;
-    passwordRequested_ = true;
+    m_passwordRequested = true;
     out.append(passwordRequestLine(currentBmc()));
 }
 
@@ -70,30 +70,30 @@ void FarSideSession::answerHello(const GatewayLine &, QList<QByteArray> &out)
 void FarSideSession::answerLogin(const GatewayLine &line, QList<QByteArray> &out)
 {
     const auto password = decodePasswordWords(line.fields);
-    const bool accepted = password && !setup_.rejectEveryLogin && account_.accepts(*password);
-    loggedIn_ = accepted;
+    const bool accepted = password && !m_setup.rejectEveryLogin && m_account.accepts(*password);
+    m_loggedIn = accepted;
     out.append(loginResultLine(currentBmc(), accepted));
 }
 
 void FarSideSession::answerPasswordChange(const GatewayLine &line, QList<QByteArray> &out)
 {
     const auto password = decodePasswordWords(line.fields);
-    const bool done = password && loggedIn_;
+    const bool done = password && m_loggedIn;
     if (done)
-        account_.change(*password);
+        m_account.change(*password);
     out.append(passwordChangeResultLine(currentBmc(), done));
 }
 
 void FarSideSession::answerPoll(const GatewayLine &, QList<QByteArray> &out)
 {
-    appendCanReplies(bmc_.answerPoll(), out);
+    appendCanReplies(m_bmc.answerPoll(), out);
 }
 
 void FarSideSession::answerCanRequest(const GatewayLine &line, QList<QByteArray> &out)
 {
     if (line.fields.size() < 3)
         return;
-    appendCanReplies(bmc_.answerRequest(line.fields[0], line.fields[1], line.fields[2]), out);
+    appendCanReplies(m_bmc.answerRequest(line.fields[0], line.fields[1], line.fields[2]), out);
 }
 
 void FarSideSession::appendCanReplies(const QList<CanFrame> &frames, QList<QByteArray> &out) const
@@ -102,4 +102,4 @@ void FarSideSession::appendCanReplies(const QList<CanFrame> &frames, QList<QByte
         out.append(canReplyLine(currentBmc(), frame));
 }
 
-}  // namespace bmssim
+} // namespace bmssim

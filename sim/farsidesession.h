@@ -15,18 +15,18 @@ enum class LinkMode { Relay, Direct, Serial };
 class RelayAccount
 {
 public:
-    explicit RelayAccount(QByteArray password) : password_(std::move(password)) {}
+    explicit RelayAccount(QByteArray password) : m_password(std::move(password)) {}
 
-    bool accepts(const QByteArray &password) const { return password == password_; }
-    void change(QByteArray password) { password_ = std::move(password); }
+    bool accepts(const QByteArray &password) const { return password == m_password; }
+    void change(QByteArray password) { m_password = std::move(password); }
 
 private:
-    QByteArray password_;
+    QByteArray m_password;
 };
 
 struct SessionSetup {
     LinkMode mode = LinkMode::Relay;
-    QByteArray bmc = "05F5E100";  // field 2 of every line sent
+    QByteArray bmc = "05F5E100"; // field 2 of every line sent
     bool rejectEveryLogin = false;
 };
 
@@ -41,14 +41,14 @@ public:
     // The lines (without CR LF) that answer one received line, to be sent together.
     QList<QByteArray> answer(QByteArrayView line);
 
-    bool loggedIn() const { return loggedIn_; }
+    bool loggedIn() const { return m_loggedIn; }
 
 private:
     using Handler = void (FarSideSession::*)(const GatewayLine &, QList<QByteArray> &);
     struct LineRule {
         const char *type;
-        bool relayOnly;        // ignored in direct and serial mode
-        bool needsRelayLogin;  // in relay mode, ignored until the login succeeded
+        bool relayOnly;       // ignored in direct and serial mode
+        bool needsRelayLogin; // in relay mode, ignored until the login succeeded
         Handler handle;
     };
     static const LineRule lineRules[];
@@ -63,15 +63,15 @@ private:
     bool ruleApplies(const LineRule &rule) const;
     void askForPasswordOnce(QList<QByteArray> &out);
     void appendCanReplies(const QList<CanFrame> &frames, QList<QByteArray> &out) const;
-    bool isRelay() const { return setup_.mode == LinkMode::Relay; }
+    bool isRelay() const { return m_setup.mode == LinkMode::Relay; }
     // Field 2 of the lines sent: the BMC's number, as a factory calibration left it.
     QByteArray currentBmc() const;
 
-    SessionSetup setup_;
-    BmcModel &bmc_;
-    RelayAccount &account_;
-    bool passwordRequested_ = false;
-    bool loggedIn_ = false;
+    SessionSetup m_setup;
+    BmcModel &m_bmc;
+    RelayAccount &m_account;
+    bool m_passwordRequested = false;
+    bool m_loggedIn = false;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

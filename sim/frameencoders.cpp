@@ -21,18 +21,42 @@ QByteArray sensorPairWord(int first, int second)
     return signedByteHex(first) + unusedByte + signedByteHex(second) + unusedByte;
 }
 
-QByteArray cellPairWord(int first, int second) { return hexWord16(first) + hexWord16(second); }
+QByteArray cellPairWord(int first, int second)
+{
+    return hexWord16(first) + hexWord16(second);
+}
 
-int clamp16(int value) { return std::clamp(value, 0, 0xFFFF); }
+int clamp16(int value)
+{
+    return std::clamp(value, 0, 0xFFFF);
+}
 
-}  // namespace
+} // namespace
 
-QByteArray hexByte(int value) { return upperHex(quint32(value) & 0xFFu, 2); }
-QByteArray hexWord16(int value) { return upperHex(quint32(value) & 0xFFFFu, 4); }
-QByteArray hexWord32(quint32 value) { return upperHex(value, 8); }
-QByteArray signedByteHex(int celsius) { return hexByte(std::clamp(celsius, -128, 127)); }
-QByteArray floatHex(float value) { return hexWord32(std::bit_cast<quint32>(value)); }
-QByteArray unusedWord() { return QByteArrayLiteral("FFFFFFFF"); }
+QByteArray hexByte(int value)
+{
+    return upperHex(quint32(value) & 0xFFu, 2);
+}
+QByteArray hexWord16(int value)
+{
+    return upperHex(quint32(value) & 0xFFFFu, 4);
+}
+QByteArray hexWord32(quint32 value)
+{
+    return upperHex(value, 8);
+}
+QByteArray signedByteHex(int celsius)
+{
+    return hexByte(std::clamp(celsius, -128, 127));
+}
+QByteArray floatHex(float value)
+{
+    return hexWord32(std::bit_cast<quint32>(value));
+}
+QByteArray unusedWord()
+{
+    return QByteArrayLiteral("FFFFFFFF");
+}
 
 // 09A10001: w1 1-8 current limit (float, A), w2 1-8 voltage (float, V).
 CanFrame chargeAcceptanceFrame(const PackValues &pack)
@@ -68,7 +92,7 @@ CanFrame chargeStateFrame(const PackValues &pack)
 CanFrame statusFrame(const PackValues &pack)
 {
     const int timeWord = (pack.estimateCharging ? 0x8000 : 0) | (pack.estimateValid ? 0x4000 : 0)
-                       | (pack.estimateMinutes & 0x3FFF);
+                         | (pack.estimateMinutes & 0x3FFF);
     const int supplyByte = std::clamp(pack.supplyDecivolts - 65, 0, 0xFF);
     return {"09A10005",
             hexByte(pack.faultBits) + hexByte(pack.warningBits) + signedByteHex(pack.bmcCelsius)
@@ -128,7 +152,10 @@ ExtremePositions findExtremePositions(const std::vector<BicValues> &bics)
     return where;
 }
 
-CanFrame commandDoneWords(int selector) { return {{}, hexByte(selector) + "AAFFFF", unusedWord()}; }
+CanFrame commandDoneWords(int selector)
+{
+    return {{}, hexByte(selector) + "AAFFFF", unusedWord()};
+}
 
 CanFrame socketTemperatureWords(int sensorCount, const std::array<int, 2> &celsius)
 {
@@ -144,7 +171,10 @@ CanFrame dcPortCurrentWords(int currentSource, float current)
 }
 
 // w1 1-8 the version as an unsigned 32-bit number.
-CanFrame firmwareVersionWords(quint32 version) { return {{}, hexWord32(version), unusedWord()}; }
+CanFrame firmwareVersionWords(quint32 version)
+{
+    return {{}, hexWord32(version), unusedWord()};
+}
 
 // w1: BIC and cell of the highest, then of the lowest cell voltage;
 // w2: BIC and sensor of the highest, then of the lowest temperature; one byte each.
@@ -189,4 +219,4 @@ QList<CanFrame> cellFrames(int bicIndex, const BicValues &bic)
     return frames;
 }
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -10,12 +10,12 @@
 
 namespace bmssim {
 
-QByteArray hexByte(int value);          // low byte, two digits: 10 -> "0A"
-QByteArray hexWord16(int value);        // low 16 bits, four digits: 3333 -> "0D05"
-QByteArray hexWord32(quint32 value);    // eight digits
-QByteArray signedByteHex(int celsius);  // two's complement byte: -5 -> "FB"
-QByteArray floatHex(float value);       // IEEE-754 single bit pattern: 100.0 -> "42C80000"
-QByteArray unusedWord();                // "FFFFFFFF"
+QByteArray hexByte(int value);         // low byte, two digits: 10 -> "0A"
+QByteArray hexWord16(int value);       // low 16 bits, four digits: 3333 -> "0D05"
+QByteArray hexWord32(quint32 value);   // eight digits
+QByteArray signedByteHex(int celsius); // two's complement byte: -5 -> "FB"
+QByteArray floatHex(float value);      // IEEE-754 single bit pattern: 100.0 -> "42C80000"
+QByteArray unusedWord();               // "FFFFFFFF"
 
 // Run information, frames 09A10001 .. 09A10005.
 CanFrame chargeAcceptanceFrame(const PackValues &pack);
@@ -51,4 +51,4 @@ CanFrame extremeBoardWords(const ExtremePositions &where);
 // The seven frames "09A11" + k + hexByte(index), k = 1..7, of one BIC.
 QList<CanFrame> cellFrames(int bicIndex, const BicValues &bic);
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -17,7 +17,7 @@ bool suitsTail(char c)
     return byte >= 0x80 || (byte >= 0x01 && byte < 0x20 && c != '\r' && c != '\n');
 }
 
-}  // namespace
+} // namespace
 
 QByteArray GarbageMaker::junkLine()
 {
@@ -33,15 +33,21 @@ QByteArray GarbageMaker::junkTail()
 {
     QByteArray tail(1, '\0');
     while (tail.size() <= tailBytes) {
-        const char c = char(1 + random_.bounded(255));
+        const char c = char(1 + m_random.bounded(255));
         if (suitsTail(c))
             tail.append(c);
     }
     return tail;
 }
 
-char GarbageMaker::pick(QByteArrayView from) { return from[random_.bounded(int(from.size()))]; }
+char GarbageMaker::pick(QByteArrayView from)
+{
+    return from[m_random.bounded(int(from.size()))];
+}
 
-char GarbageMaker::highByte() { return char(0x80 + random_.bounded(0x80)); }
+char GarbageMaker::highByte()
+{
+    return char(0x80 + m_random.bounded(0x80));
+}
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -15,7 +15,7 @@ namespace bmssim {
 class GarbageMaker
 {
 public:
-    explicit GarbageMaker(quint32 seed) : random_(seed) {}
+    explicit GarbageMaker(quint32 seed) : m_random(seed) {}
 
     QByteArray junkLine();
     QByteArray junkTail();
@@ -24,7 +24,7 @@ private:
     char pick(QByteArrayView from);
     char highByte();
 
-    QRandomGenerator random_;
+    QRandomGenerator m_random;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

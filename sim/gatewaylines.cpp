@@ -19,12 +19,15 @@ QByteArray stripRemoteMarker(const QByteArray &type, bool *hadMarker)
     return *hadMarker ? type.mid(1) : type;
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 constexpr int passwordWordCount = 3;
-constexpr int passwordByteCount = 12;  // the length byte and eleven password bytes
+constexpr int passwordByteCount = 12; // the length byte and eleven password bytes
 
-}  // namespace
+} // namespace
 
 std::optional<GatewayLine> parseGatewayLine(QByteArrayView line)
 {
@@ -41,12 +44,27 @@ std::optional<GatewayLine> parseGatewayLine(QByteArrayView line)
     return parsed;
 }
 
-QByteArray bmcField(quint32 bmcNumber) { return hexWord32(bmcNumber); }
+QByteArray bmcField(quint32 bmcNumber)
+{
+    return hexWord32(bmcNumber);
+}
 
-QByteArray relayHelloAnswerLine(const QByteArray &bmc) { return "T," + bmc + ",S2,"; }
-QByteArray passwordRequestLine(const QByteArray &bmc) { return "T," + bmc + ",B,"; }
-QByteArray loginResultLine(const QByteArray &bmc, bool accepted) { return statusLine(bmc, "D", accepted); }
-QByteArray passwordChangeResultLine(const QByteArray &bmc, bool done) { return statusLine(bmc, "F", done); }
+QByteArray relayHelloAnswerLine(const QByteArray &bmc)
+{
+    return "T," + bmc + ",S2,";
+}
+QByteArray passwordRequestLine(const QByteArray &bmc)
+{
+    return "T," + bmc + ",B,";
+}
+QByteArray loginResultLine(const QByteArray &bmc, bool accepted)
+{
+    return statusLine(bmc, "D", accepted);
+}
+QByteArray passwordChangeResultLine(const QByteArray &bmc, bool done)
+{
+    return statusLine(bmc, "F", done);
+}
 
 QByteArray canReplyLine(const QByteArray &bmc, const CanFrame &frame)
 {
@@ -69,9 +87,15 @@ std::optional<quint32> parseHexWord(QByteArrayView text)
     return text.toByteArray().toUInt(nullptr, 16);
 }
 
-QByteArray replyIdFor(quint32 requestId) { return hexWord32(requestId + 0x00010001u); }
+QByteArray replyIdFor(quint32 requestId)
+{
+    return hexWord32(requestId + 0x00010001u);
+}
 
-QByteArray bicConfigurationReplyIdFor(quint32 requestId) { return hexWord32(requestId + 0x00010100u); }
+QByteArray bicConfigurationReplyIdFor(quint32 requestId)
+{
+    return hexWord32(requestId + 0x00010100u);
+}
 
 std::optional<QByteArray> decodePasswordWords(const QList<QByteArray> &words)
 {
@@ -90,4 +114,4 @@ std::optional<QByteArray> decodePasswordWords(const QList<QByteArray> &words)
     return bytes.mid(1, length);
 }
 
-}  // namespace bmssim
+} // namespace bmssim

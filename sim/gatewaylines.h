@@ -13,23 +13,23 @@
 namespace bmssim {
 
 struct GatewayLine {
-    QByteArray bmc;             // field 2 as sent
-    QByteArray type;            // field 3 without the remote-network marker "S"
-    bool remoteMarker = false;  // field 3 carried the leading "S"
-    QList<QByteArray> fields;   // fields 4 and up, without the empty one after the last ","
+    QByteArray bmc;            // field 2 as sent
+    QByteArray type;           // field 3 without the remote-network marker "S"
+    bool remoteMarker = false; // field 3 carried the leading "S"
+    QList<QByteArray> fields;  // fields 4 and up, without the empty one after the last ","
 };
 
 // Parses one received line (line end already removed). Gives nothing for a line whose
 // first field is not "T" or that has no type field.
 std::optional<GatewayLine> parseGatewayLine(QByteArrayView line);
 
-QByteArray bmcField(quint32 bmcNumber);  // 100000000 -> "05F5E100"
+QByteArray bmcField(quint32 bmcNumber); // 100000000 -> "05F5E100"
 
-QByteArray relayHelloAnswerLine(const QByteArray &bmc);                 // "T,<bmc>,S2,"
-QByteArray passwordRequestLine(const QByteArray &bmc);                  // "T,<bmc>,B,"
-QByteArray loginResultLine(const QByteArray &bmc, bool accepted);       // "T,<bmc>,D,1," / ",D,0,"
-QByteArray passwordChangeResultLine(const QByteArray &bmc, bool done);  // "T,<bmc>,F,1," / ",F,0,"
-QByteArray canReplyLine(const QByteArray &bmc, const CanFrame &frame);  // "T,<bmc>,7,id,w1,w2,"
+QByteArray relayHelloAnswerLine(const QByteArray &bmc);                // "T,<bmc>,S2,"
+QByteArray passwordRequestLine(const QByteArray &bmc);                 // "T,<bmc>,B,"
+QByteArray loginResultLine(const QByteArray &bmc, bool accepted);      // "T,<bmc>,D,1," / ",D,0,"
+QByteArray passwordChangeResultLine(const QByteArray &bmc, bool done); // "T,<bmc>,F,1," / ",F,0,"
+QByteArray canReplyLine(const QByteArray &bmc, const CanFrame &frame); // "T,<bmc>,7,id,w1,w2,"
 
 // True for a type-7 line carrying one of the run-information frames 09A10001..09A10005.
 bool isRunInformationLine(QByteArrayView line);
@@ -51,4 +51,4 @@ std::optional<QByteArray> decodePasswordWords(const QList<QByteArray> &words);
 
 constexpr int maxPasswordBytes = 11;
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -23,17 +23,17 @@ QList<QByteArray> LineCutter::feed(QByteArrayView bytes)
 
 void LineCutter::appendBounded(QByteArrayView piece)
 {
-    const qsizetype room = maxLineBytes - partial_.size();
+    const qsizetype room = maxLineBytes - m_partial.size();
     if (room > 0)
-        partial_.append(piece.first(std::min(room, piece.size())));
+        m_partial.append(piece.first(std::min(room, piece.size())));
 }
 
 QByteArray LineCutter::takeLine()
 {
-    QByteArray line = std::exchange(partial_, {});
+    QByteArray line = std::exchange(m_partial, {});
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
 }
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -15,13 +15,13 @@ public:
     static constexpr qsizetype maxLineBytes = 4096;
 
     QList<QByteArray> feed(QByteArrayView bytes);
-    qsizetype pendingBytes() const { return partial_.size(); }
+    qsizetype pendingBytes() const { return m_partial.size(); }
 
 private:
     void appendBounded(QByteArrayView piece);
     QByteArray takeLine();
 
-    QByteArray partial_;
+    QByteArray m_partial;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -12,20 +12,20 @@ constexpr int pollsPerTemperatureStep = 10;
 constexpr int warningChanceOneIn = 25;
 constexpr int shortestWarningPolls = 6;
 constexpr int extraWarningPolls = 7;
-constexpr float chargingCurrent = -80.0f;  // A; positive pack current means discharging
+constexpr float chargingCurrent = -80.0f; // A; positive pack current means discharging
 constexpr double minutesPerSocTenthDischarging = 125.0 / 459.0;
 constexpr double minutesPerSocTenthCharging = minutesPerSocTenthDischarging * 100.0 / 80.0;
 
-}  // namespace
+} // namespace
 
 LivelyDrift::LivelyDrift(const PackValues &startPack, const std::vector<BicValues> &startBics, quint32 seed)
-    : random_(seed), basePack_(startPack), baseBics_(startBics)
+    : m_random(seed), m_basePack(startPack), m_baseBics(startBics)
 {
 }
 
 void LivelyDrift::step(PackValues &pack, std::vector<BicValues> &bics)
 {
-    ++pollCount_;
+    ++m_pollCount;
     driftStateOfCharge(pack);
     driftCurrentAndVoltage(pack);
     updateEstimate(pack);
@@ -37,61 +37,61 @@ void LivelyDrift::step(PackValues &pack, std::vector<BicValues> &bics)
 
 void LivelyDrift::driftStateOfCharge(PackValues &pack)
 {
-    if (pollCount_ % pollsPerSocStep != 0)
+    if (m_pollCount % pollsPerSocStep != 0)
         return;
-    pack.stateOfChargeTenths += charging_ ? 1 : -1;
+    pack.stateOfChargeTenths += m_charging ? 1 : -1;
     if (pack.stateOfChargeTenths <= lowestSocTenths)
-        charging_ = true;
+        m_charging = true;
     else if (pack.stateOfChargeTenths >= highestSocTenths)
-        charging_ = false;
+        m_charging = false;
 }
 
 void LivelyDrift::driftCurrentAndVoltage(PackValues &pack)
 {
-    const float centre = charging_ ? chargingCurrent : basePack_.packCurrent;
+    const float centre = m_charging ? chargingCurrent : m_basePack.packCurrent;
     pack.packCurrent = centre + float(jitter(3.0));
-    const double socShift = (pack.stateOfChargeTenths - basePack_.stateOfChargeTenths) * 0.02;
-    pack.packVoltage = float(basePack_.packVoltage + socShift + (charging_ ? 2.0 : 0.0) + jitter(0.2));
+    const double socShift = (pack.stateOfChargeTenths - m_basePack.stateOfChargeTenths) * 0.02;
+    pack.packVoltage = float(m_basePack.packVoltage + socShift + (m_charging ? 2.0 : 0.0) + jitter(0.2));
 }
 
 void LivelyDrift::updateEstimate(PackValues &pack) const
 {
     const int soc = pack.stateOfChargeTenths;
-    pack.estimateCharging = charging_;
-    pack.estimateMinutes = charging_ ? int((1000 - soc) * minutesPerSocTenthCharging)
-                                     : int(soc * minutesPerSocTenthDischarging);
+    pack.estimateCharging = m_charging;
+    pack.estimateMinutes = m_charging ? int((1000 - soc) * minutesPerSocTenthCharging)
+                                      : int(soc * minutesPerSocTenthDischarging);
 }
 
 void LivelyDrift::driftCells(std::vector<BicValues> &bics)
 {
     for (std::size_t b = 0; b < bics.size(); ++b)
         for (int c = 0; c < maxCellsPerBic; ++c)
-            bics[b].cellMillivolts[c] = wander(bics[b].cellMillivolts[c], baseBics_[b].cellMillivolts[c],
+            bics[b].cellMillivolts[c] = wander(bics[b].cellMillivolts[c], m_baseBics[b].cellMillivolts[c],
                                                cellWanderMillivolts);
 }
 
 void LivelyDrift::driftTemperatures(std::vector<BicValues> &bics)
 {
-    if (pollCount_ % pollsPerTemperatureStep != 0)
+    if (m_pollCount % pollsPerTemperatureStep != 0)
         return;
     for (std::size_t b = 0; b < bics.size(); ++b) {
         for (int s = 0; s < maxSensorsPerBic; ++s)
-            bics[b].sensorCelsius[s] = wander(bics[b].sensorCelsius[s], baseBics_[b].sensorCelsius[s],
+            bics[b].sensorCelsius[s] = wander(bics[b].sensorCelsius[s], m_baseBics[b].sensorCelsius[s],
                                               sensorWanderCelsius);
-        bics[b].boardCelsius = wander(bics[b].boardCelsius, baseBics_[b].boardCelsius, sensorWanderCelsius);
+        bics[b].boardCelsius = wander(bics[b].boardCelsius, m_baseBics[b].boardCelsius, sensorWanderCelsius);
     }
 }
 
 void LivelyDrift::updateTransientWarning(PackValues &pack)
 {
-    if (warningPollsLeft_ > 0) {
-        if (--warningPollsLeft_ == 0)
-            transientWarning_ = 0;
-    } else if (random_.bounded(warningChanceOneIn) == 0) {
-        transientWarning_ = quint8(1u << random_.bounded(8));
-        warningPollsLeft_ = shortestWarningPolls + int(random_.bounded(extraWarningPolls));
+    if (m_warningPollsLeft > 0) {
+        if (--m_warningPollsLeft == 0)
+            m_transientWarning = 0;
+    } else if (m_random.bounded(warningChanceOneIn) == 0) {
+        m_transientWarning = quint8(1u << m_random.bounded(8));
+        m_warningPollsLeft = shortestWarningPolls + int(m_random.bounded(extraWarningPolls));
     }
-    pack.warningBits = basePack_.warningBits | transientWarning_;
+    pack.warningBits = m_basePack.warningBits | m_transientWarning;
 }
 
 void LivelyDrift::deriveExtremes(PackValues &pack, const std::vector<BicValues> &bics)
@@ -123,10 +123,13 @@ void LivelyDrift::deriveExtremes(PackValues &pack, const std::vector<BicValues> 
 // One random step of -1, 0 or +1, kept within `reach` of `base`.
 int LivelyDrift::wander(int value, int base, int reach)
 {
-    const int stepped = value + int(random_.bounded(3)) - 1;
+    const int stepped = value + int(m_random.bounded(3)) - 1;
     return std::clamp(stepped, base - reach, base + reach);
 }
 
-double LivelyDrift::jitter(double reach) { return (random_.generateDouble() * 2.0 - 1.0) * reach; }
+double LivelyDrift::jitter(double reach)
+{
+    return (m_random.generateDouble() * 2.0 - 1.0) * reach;
+}
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -34,13 +34,13 @@ private:
     int wander(int value, int base, int reach);
     double jitter(double reach);
 
-    QRandomGenerator random_;
-    PackValues basePack_;
-    std::vector<BicValues> baseBics_;
-    int pollCount_ = 0;
-    bool charging_ = false;
-    quint8 transientWarning_ = 0;
-    int warningPollsLeft_ = 0;
+    QRandomGenerator m_random;
+    PackValues m_basePack;
+    std::vector<BicValues> m_baseBics;
+    int m_pollCount = 0;
+    bool m_charging = false;
+    quint8 m_transientWarning = 0;
+    int m_warningPollsLeft = 0;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

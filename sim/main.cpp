@@ -45,7 +45,7 @@ int runSerial(const SimOptions &options, BmcModel &bmc, RelayAccount &account, c
     return QCoreApplication::exec();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -95,12 +95,12 @@ QCommandLineParser &configuredParser()
 class OptionReader
 {
 public:
-    explicit OptionReader(const QCommandLineParser &parser) : parser_(parser) {}
+    explicit OptionReader(const QCommandLineParser &parser) : m_parser(parser) {}
 
     template<typename T, std::size_t N>
     void readName(const QCommandLineOption &option, const Named<T> (&table)[N], T *out)
     {
-        const QString text = parser_.value(option);
+        const QString text = m_parser.value(option);
         for (const Named<T> &row : table) {
             if (text == QLatin1String(row.name)) {
                 *out = row.value;
@@ -113,9 +113,9 @@ public:
     qint64 readInteger(const QCommandLineOption &option, qint64 lowest, qint64 highest)
     {
         bool ok = false;
-        const qint64 value = parser_.value(option).toLongLong(&ok, 10);
+        const qint64 value = m_parser.value(option).toLongLong(&ok, 10);
         if (!ok || value < lowest || value > highest) {
-            fail(option, parser_.value(option));
+            fail(option, m_parser.value(option));
             return lowest;
         }
         return value;
@@ -123,7 +123,7 @@ public:
 
     quint8 readHexByte(const QCommandLineOption &option)
     {
-        const QString text = parser_.value(option);
+        const QString text = m_parser.value(option);
         bool ok = false;
         const uint value = text.toUInt(&ok, 16);
         if (!ok || text.size() < 1 || text.size() > 2 || text.startsWith('+') || text.startsWith('-')) {
@@ -136,7 +136,7 @@ public:
     // Exactly six hex digits, either case, as the leading part of a request ID.
     quint32 readIdPrefix(const QCommandLineOption &option)
     {
-        const QString text = parser_.value(option);
+        const QString text = m_parser.value(option);
         bool ok = false;
         const uint value = text.toUInt(&ok, 16);
         const bool hexDigitsOnly = std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -152,23 +152,23 @@ public:
     QByteArray readPassword(const QCommandLineOption &option)
     {
         QStringEncoder toGbk("GBK");
-        const QByteArray bytes = toGbk.encode(parser_.value(option));
+        const QByteArray bytes = toGbk.encode(m_parser.value(option));
         if (toGbk.hasError() || bytes.size() > maxPasswordBytes)
-            fail(option, parser_.value(option));
+            fail(option, m_parser.value(option));
         return bytes;
     }
 
-    QString error() const { return error_; }
+    QString error() const { return m_error; }
 
 private:
     void fail(const QCommandLineOption &option, const QString &text)
     {
-        if (error_.isEmpty())
-            error_ = QStringLiteral("invalid value for --%1: \"%2\"").arg(option.names().constLast(), text);
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("invalid value for --%1: \"%2\"").arg(option.names().constLast(), text);
     }
 
-    const QCommandLineParser &parser_;
-    QString error_;
+    const QCommandLineParser &m_parser;
+    QString m_error;
 };
 
 constexpr qint64 largestFlood = qint64(1) << 40;
@@ -206,7 +206,10 @@ QByteArray frameRow(const CanFrame &frame, const char *meaning)
     return "  " + frame.id + "  " + frame.word1 + " " + frame.word2 + "  " + meaning + "\n";
 }
 
-QByteArray number(double value) { return QByteArray::number(value, 'g', 6); }
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'g', 6);
+}
 
 QByteArray rangeText(const Range &range)
 {
@@ -226,13 +229,13 @@ QByteArray parameterRow(BmcModel &bmc, const ParameterRow &row)
     const QByteArray word1 = family ? hexByte(row.selector) + "FFFFFF" : unusedWord();
     const CanFrame answer = bmc.answerRequest(hexWord32(row.readId), word1, unusedWord()).value(0);
     return "  " + hexWord32(row.readId) + (family ? " " + hexByte(row.selector) : QByteArray("   ")) + "  " + answer.id
-         + " " + answer.word1 + " " + answer.word2 + "  " + row.meaning + " [" + rangeText(row.range)
-         + (row.needsSettingMode ? " *]\n" : "]\n");
+           + " " + answer.word1 + " " + answer.word2 + "  " + row.meaning + " [" + rangeText(row.range)
+           + (row.needsSettingMode ? " *]\n" : "]\n");
 }
 
 QByteArray parametersHelp()
 {
-    BmcModel bmc(BmcSetup {});
+    BmcModel bmc(BmcSetup{});
     // clang-format off
     QByteArray text =
         "\nSetting mode: saves marked * below are refused (\"55\") outside setting mode. The\n"
@@ -281,7 +284,7 @@ QByteArray parametersHelp()
     return text;
 }
 
-}  // namespace
+} // namespace
 
 ParsedOptions parseOptions(const QStringList &arguments)
 {
@@ -315,7 +318,7 @@ LinkSetup linkSetupFor(const SimOptions &options)
 
 QByteArray helpText()
 {
-    BmcModel bmc(BmcSetup {});
+    BmcModel bmc(BmcSetup{});
     const QList<CanFrame> runInfo = bmc.answerPoll();
     const QList<CanFrame> bic2 = bmc.answerRequest("09A01002", "FFFFFFFF", "FFFFFFFF");
 
@@ -344,7 +347,7 @@ QByteArray helpText()
     text += frameRow(runInfo[4], "faults 00, warnings 00, BMC 30 C, BIC boards 28/21 C,");
     text += "                              discharge estimate 125 min, 12 V supply 13.5 V\n";
     text += "  09A10013  " + firmwareVersionWords(bmc.pack().firmwareVersion).word1
-          + " FFFFFFFF  firmware version 101\n";
+            + " FFFFFFFF  firmware version 101\n";
     text += "  Cells of BIC i: cell j = 3300 + 10*i + j mV (16 cells), balancing on cells 4, 8, 12, 16,\n"
             "  sensor s = 20 + i + s C (8 sensors), board 25 + i C. BIC 2:\n";
     for (const CanFrame &frame : bic2)
@@ -355,4 +358,4 @@ QByteArray helpText()
     return text;
 }
 
-}  // namespace bmssim
+} // namespace bmssim

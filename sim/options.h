@@ -11,10 +11,10 @@ namespace bmssim {
 
 struct SimOptions {
     LinkMode mode = LinkMode::Relay;
-    quint16 port = 0;  // 0: any free port
+    quint16 port = 0; // 0: any free port
     quint32 bmcNumber = 100000000;
     BmcSetup bmc;
-    QByteArray password = "0";  // GBK bytes
+    QByteArray password = "0"; // GBK bytes
     bool trace = false;
     bool rejectEveryLogin = false;
     LinkFaults faults;
@@ -23,7 +23,7 @@ struct SimOptions {
 struct ParsedOptions {
     SimOptions options;
     bool helpRequested = false;
-    QString error;  // empty when the command line is fine
+    QString error; // empty when the command line is fine
 };
 
 // `arguments` includes the program name first, as QCoreApplication::arguments().
@@ -32,4 +32,4 @@ QByteArray helpText();
 
 LinkSetup linkSetupFor(const SimOptions &options);
 
-}  // namespace bmssim
+} // namespace bmssim

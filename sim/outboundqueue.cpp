@@ -6,54 +6,66 @@ namespace bmssim {
 
 // Printable, no line end and no zero byte, so the whole flood reaches the tool's
 // line buffer.
-QByteArray OutboundQueue::floodPattern() { return QByteArrayLiteral("FLOOD-0123456789-"); }
+QByteArray OutboundQueue::floodPattern()
+{
+    return QByteArrayLiteral("FLOOD-0123456789-");
+}
 
-void OutboundQueue::addFlood(qint64 byteCount) { floodLeft_ += std::max<qint64>(byteCount, 0); }
+void OutboundQueue::addFlood(qint64 byteCount)
+{
+    m_floodLeft += std::max<qint64>(byteCount, 0);
+}
 
 bool OutboundQueue::add(QByteArrayView bytes)
 {
-    if (queued_.size() + bytes.size() > maxQueuedBytes)
+    if (m_queued.size() + bytes.size() > maxQueuedBytes)
         return false;
-    queued_.append(bytes);
+    m_queued.append(bytes);
     return true;
 }
 
-void OutboundQueue::putBack(QByteArrayView unwritten) { returned_.prepend(unwritten); }
+void OutboundQueue::putBack(QByteArrayView unwritten)
+{
+    m_returned.prepend(unwritten);
+}
 
 QByteArray OutboundQueue::take(qsizetype maxBytes)
 {
-    if (!returned_.isEmpty()) {
-        const QByteArray chunk = returned_.first(std::min(maxBytes, returned_.size()));
-        returned_.remove(0, chunk.size());
+    if (!m_returned.isEmpty()) {
+        const QByteArray chunk = m_returned.first(std::min(maxBytes, m_returned.size()));
+        m_returned.remove(0, chunk.size());
         return chunk;
     }
-    if (floodLeft_ > 0)
+    if (m_floodLeft > 0)
         return takeFlood(maxBytes);
-    const QByteArray chunk = queued_.first(std::min(maxBytes, queued_.size()));
-    queued_.remove(0, chunk.size());
+    const QByteArray chunk = m_queued.first(std::min(maxBytes, m_queued.size()));
+    m_queued.remove(0, chunk.size());
     return chunk;
 }
 
-bool OutboundQueue::isEmpty() const { return returned_.isEmpty() && floodLeft_ == 0 && queued_.isEmpty(); }
+bool OutboundQueue::isEmpty() const
+{
+    return m_returned.isEmpty() && m_floodLeft == 0 && m_queued.isEmpty();
+}
 
 void OutboundQueue::clear()
 {
-    returned_.clear();
-    floodLeft_ = 0;
-    queued_.clear();
+    m_returned.clear();
+    m_floodLeft = 0;
+    m_queued.clear();
 }
 
 QByteArray OutboundQueue::takeFlood(qsizetype maxBytes)
 {
     static const QByteArray pattern = floodPattern();
-    const qsizetype size = qsizetype(std::min<qint64>(maxBytes, floodLeft_));
+    const qsizetype size = qsizetype(std::min<qint64>(maxBytes, m_floodLeft));
     QByteArray chunk;
     chunk.reserve(size);
     for (qsizetype i = 0; i < size; ++i)
-        chunk.append(pattern[(floodOffset_ + i) % pattern.size()]);
-    floodOffset_ += size;
-    floodLeft_ -= size;
+        chunk.append(pattern[(m_floodOffset + i) % pattern.size()]);
+    m_floodOffset += size;
+    m_floodLeft -= size;
     return chunk;
 }
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -15,8 +15,8 @@ public:
     static constexpr qsizetype maxQueuedBytes = 1 << 20;
 
     void addFlood(qint64 byteCount);
-    bool add(QByteArrayView bytes);          // false if dropped because the queue is full
-    void putBack(QByteArrayView unwritten);  // goes out first next time
+    bool add(QByteArrayView bytes);         // false if dropped because the queue is full
+    void putBack(QByteArrayView unwritten); // goes out first next time
     QByteArray take(qsizetype maxBytes);
     bool isEmpty() const;
     void clear();
@@ -26,10 +26,10 @@ public:
 private:
     QByteArray takeFlood(qsizetype maxBytes);
 
-    QByteArray returned_;
-    qint64 floodLeft_ = 0;
-    qint64 floodOffset_ = 0;
-    QByteArray queued_;
+    QByteArray m_returned;
+    qint64 m_floodLeft = 0;
+    qint64 m_floodOffset = 0;
+    QByteArray m_queued;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -12,13 +12,19 @@ namespace {
 
 constexpr double unbounded = std::numeric_limits<double>::infinity();
 
-constexpr Range from(double lowest, double highest) { return {lowest, highest}; }
-constexpr Range above(double lowest) { return {lowest, unbounded, true}; }
-constexpr Range readOnly {1, 0};
+constexpr Range from(double lowest, double highest)
+{
+    return {lowest, highest};
+}
+constexpr Range above(double lowest)
+{
+    return {lowest, unbounded, true};
+}
+constexpr Range readOnly{1, 0};
 
 constexpr Range millivolts = from(1, 0xFFFF);
 constexpr Range protectionCelsius = from(-100, 120);
-constexpr Range celsiusDifference = from(0, 127);  // "0 or more" in a signed byte
+constexpr Range celsiusDifference = from(0, 127); // "0 or more" in a signed byte
 constexpr Range positiveSingle = above(0.0000001);
 constexpr Range positiveRange = above(0);
 constexpr Range noOrYes = from(0, 1);
@@ -27,7 +33,7 @@ constexpr Range sensorZero = from(20000, 40000);
 constexpr bool settingMode = true;
 constexpr bool anyMode = false;
 
-}  // namespace
+} // namespace
 
 // Page by page as the tool's parameter pages, then the records, the measurement
 // calibration and the BIC calibration. Families list their selectors in the pages' row
@@ -147,13 +153,19 @@ bool accepts(const Range &range, double value)
 
 namespace {
 
-float singleOf(quint32 word) { return std::bit_cast<float>(word); }
-int signedByte(int byte) { return byte >= 0x80 ? byte - 0x100 : byte; }
+float singleOf(quint32 word)
+{
+    return std::bit_cast<float>(word);
+}
+int signedByte(int byte)
+{
+    return byte >= 0x80 ? byte - 0x100 : byte;
+}
 
 constexpr char reportedByte[] = "01";
 constexpr int reportedValue = 0x01;
 
-}  // namespace
+} // namespace
 
 std::optional<double> savedValue(const ParameterRow &row, quint32 word1, quint32 word2)
 {
@@ -226,10 +238,13 @@ CanFrame saveAnswerWords(const ParameterRow &row, bool accepted)
 ParameterStore::ParameterStore()
 {
     for (const ParameterRow &row : rows())
-        values_.push_back(row.defaultValue);
+        m_values.push_back(row.defaultValue);
 }
 
-std::span<const ParameterRow> ParameterStore::rows() { return parameterRows; }
+std::span<const ParameterRow> ParameterStore::rows()
+{
+    return parameterRows;
+}
 
 const ParameterRow *ParameterStore::rowFor(quint32 readId, quint32 word1)
 {
@@ -246,7 +261,10 @@ const ParameterRow *ParameterStore::row(quint32 readId, int selector)
     return nullptr;
 }
 
-double ParameterStore::value(const ParameterRow &row) const { return values_[indexOf(row)]; }
+double ParameterStore::value(const ParameterRow &row) const
+{
+    return m_values[indexOf(row)];
+}
 
 double ParameterStore::value(quint32 readId, int selector) const
 {
@@ -254,8 +272,14 @@ double ParameterStore::value(quint32 readId, int selector) const
     return found ? value(*found) : 0.0;
 }
 
-void ParameterStore::set(const ParameterRow &row, double value) { values_[indexOf(row)] = value; }
+void ParameterStore::set(const ParameterRow &row, double value)
+{
+    m_values[indexOf(row)] = value;
+}
 
-std::size_t ParameterStore::indexOf(const ParameterRow &row) { return std::size_t(&row - parameterRows); }
+std::size_t ParameterStore::indexOf(const ParameterRow &row)
+{
+    return std::size_t(&row - parameterRows);
+}
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -24,4 +24,4 @@ std::vector<BicValues> deterministicBics(int bicCount)
     return bics;
 }
 
-}  // namespace bmssim
+} // namespace bmssim

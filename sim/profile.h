@@ -53,36 +53,36 @@ namespace bmssim {
 
 // Everything the run-information frames carry, in engineering units.
 struct PackValues {
-    float chargeCurrentLimit = 100.0f;     // A, 09A10001 word 1
-    float chargeVoltage = 403.2f;          // V, 09A10001 word 2
-    float dischargeCurrentLimit = 150.0f;  // A, 09A10002 word 1
-    float dischargeVoltage = 403.2f;       // V, 09A10002 word 2
-    float packCurrent = 100.0f;            // A, 09A10003 word 1 (positive: discharging)
-    float packVoltage = 400.0f;            // V, 09A10003 word 2
+    float chargeCurrentLimit = 100.0f;    // A, 09A10001 word 1
+    float chargeVoltage = 403.2f;         // V, 09A10001 word 2
+    float dischargeCurrentLimit = 150.0f; // A, 09A10002 word 1
+    float dischargeVoltage = 403.2f;      // V, 09A10002 word 2
+    float packCurrent = 100.0f;           // A, 09A10003 word 1 (positive: discharging)
+    float packVoltage = 400.0f;           // V, 09A10003 word 2
 
-    bool relayClosed = true;        // 09A10004 bit 15 of the first 16 bits
-    int stateOfChargeTenths = 459;  // 0.1 %, 0..1023
+    bool relayClosed = true;       // 09A10004 bit 15 of the first 16 bits
+    int stateOfChargeTenths = 459; // 0.1 %, 0..1023
     int maxCellMillivolts = 3333;
     int minCellMillivolts = 3300;
     int maxCellCelsius = 25;
     int minCellCelsius = -5;
 
-    quint8 faultBits = 0x00;    // 09A10005 byte 1, one bit per fault category
-    quint8 warningBits = 0x00;  // 09A10005 byte 2, one bit per warning category
+    quint8 faultBits = 0x00;   // 09A10005 byte 1, one bit per fault category
+    quint8 warningBits = 0x00; // 09A10005 byte 2, one bit per warning category
     int bmcCelsius = 30;
     int hottestBicCelsius = 28;
     int coldestBicCelsius = 21;
     bool estimateValid = true;
-    bool estimateCharging = false;  // false: the estimate is the discharge time left
-    int estimateMinutes = 125;      // 0..16383
-    int supplyDecivolts = 135;      // 12 V supply in 0.1 V, 65..320
+    bool estimateCharging = false; // false: the estimate is the discharge time left
+    int estimateMinutes = 125;     // 0..16383
+    int supplyDecivolts = 135;     // 12 V supply in 0.1 V, 65..320
 
-    quint32 firmwareVersion = 101;  // 09A10013 word 1
+    quint32 firmwareVersion = 101; // 09A10013 word 1
 
-    std::array<int, 2> socketCelsius {30, 35};  // DC charging socket sensors, 09A1FA31
-    float dcPortCurrent = 10.0f;                // A, the DC port's own sensor, 09A1FA33
-    int restingSensorCounts = 32760;            // current sensors' output with no current:
-                                                // what an automatic zero takes
+    std::array<int, 2> socketCelsius{30, 35}; // DC charging socket sensors, 09A1FA31
+    float dcPortCurrent = 10.0f;              // A, the DC port's own sensor, 09A1FA33
+    int restingSensorCounts = 32760;          // current sensors' output with no current:
+                                              // what an automatic zero takes
 };
 
 constexpr int maxCellsPerBic = 16;
@@ -93,15 +93,15 @@ constexpr int maxBicCount = 64;
 struct BicValues {
     int cellCount = maxCellsPerBic;
     int sensorCount = maxSensorsPerBic;
-    std::array<int, maxCellsPerBic> cellMillivolts {};
-    quint16 balanceBits = 0;  // bit j-1 belongs to cell j
-    std::array<int, maxSensorsPerBic> sensorCelsius {};
+    std::array<int, maxCellsPerBic> cellMillivolts{};
+    quint16 balanceBits = 0; // bit j-1 belongs to cell j
+    std::array<int, maxSensorsPerBic> sensorCelsius{};
     int boardCelsius = 0;
-    int referenceMillivolts = 2500;  // REF of the board's measurement
+    int referenceMillivolts = 2500; // REF of the board's measurement
 };
 
 // Deterministic cells of BIC `index` (1-based), see the formula above.
 BicValues deterministicBic(int index);
 std::vector<BicValues> deterministicBics(int bicCount);
 
-}  // namespace bmssim
+} // namespace bmssim

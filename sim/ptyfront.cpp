@@ -19,16 +19,16 @@ QString systemError(const char *what)
     return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-}  // namespace
+} // namespace
 
 PtyFront::PtyFront(const LinkSetup &setup, BmcModel &bmc, RelayAccount &account, const Trace &trace)
-    : setup_(setup), bmc_(bmc), account_(account), trace_(trace)
+    : m_setup(setup), m_bmc(bmc), m_account(account), m_trace(trace)
 {
 }
 
 PtyFront::~PtyFront()
 {
-    link_.reset();
+    m_link.reset();
     closeDevice();
 }
 
@@ -36,96 +36,96 @@ bool PtyFront::open(QString *error)
 {
     if (!openRawPty(error))
         return false;
-    readNotifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
-    writeNotifier_ = new QSocketNotifier(master_, QSocketNotifier::Write, this);
-    writeNotifier_->setEnabled(false);
-    connect(readNotifier_, &QSocketNotifier::activated, this, &PtyFront::readAvailable);
-    connect(writeNotifier_, &QSocketNotifier::activated, this, &PtyFront::pump);
-    link_ = std::make_unique<SimLink>(setup_.session, bmc_, account_, setup_.faults, *this, trace_);
-    link_->start();
+    m_readNotifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    m_writeNotifier = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &PtyFront::readAvailable);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &PtyFront::pump);
+    m_link = std::make_unique<SimLink>(m_setup.session, m_bmc, m_account, m_setup.faults, *this, m_trace);
+    m_link->start();
     return true;
 }
 
 bool PtyFront::openRawPty(QString *error)
 {
     char name[256] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
         *error = systemError("openpty");
         return false;
     }
-    slavePath_ = QString::fromLocal8Bit(name);
-    termios settings {};
-    if (::tcgetattr(slave_, &settings) == 0) {
+    m_slavePath = QString::fromLocal8Bit(name);
+    termios settings{};
+    if (::tcgetattr(m_slave, &settings) == 0) {
         ::cfmakeraw(&settings);
-        ::tcsetattr(slave_, TCSANOW, &settings);
+        ::tcsetattr(m_slave, TCSANOW, &settings);
     }
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     return true;
 }
 
 void PtyFront::write(QByteArrayView bytes)
 {
-    queue_.add(bytes);
+    m_queue.add(bytes);
     pump();
 }
 
 void PtyFront::flood(qint64 byteCount)
 {
-    queue_.addFlood(byteCount);
+    m_queue.addFlood(byteCount);
     pump();
 }
 
 void PtyFront::close()
 {
-    trace_.note("serial closed");
+    m_trace.note("serial closed");
     closeDevice();
 }
 
 void PtyFront::readAvailable()
 {
     char buffer[readChunkBytes];
-    const ssize_t count = ::read(master_, buffer, sizeof buffer);
-    if (count > 0 && link_)
-        link_->receive(QByteArrayView(buffer, count));
+    const ssize_t count = ::read(m_master, buffer, sizeof buffer);
+    if (count > 0 && m_link)
+        m_link->receive(QByteArrayView(buffer, count));
 }
 
 // Writes until the pty takes no more; the write notifier wakes us when it has room.
 void PtyFront::pump()
 {
-    while (master_ >= 0 && !queue_.isEmpty()) {
-        const QByteArray chunk = queue_.take(writeChunkBytes);
-        const ssize_t written = ::write(master_, chunk.constData(), size_t(chunk.size()));
+    while (m_master >= 0 && !m_queue.isEmpty()) {
+        const QByteArray chunk = m_queue.take(writeChunkBytes);
+        const ssize_t written = ::write(m_master, chunk.constData(), size_t(chunk.size()));
         if (written < 0 && errno != EAGAIN && errno != EINTR) {
-            queue_.clear();
+            m_queue.clear();
             break;
         }
         if (written < chunk.size()) {
-            queue_.putBack(QByteArrayView(chunk).sliced(std::max<ssize_t>(written, 0)));
+            m_queue.putBack(QByteArrayView(chunk).sliced(std::max<ssize_t>(written, 0)));
             break;
         }
     }
-    if (writeNotifier_)
-        writeNotifier_->setEnabled(master_ >= 0 && !queue_.isEmpty());
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(m_master >= 0 && !m_queue.isEmpty());
 }
 
 // May run inside a notifier's own signal, so the notifiers are only disabled and
 // deleted later.
 void PtyFront::closeDevice()
 {
-    for (QSocketNotifier *notifier : {readNotifier_, writeNotifier_}) {
+    for (QSocketNotifier *notifier : {m_readNotifier, m_writeNotifier}) {
         if (notifier) {
             notifier->setEnabled(false);
             notifier->deleteLater();
         }
     }
-    readNotifier_ = writeNotifier_ = nullptr;
-    queue_.clear();
-    for (int *fd : {&master_, &slave_}) {
+    m_readNotifier = m_writeNotifier = nullptr;
+    m_queue.clear();
+    for (int *fd : {&m_master, &m_slave}) {
         if (*fd >= 0)
             ::close(std::exchange(*fd, -1));
     }
 }
 
-}  // namespace bmssim
+} // namespace bmssim

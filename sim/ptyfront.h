@@ -22,7 +22,7 @@ public:
     ~PtyFront() override;
 
     bool open(QString *error);
-    QString slavePath() const { return slavePath_; }
+    QString slavePath() const { return m_slavePath; }
 
     void write(QByteArrayView bytes) override;
     void flood(qint64 byteCount) override;
@@ -34,17 +34,17 @@ private:
     void pump();
     void closeDevice();
 
-    LinkSetup setup_;
-    BmcModel &bmc_;
-    RelayAccount &account_;
-    const Trace &trace_;
-    int master_ = -1;
-    int slave_ = -1;
-    QString slavePath_;
-    QSocketNotifier *readNotifier_ = nullptr;
-    QSocketNotifier *writeNotifier_ = nullptr;
-    OutboundQueue queue_;
-    std::unique_ptr<SimLink> link_;
+    LinkSetup m_setup;
+    BmcModel &m_bmc;
+    RelayAccount &m_account;
+    const Trace &m_trace;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
+    OutboundQueue m_queue;
+    std::unique_ptr<SimLink> m_link;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

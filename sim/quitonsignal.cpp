@@ -19,7 +19,7 @@ void onTerminationSignal(int)
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-}  // namespace
+} // namespace
 
 void quitOnTerminationSignals(QObject *parent)
 {
@@ -37,4 +37,4 @@ void quitOnTerminationSignals(QObject *parent)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -8,4 +8,4 @@ namespace bmssim {
 // a byte into a socket pair, and the event loop picks it up like any other input.
 void quitOnTerminationSignals(QObject *parent);
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -6,72 +6,72 @@ namespace {
 
 constexpr quint32 garbageSeed = 0x5EED;
 
-}  // namespace
+} // namespace
 
 SimLink::SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account, const LinkFaults &faults,
                  LinkPort &port, const Trace &trace)
-    : session_(setup, bmc, account), faults_(faults), port_(port), trace_(trace)
+    : m_session(setup, bmc, account), m_faults(faults), m_port(port), m_trace(trace)
 {
-    if (faults_.garbage)
-        garbage_.emplace(garbageSeed);
+    if (m_faults.garbage)
+        m_garbage.emplace(garbageSeed);
 }
 
 void SimLink::start()
 {
-    if (faults_.floodBytes > 0 && !faults_.silence)
-        port_.flood(faults_.floodBytes);
+    if (m_faults.floodBytes > 0 && !m_faults.silence)
+        m_port.flood(m_faults.floodBytes);
 }
 
 void SimLink::receive(QByteArrayView bytes)
 {
-    if (closed_)
+    if (m_closed)
         return;
-    for (const QByteArray &line : cutter_.feed(bytes)) {
+    for (const QByteArray &line : m_cutter.feed(bytes)) {
         handleLine(line);
-        if (closed_)
+        if (m_closed)
             return;
     }
 }
 
 void SimLink::handleLine(const QByteArray &line)
 {
-    trace_.received(line);
-    ++receivedLines_;
-    if (faults_.closeAfterLines > 0 && receivedLines_ >= faults_.closeAfterLines) {
+    m_trace.received(line);
+    ++m_receivedLines;
+    if (m_faults.closeAfterLines > 0 && m_receivedLines >= m_faults.closeAfterLines) {
         closeAfterLine();
         return;
     }
-    const QList<QByteArray> answer = session_.answer(line);
-    if (!answer.isEmpty() && !faults_.silence)
+    const QList<QByteArray> answer = m_session.answer(line);
+    if (!answer.isEmpty() && !m_faults.silence)
         send(answer);
 }
 
 void SimLink::closeAfterLine()
 {
-    trace_.note("closing the link after " + QByteArray::number(receivedLines_) + " lines");
-    closed_ = true;
-    port_.close();
+    m_trace.note("closing the link after " + QByteArray::number(m_receivedLines) + " lines");
+    m_closed = true;
+    m_port.close();
 }
 
 void SimLink::send(const QList<QByteArray> &lines)
 {
     for (const QByteArray &line : lines)
-        trace_.sent(line);
-    port_.write(wireBytes(lines));
+        m_trace.sent(line);
+    m_port.write(wireBytes(lines));
 }
 
 QByteArray SimLink::wireBytes(const QList<QByteArray> &lines)
 {
     QByteArray bytes;
     for (const QByteArray &line : lines) {
-        if (garbage_)
-            bytes += garbage_->junkLine();
+        if (m_garbage)
+            bytes += m_garbage->junkLine();
         bytes += line;
         if (takesLineEnd(line))
             bytes += "\r\n";
     }
-    if (garbage_)
-        bytes += garbage_->junkTail();
+    if (m_garbage)
+        bytes += m_garbage->junkTail();
     return bytes;
 }
 
@@ -79,10 +79,10 @@ QByteArray SimLink::wireBytes(const QList<QByteArray> &lines)
 // frames) goes out without its CR LF, so the tool sees it merged with the next line.
 bool SimLink::takesLineEnd(const QByteArray &line)
 {
-    if (!faults_.dropOneLineEnd || lineEndDropped_ || !isRunInformationLine(line) || !line.contains(",7,09A10005,"))
+    if (!m_faults.dropOneLineEnd || m_lineEndDropped || !isRunInformationLine(line) || !line.contains(",7,09A10005,"))
         return true;
-    lineEndDropped_ = true;
+    m_lineEndDropped = true;
     return false;
 }
 
-}  // namespace bmssim
+} // namespace bmssim

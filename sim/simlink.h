@@ -13,11 +13,11 @@
 namespace bmssim {
 
 struct LinkFaults {
-    int closeAfterLines = 0;      // close when this line arrives (it is not answered); 0 = never
-    bool dropOneLineEnd = false;  // the first 09A10005 line goes out without CR LF
-    bool garbage = false;         // junk between the lines and after each write
-    qint64 floodBytes = 0;        // bytes without any line end sent when the link starts
-    bool silence = false;         // never send anything
+    int closeAfterLines = 0;     // close when this line arrives (it is not answered); 0 = never
+    bool dropOneLineEnd = false; // the first 09A10005 line goes out without CR LF
+    bool garbage = false;        // junk between the lines and after each write
+    qint64 floodBytes = 0;       // bytes without any line end sent when the link starts
+    bool silence = false;        // never send anything
 };
 
 struct LinkSetup {
@@ -30,9 +30,9 @@ class LinkPort
 {
 public:
     virtual ~LinkPort() = default;
-    virtual void write(QByteArrayView bytes) = 0;  // one write per answer, in order
-    virtual void flood(qint64 byteCount) = 0;      // queued in order with the writes
-    virtual void close() = 0;                      // the link must not be used afterwards
+    virtual void write(QByteArrayView bytes) = 0; // one write per answer, in order
+    virtual void flood(qint64 byteCount) = 0;     // queued in order with the writes
+    virtual void close() = 0;                     // the link must not be used afterwards
 };
 
 class SimLink
@@ -44,7 +44,7 @@ public:
     void start();
     void receive(QByteArrayView bytes);
 
-    bool isClosed() const { return closed_; }
+    bool isClosed() const { return m_closed; }
 
 private:
     void handleLine(const QByteArray &line);
@@ -53,15 +53,15 @@ private:
     bool takesLineEnd(const QByteArray &line);
     void closeAfterLine();
 
-    FarSideSession session_;
-    LinkFaults faults_;
-    LinkPort &port_;
-    const Trace &trace_;
-    LineCutter cutter_;
-    std::optional<GarbageMaker> garbage_;
-    int receivedLines_ = 0;
-    bool lineEndDropped_ = false;
-    bool closed_ = false;
+    FarSideSession m_session;
+    LinkFaults m_faults;
+    LinkPort &m_port;
+    const Trace &m_trace;
+    LineCutter m_cutter;
+    std::optional<GarbageMaker> m_garbage;
+    int m_receivedLines = 0;
+    bool m_lineEndDropped = false;
+    bool m_closed = false;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -24,7 +24,7 @@ public:
     TcpClient(QTcpSocket *socket, const LinkSetup &setup, BmcModel &bmc, RelayAccount &account, const Trace &trace);
     ~TcpClient() override;
 
-    void begin();  // starts the link and reads what already arrived
+    void begin(); // starts the link and reads what already arrived
 
     void write(QByteArrayView bytes) override;
     void flood(qint64 byteCount) override;
@@ -37,9 +37,9 @@ private:
     void readAvailable();
     void pump();
 
-    QTcpSocket *socket_;
-    OutboundQueue queue_;
-    SimLink link_;
+    QTcpSocket *m_socket;
+    OutboundQueue m_queue;
+    SimLink m_link;
 };
 
 class TcpFront : public QObject
@@ -50,18 +50,18 @@ public:
     ~TcpFront() override;
 
     bool listen(quint16 port, QString *error);
-    quint16 port() const { return server_.serverPort(); }
+    quint16 port() const { return m_server.serverPort(); }
 
 private:
     void acceptClients();
     void forgetClient(const QPointer<TcpClient> &client);
 
-    LinkSetup setup_;
-    BmcModel &bmc_;
-    RelayAccount &account_;
-    const Trace &trace_;
-    QTcpServer server_;
-    std::unique_ptr<TcpClient> client_;
+    LinkSetup m_setup;
+    BmcModel &m_bmc;
+    RelayAccount &m_account;
+    const Trace &m_trace;
+    QTcpServer m_server;
+    std::unique_ptr<TcpClient> m_client;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

@@ -4,9 +4,18 @@
 
 namespace bmssim {
 
-void Trace::received(QByteArrayView line) const { print("RX: ", line); }
-void Trace::sent(QByteArrayView line) const { print("TX: ", line); }
-void Trace::note(QByteArrayView text) const { print("bms-sim: ", text); }
+void Trace::received(QByteArrayView line) const
+{
+    print("RX: ", line);
+}
+void Trace::sent(QByteArrayView line) const
+{
+    print("TX: ", line);
+}
+void Trace::note(QByteArrayView text) const
+{
+    print("bms-sim: ", text);
+}
 
 void Trace::printLine(QByteArrayView text, std::FILE *out)
 {
@@ -31,8 +40,8 @@ QByteArray Trace::printable(QByteArrayView line)
 
 void Trace::print(QByteArrayView prefix, QByteArrayView line) const
 {
-    if (enabled_)
-        printLine(prefix.toByteArray() + printable(line), out_);
+    if (m_enabled)
+        printLine(prefix.toByteArray() + printable(line), m_out);
 }
 
-}  // namespace bmssim
+} // namespace bmssim

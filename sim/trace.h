@@ -13,11 +13,11 @@ namespace bmssim {
 class Trace
 {
 public:
-    explicit Trace(bool enabled, std::FILE *out = stdout) : enabled_(enabled), out_(out) {}
+    explicit Trace(bool enabled, std::FILE *out = stdout) : m_enabled(enabled), m_out(out) {}
 
     void received(QByteArrayView line) const;
     void sent(QByteArrayView line) const;
-    void note(QByteArrayView text) const;  // "bms-sim: <text>", only while tracing
+    void note(QByteArrayView text) const; // "bms-sim: <text>", only while tracing
 
     static void printLine(QByteArrayView text, std::FILE *out = stdout);
     static QByteArray printable(QByteArrayView line);
@@ -25,8 +25,8 @@ public:
 private:
     void print(QByteArrayView prefix, QByteArrayView line) const;
 
-    bool enabled_;
-    std::FILE *out_;
+    bool m_enabled;
+    std::FILE *m_out;
 };
 
-}  // namespace bmssim
+} // namespace bmssim

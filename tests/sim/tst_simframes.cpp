@@ -74,10 +74,10 @@ void SimFramesTest::deterministicRunInformation()
     QFETCH(QByteArray, id);
     QFETCH(QByteArray, word1);
     QFETCH(QByteArray, word2);
-    BmcModel bmc(BmcSetup {});
+    BmcModel bmc(BmcSetup{});
     const QList<CanFrame> frames = bmc.answerPoll();
     QCOMPARE(frames.size(), 5);
-    QCOMPARE(frames[index], (CanFrame {id, word1, word2}));
+    QCOMPARE(frames[index], (CanFrame{id, word1, word2}));
 }
 
 void SimFramesTest::chargeStateLayout_data()
@@ -115,7 +115,7 @@ void SimFramesTest::chargeStateLayout()
     pack.minCellMillivolts = minMv;
     pack.maxCellCelsius = maxCelsius;
     pack.minCellCelsius = minCelsius;
-    QCOMPARE(chargeStateFrame(pack), (CanFrame {"09A10004", word1, word2}));
+    QCOMPARE(chargeStateFrame(pack), (CanFrame{"09A10004", word1, word2}));
 }
 
 void SimFramesTest::statusLayout_data()
@@ -165,7 +165,7 @@ void SimFramesTest::statusLayout()
     pack.estimateCharging = charging;
     pack.estimateMinutes = minutes;
     pack.supplyDecivolts = supplyDecivolts;
-    QCOMPARE(statusFrame(pack), (CanFrame {"09A10005", word1, word2}));
+    QCOMPARE(statusFrame(pack), (CanFrame{"09A10005", word1, word2}));
 }
 
 void SimFramesTest::cellFramesOfBic2_data()
@@ -191,10 +191,10 @@ void SimFramesTest::cellFramesOfBic2()
     QFETCH(QByteArray, id);
     QFETCH(QByteArray, word1);
     QFETCH(QByteArray, word2);
-    BmcModel bmc(BmcSetup {});
+    BmcModel bmc(BmcSetup{});
     const QList<CanFrame> frames = bmc.answerRequest("09A01002", "FFFFFFFF", "FFFFFFFF");
     QCOMPARE(frames.size(), 7);
-    QCOMPARE(frames[index], (CanFrame {id, word1, word2}));
+    QCOMPARE(frames[index], (CanFrame{id, word1, word2}));
 }
 
 void SimFramesTest::fixedRequestAnswers_data()
@@ -222,10 +222,10 @@ void SimFramesTest::fixedRequestAnswers()
     QFETCH(QByteArray, replyId);
     QFETCH(QByteArray, word1);
     QFETCH(QByteArray, word2);
-    BmcModel bmc(BmcSetup {bics});
+    BmcModel bmc(BmcSetup{bics});
     const QList<CanFrame> frames = bmc.answerRequest(requestId, "FFFFFFFF", "FFFFFFFF");
     QVERIFY(!frames.isEmpty());
-    QCOMPARE(frames.first(), (CanFrame {replyId, word1, word2}));
+    QCOMPARE(frames.first(), (CanFrame{replyId, word1, word2}));
 }
 
 void SimFramesTest::replyIdIsRequestPlus00010001_data()
@@ -259,23 +259,23 @@ void SimFramesTest::unansweredRequests_data()
 void SimFramesTest::unansweredRequests()
 {
     QFETCH(QByteArray, requestId);
-    BmcModel bmc(BmcSetup {4});
+    BmcModel bmc(BmcSetup{4});
     QVERIFY(bmc.answerRequest(requestId, "FFFFFFFF", "FFFFFFFF").isEmpty());
 }
 
 void SimFramesTest::pollAndBicCountCarryTheFiveRunInformationFrames()
 {
-    const QList<QByteArray> runInformationIds {"09A10001", "09A10002", "09A10003", "09A10004", "09A10005"};
+    const QList<QByteArray> runInformationIds{"09A10001", "09A10002", "09A10003", "09A10004", "09A10005"};
     const auto idsOf = [](const QList<CanFrame> &frames) {
         QList<QByteArray> ids;
         for (const CanFrame &frame : frames)
             ids.append(frame.id);
         return ids;
     };
-    BmcModel bmc(BmcSetup {});
+    BmcModel bmc(BmcSetup{});
     QCOMPARE(idsOf(bmc.answerPoll()), runInformationIds);
     QCOMPARE(idsOf(bmc.answerRequest("09A00100", "FFFFFFFF", "FFFFFFFF")),
-             QList<QByteArray> {"09A10101"} + runInformationIds);
+             QList<QByteArray>{"09A10101"} + runInformationIds);
 }
 
 // Over a long run the lively values change, go through a discharge and a charge phase,
@@ -283,7 +283,7 @@ void SimFramesTest::pollAndBicCountCarryTheFiveRunInformationFrames()
 void SimFramesTest::livelyProfileMovesWithinBounds()
 {
     constexpr int bicCount = 4;
-    BmcModel bmc(BmcSetup {bicCount, Profile::Lively, 0x00, 0x00, 42});
+    BmcModel bmc(BmcSetup{bicCount, Profile::Lively, 0x00, 0x00, 42});
     const std::vector<BicValues> start = deterministicBics(bicCount);
     QSet<QByteArray> currentWords;
     bool sawCharging = false, sawWarning = false, sawWarningCleared = false;

@@ -72,33 +72,33 @@ void SimOptionsTest::everyOption()
 void SimOptionsTest::rejectedCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("unknown option") << QStringList {"--frobnicate"};
-    QTest::newRow("unknown mode") << QStringList {"--mode", "udp"};
-    QTest::newRow("unknown profile") << QStringList {"--profile", "random"};
-    QTest::newRow("no BICs") << QStringList {"--bics", "0"};
-    QTest::newRow("65 BICs") << QStringList {"--bics", "65"};
-    QTest::newRow("port above 65535") << QStringList {"--port", "65536"};
-    QTest::newRow("negative port") << QStringList {"--port", "-1"};
-    QTest::newRow("BMC number above 32 bits") << QStringList {"--bmc", "4294967296"};
-    QTest::newRow("BMC number not decimal") << QStringList {"--bmc", "5F5E100"};
-    QTest::newRow("fault bits not hex") << QStringList {"--fault-bits", "1G"};
-    QTest::newRow("fault bits three digits") << QStringList {"--fault-bits", "100"};
-    QTest::newRow("warning bits empty") << QStringList {"--warning-bits", ""};
-    QTest::newRow("close after zero lines") << QStringList {"--fault-close-after", "0"};
-    QTest::newRow("negative flood") << QStringList {"--fault-flood", "-5"};
-    QTest::newRow("password of twelve bytes") << QStringList {"--password", "123456789012"};
-    QTest::newRow("factory marker of five digits") << QStringList {"--factory-marker", "09A03"};
-    QTest::newRow("factory marker of seven digits") << QStringList {"--factory-marker", "09A0300"};
-    QTest::newRow("factory marker not hex") << QStringList {"--factory-marker", "09A0G0"};
-    QTest::newRow("factory marker with a sign") << QStringList {"--factory-marker", "+9A030"};
-    QTest::newRow("stray argument") << QStringList {"relay"};
-    QTest::newRow("missing value") << QStringList {"--bics"};
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"};
+    QTest::newRow("unknown mode") << QStringList{"--mode", "udp"};
+    QTest::newRow("unknown profile") << QStringList{"--profile", "random"};
+    QTest::newRow("no BICs") << QStringList{"--bics", "0"};
+    QTest::newRow("65 BICs") << QStringList{"--bics", "65"};
+    QTest::newRow("port above 65535") << QStringList{"--port", "65536"};
+    QTest::newRow("negative port") << QStringList{"--port", "-1"};
+    QTest::newRow("BMC number above 32 bits") << QStringList{"--bmc", "4294967296"};
+    QTest::newRow("BMC number not decimal") << QStringList{"--bmc", "5F5E100"};
+    QTest::newRow("fault bits not hex") << QStringList{"--fault-bits", "1G"};
+    QTest::newRow("fault bits three digits") << QStringList{"--fault-bits", "100"};
+    QTest::newRow("warning bits empty") << QStringList{"--warning-bits", ""};
+    QTest::newRow("close after zero lines") << QStringList{"--fault-close-after", "0"};
+    QTest::newRow("negative flood") << QStringList{"--fault-flood", "-5"};
+    QTest::newRow("password of twelve bytes") << QStringList{"--password", "123456789012"};
+    QTest::newRow("factory marker of five digits") << QStringList{"--factory-marker", "09A03"};
+    QTest::newRow("factory marker of seven digits") << QStringList{"--factory-marker", "09A0300"};
+    QTest::newRow("factory marker not hex") << QStringList{"--factory-marker", "09A0G0"};
+    QTest::newRow("factory marker with a sign") << QStringList{"--factory-marker", "+9A030"};
+    QTest::newRow("stray argument") << QStringList{"relay"};
+    QTest::newRow("missing value") << QStringList{"--bics"};
 }
 
 void SimOptionsTest::rejectedCommandLines()
 {
     QFETCH(QStringList, arguments);
-    QVERIFY(!parseOptions(QStringList {"bms-sim"} + arguments).error.isEmpty());
+    QVERIFY(!parseOptions(QStringList{"bms-sim"} + arguments).error.isEmpty());
 }
 
 void SimOptionsTest::passwordLengthCountsGbkBytes_data()

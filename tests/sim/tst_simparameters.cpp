@@ -13,8 +13,14 @@ using namespace bmssim;
 namespace {
 
 // "09A00180,00FFFFFF,FFFFFFFF" as the tool sends it and as the BMC answers it.
-QByteArray requestLine(const QByteArray &frame) { return "T,05F5E100,6," + frame + ","; }
-QByteArray replyLine(const QByteArray &frame) { return "T,05F5E100,7," + frame + ","; }
+QByteArray requestLine(const QByteArray &frame)
+{
+    return "T,05F5E100,6," + frame + ",";
+}
+QByteArray replyLine(const QByteArray &frame)
+{
+    return "T,05F5E100,7," + frame + ",";
+}
 
 const QByteArray enterSettingMode = "09A0001E,00FFFFFF,FFFFFFFF";
 const QByteArray settingModeEntered = "09A1001F,00AAFFFF,FFFFFFFF";
@@ -30,10 +36,10 @@ BmcSetup bmcSetup(bool settingModeAlways)
 struct Far {
     explicit Far(bool settingModeAlways = false) : bmcModel(bmcSetup(settingModeAlways)) {}
 
-    FarSideSession connect() { return FarSideSession(SessionSetup {LinkMode::Direct}, bmcModel, account); }
+    FarSideSession connect() { return FarSideSession(SessionSetup{LinkMode::Direct}, bmcModel, account); }
 
     BmcModel bmcModel;
-    RelayAccount account {"0"};
+    RelayAccount account{"0"};
 };
 
 // The first line that answers `frame`, empty when nothing answers.
@@ -50,7 +56,7 @@ QList<QByteArray> answerIds(const QList<QByteArray> &lines)
     return ids;
 }
 
-}  // namespace
+} // namespace
 
 class SimParametersTest : public QObject
 {
@@ -73,7 +79,7 @@ void SimParametersTest::exchanges_data()
 {
     QTest::addColumn<bool>("settingModeAlways");
     QTest::addColumn<QByteArrayList>("requests");
-    QTest::addColumn<QByteArrayList>("answers");  // answers[i] answers requests[i]; "" for none
+    QTest::addColumn<QByteArrayList>("answers"); // answers[i] answers requests[i]; "" for none
 
     // clang-format off
     QTest::newRow("setting-mode command, retry start, unknown selector") << false
@@ -214,9 +220,9 @@ void SimParametersTest::exchanges()
 void SimParametersTest::everyCatalogueReadIsAnsweredAndItsValueSavesBack_data()
 {
     QTest::addColumn<QByteArray>("readId");
-    QTest::addColumn<int>("selectors");  // 0: the ID names one parameter
+    QTest::addColumn<int>("selectors"); // 0: the ID names one parameter
     QTest::addColumn<QByteArray>("replyId");
-    QTest::addColumn<QByteArray>("saveId");  // empty: read only
+    QTest::addColumn<QByteArray>("saveId"); // empty: read only
     QTest::addColumn<QByteArray>("saveReplyId");
     const auto row = [](const char *readId, int selectors, const char *replyId, const char *saveId = "",
                         const char *saveReplyId = "") {
@@ -297,13 +303,13 @@ void SimParametersTest::settingModeLastsForTheConnection()
     const QByteArray save = requestLine("09A00176,0E10FFFF,FFFFFFFF");
     Far far;
     FarSideSession first = far.connect();
-    QCOMPARE(first.answer(requestLine(enterSettingMode)), QList<QByteArray> {replyLine(settingModeEntered)});
-    QCOMPARE(first.answer(save), QList<QByteArray> {replyLine("09A10177,AAFFFFFF,FFFFFFFF")});
+    QCOMPARE(first.answer(requestLine(enterSettingMode)), QList<QByteArray>{replyLine(settingModeEntered)});
+    QCOMPARE(first.answer(save), QList<QByteArray>{replyLine("09A10177,AAFFFFFF,FFFFFFFF")});
 
     FarSideSession next = far.connect();
-    QCOMPARE(next.answer(save), QList<QByteArray> {replyLine("09A10177,55FFFFFF,FFFFFFFF")});
+    QCOMPARE(next.answer(save), QList<QByteArray>{replyLine("09A10177,55FFFFFF,FFFFFFFF")});
     QCOMPARE(next.answer(requestLine("09A00174,FFFFFFFF,FFFFFFFF")),
-             QList<QByteArray> {replyLine("09A10175,0E10FFFF,FFFFFFFF")});
+             QList<QByteArray>{replyLine("09A10175,0E10FFFF,FFFFFFFF")});
 }
 
 // The BIC configuration saves change what the cell read reports.
@@ -311,15 +317,15 @@ void SimParametersTest::savesReachTheBicData()
 {
     Far far(true);
     FarSideSession session = far.connect();
-    session.answer(requestLine("09A02603,0CFFFFFF,FFFFFFFF"));  // BIC 3: 12 cells
-    session.answer(requestLine("09A02E03,010CE400,FFFFFFFF"));  // BIC 3, cell 1 is 3300 mV
+    session.answer(requestLine("09A02603,0CFFFFFF,FFFFFFFF")); // BIC 3: 12 cells
+    session.answer(requestLine("09A02E03,010CE400,FFFFFFFF")); // BIC 3, cell 1 is 3300 mV
     const QList<QByteArray> cells = session.answer(requestLine("09A01003,FFFFFFFF,FFFFFFFF"));
-    QCOMPARE(answerIds(cells).mid(0, 2), (QList<QByteArray> {"09A11103", "09A11203"}));
+    QCOMPARE(answerIds(cells).mid(0, 2), (QList<QByteArray>{"09A11103", "09A11203"}));
     QVERIFY2(cells[0].startsWith("T,05F5E100,7,09A11103,0C08"), cells[0].constData());
     QVERIFY2(cells[1].startsWith("T,05F5E100,7,09A11203,0CE40D04,"), cells[1].constData());
 
-    session.answer(requestLine("09A00102,02FFFFFF,FFFFFFFF"));  // two BICs installed
-    QCOMPARE(session.answer(requestLine("09A01003,FFFFFFFF,FFFFFFFF")), QList<QByteArray> {});
+    session.answer(requestLine("09A00102,02FFFFFF,FFFFFFFF")); // two BICs installed
+    QCOMPARE(session.answer(requestLine("09A01003,FFFFFFFF,FFFFFFFF")), QList<QByteArray>{});
     QCOMPARE(answerIds(session.answer(requestLine("09A01002,FFFFFFFF,FFFFFFFF"))).size(), 7);
 }
 
@@ -329,7 +335,7 @@ void SimParametersTest::factoryCalibration_data()
 {
     QTest::addColumn<bool>("withMarker");
     QTest::addColumn<QByteArrayList>("requests");
-    QTest::addColumn<QByteArrayList>("answers");  // answers[i] answers requests[i]; "" for none
+    QTest::addColumn<QByteArrayList>("answers"); // answers[i] answers requests[i]; "" for none
 
     // clang-format off
     QTest::newRow("working time and energies written and read back") << true
@@ -364,8 +370,8 @@ void SimParametersTest::factoryCalibration()
     if (withMarker)
         setup.factoryMarker = 0x09A030;
     BmcModel bmc(setup);
-    RelayAccount account {"0"};
-    FarSideSession session(SessionSetup {LinkMode::Direct}, bmc, account);
+    RelayAccount account{"0"};
+    FarSideSession session(SessionSetup{LinkMode::Direct}, bmc, account);
     for (qsizetype i = 0; i < requests.size(); ++i) {
         const QByteArray expected = answers[i].isEmpty() ? QByteArray() : replyLine(answers[i]);
         QCOMPARE(firstAnswer(session, requests[i]), expected);
@@ -378,16 +384,16 @@ void SimParametersTest::factoryBmcNumberIsCarriedByEveryLineAfter()
     BmcSetup setup;
     setup.factoryMarker = 0x09A030;
     BmcModel bmc(setup);
-    RelayAccount account {"0"};
-    FarSideSession session(SessionSetup {LinkMode::Relay}, bmc, account);
-    QCOMPARE(session.answer("T,05F5E100,1,"), (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
+    RelayAccount account{"0"};
+    FarSideSession session(SessionSetup{LinkMode::Relay}, bmc, account);
+    QCOMPARE(session.answer("T,05F5E100,1,"), (QList<QByteArray>{"T,05F5E100,S2,", "T,05F5E100,B,"}));
     session.answer("T,05F5E100,C,01303030,30303030,30303030,");
     QVERIFY(session.loggedIn());
     QCOMPARE(firstAnswer(session, "09A03000,075BCD15,FFFFFFFF"),
              QByteArray("T,075BCD15,7,09A13001,AAFFFFFF,FFFFFFFF,"));
     QCOMPARE(firstAnswer(session, "09A00012,FFFFFFFF,FFFFFFFF"),
              QByteArray("T,075BCD15,7,09A10013,00000065,FFFFFFFF,"));
-    FarSideSession next(SessionSetup {LinkMode::Relay}, bmc, account);
+    FarSideSession next(SessionSetup{LinkMode::Relay}, bmc, account);
     QCOMPARE(next.answer("T,075BCD15,1,").value(0), QByteArray("T,075BCD15,S2,"));
 }
 
@@ -407,12 +413,12 @@ void SimParametersTest::rangeCalibrationScalesTheMeasuredValues()
     QCOMPARE(measured(session, "09A10003", 1), 100.0);
     QCOMPARE(measured(session, "09A10003", 2), 400.0);
 
-    session.answer(requestLine("09A0011E,01FFFFFF,3F8CCCCD"));  // current range x 1.1
-    session.answer(requestLine("09A0011A,01FFFFFF,3F7D70A4"));  // voltage range x 0.99
+    session.answer(requestLine("09A0011E,01FFFFFF,3F8CCCCD")); // current range x 1.1
+    session.answer(requestLine("09A0011A,01FFFFFF,3F7D70A4")); // voltage range x 0.99
     QVERIFY(qAbs(measured(session, "09A10003", 1) - 110.0) < 0.001);
     QVERIFY(qAbs(measured(session, "09A10003", 2) - 396.0) < 0.001);
 
-    session.answer(requestLine("09A0FA1A,00FFFFFF,3C960129"));  // DC port range doubled
+    session.answer(requestLine("09A0FA1A,00FFFFFF,3C960129")); // DC port range doubled
     const QList<QByteArray> port = firstAnswer(session, "09A0FA32,FFFFFFFF,FFFFFFFF").split(',');
     QVERIFY(qAbs(std::bit_cast<float>(port.value(5).toUInt(nullptr, 16)) - 20.0f) < 0.001f);
 }

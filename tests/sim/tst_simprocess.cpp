@@ -42,7 +42,7 @@ QList<QByteArray> idsOf(const QList<QByteArray> &lines)
     return ids;
 }
 
-const QList<QByteArray> runInformationIds {"09A10001", "09A10002", "09A10003", "09A10004", "09A10005"};
+const QList<QByteArray> runInformationIds{"09A10001", "09A10002", "09A10003", "09A10004", "09A10005"};
 
 // A running bms-sim; stopped with SIGTERM when it goes out of scope.
 class SimProcess
@@ -176,7 +176,7 @@ public:
                 buffer.remove(0, end + 1);
                 continue;
             }
-            pollfd ready {fd, POLLIN, 0};
+            pollfd ready{fd, POLLIN, 0};
             if (::poll(&ready, 1, int(deadline.remainingTime())) > 0) {
                 char chunk[4096];
                 const ssize_t count = ::read(fd, chunk, sizeof chunk);
@@ -192,7 +192,7 @@ public:
     {
         const QDeadlineTimer deadline(patienceMs);
         while (!deadline.hasExpired()) {
-            pollfd ready {fd, POLLIN, 0};
+            pollfd ready{fd, POLLIN, 0};
             if (::poll(&ready, 1, int(deadline.remainingTime())) <= 0)
                 continue;
             if (ready.revents & (POLLHUP | POLLERR))
@@ -211,7 +211,7 @@ public:
     QByteArray buffer;
 };
 
-}  // namespace
+} // namespace
 
 class SimProcessTest : public QObject
 {
@@ -241,8 +241,8 @@ void SimProcessTest::relaySessionOverLoopback()
     LineClient first;
     QVERIFY(first.connectTo(sim.port));
     first.send("T,05F5E100,S1,");
-    QCOMPARE(first.receive(2), (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
-    first.send(bicCountQuestion);  // not answered before the login
+    QCOMPARE(first.receive(2), (QList<QByteArray>{"T,05F5E100,S2,", "T,05F5E100,B,"}));
+    first.send(bicCountQuestion); // not answered before the login
     first.send(password1234);
     QCOMPARE(first.receiveOne(), QByteArray("T,05F5E100,D,0,"));
     first.send(passwordZero);
@@ -258,7 +258,7 @@ void SimProcessTest::relaySessionOverLoopback()
     LineClient second;
     QVERIFY(second.connectTo(sim.port));
     second.send("T,05F5E100,S1,");
-    QCOMPARE(idsOf(second.receive(2)), (QList<QByteArray> {"S2", "B"}));
+    QCOMPARE(idsOf(second.receive(2)), (QList<QByteArray>{"S2", "B"}));
     second.send(passwordZero);
     QCOMPARE(second.receiveOne(), QByteArray("T,05F5E100,D,0,"));
     second.send(password1234);
@@ -269,8 +269,8 @@ void SimProcessTest::relaySessionOverLoopback()
     for (const QByteArray &line : sim.process.readAllStandardOutput().split('\n'))
         if (line.startsWith("RX: ") || line.startsWith("TX: "))
             trace.append(line);
-    QCOMPARE(trace.mid(0, 4), (QList<QByteArray> {"RX: T,05F5E100,S1,", "TX: T,05F5E100,S2,", "TX: T,05F5E100,B,",
-                                                  "RX: " + bicCountQuestion}));
+    QCOMPARE(trace.mid(0, 4), (QList<QByteArray>{"RX: T,05F5E100,S1,", "TX: T,05F5E100,S2,", "TX: T,05F5E100,B,",
+                                                 "RX: " + bicCountQuestion}));
     QVERIFY(trace.contains("TX: T,05F5E100,7,09A10005,00001E1C,15407D46,"));
     QCOMPARE(trace.last(), QByteArray("TX: T,05F5E100,D,1,"));
 }
@@ -288,7 +288,7 @@ void SimProcessTest::newClientReplacesTheConnectedOne()
     QVERIFY(replacement.connectTo(sim.port));
     QVERIFY(old.waitForClose());
     replacement.send("T,05F5E100,S1,");
-    QCOMPARE(idsOf(replacement.receive(2)), (QList<QByteArray> {"S2", "B"}));
+    QCOMPARE(idsOf(replacement.receive(2)), (QList<QByteArray>{"S2", "B"}));
 }
 
 void SimProcessTest::directModeAnswersWithoutRelayLines()
@@ -315,7 +315,7 @@ void SimProcessTest::serialModeOpensAPseudoTerminal()
     port.send("T,05F5E100,6,09A01002,FFFFFFFF,FFFFFFFF,");
     const QList<QByteArray> cells = port.receive(7);
     QCOMPARE(idsOf(cells),
-             (QList<QByteArray> {"09A11102", "09A11202", "09A11302", "09A11402", "09A11502", "09A11602", "09A11702"}));
+             (QList<QByteArray>{"09A11102", "09A11202", "09A11302", "09A11402", "09A11502", "09A11602", "09A11702"}));
     QCOMPARE(cells.value(1), QByteArray("T,05F5E100,7,09A11202,0CF90CFA,0CFB0CFC,"));
     port.send("T,05F5E100,5,");
     QCOMPARE(idsOf(port.receive(5)), runInformationIds);
@@ -330,7 +330,7 @@ void SimProcessTest::serialCloseAfterLinesHangsUpThePort()
     PtyClient port;
     QVERIFY2(port.open(sim.ptyPath), qPrintable(sim.ptyPath));
     port.send(firmwareQuestion);
-    QCOMPARE(port.receive(1), QList<QByteArray> {firmwareAnswer});
+    QCOMPARE(port.receive(1), QList<QByteArray>{firmwareAnswer});
     port.send(firmwareQuestion);
     QVERIFY(port.waitForHangUp());
     QVERIFY(port.buffer.isEmpty());
@@ -399,9 +399,9 @@ void SimProcessTest::endsCleanlyOnSignal_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("relay, SIGTERM") << QStringList {} << SIGTERM;
-    QTest::newRow("relay, SIGINT") << QStringList {} << SIGINT;
-    QTest::newRow("serial, SIGTERM") << QStringList {"--mode", "serial"} << SIGTERM;
+    QTest::newRow("relay, SIGTERM") << QStringList{} << SIGTERM;
+    QTest::newRow("relay, SIGINT") << QStringList{} << SIGINT;
+    QTest::newRow("serial, SIGTERM") << QStringList{"--mode", "serial"} << SIGTERM;
 }
 
 void SimProcessTest::endsCleanlyOnSignal()
@@ -411,7 +411,7 @@ void SimProcessTest::endsCleanlyOnSignal()
     SimProcess sim;
     QVERIFY2(sim.start(arguments), qPrintable(sim.banner));
     LineClient client;
-    if (sim.port != 0) {  // with a client connected
+    if (sim.port != 0) { // with a client connected
         QVERIFY(client.connectTo(sim.port));
         client.send("T,05F5E100,S1,");
         QCOMPARE(client.receive(2).size(), 2);

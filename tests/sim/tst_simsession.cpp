@@ -27,8 +27,8 @@ QList<QByteArray> lineIds(const QList<QByteArray> &lines)
     return ids;
 }
 
-const QList<QByteArray> bicCountAndRunInformation {"09A10101", "09A10001", "09A10002",
-                                                   "09A10003", "09A10004", "09A10005"};
+const QList<QByteArray> bicCountAndRunInformation{"09A10101", "09A10001", "09A10002",
+                                                  "09A10003", "09A10004", "09A10005"};
 
 // One BMC and one relay account, as a run of bms-sim has, with sessions for its links.
 struct Far {
@@ -36,12 +36,12 @@ struct Far {
 
     FarSideSession connect() { return FarSideSession(setup, bmcModel, account); }
 
-    BmcModel bmcModel {BmcSetup {}};
+    BmcModel bmcModel{BmcSetup{}};
     RelayAccount account;
     SessionSetup setup;
 };
 
-}  // namespace
+} // namespace
 
 class SimSessionTest : public QObject
 {
@@ -66,26 +66,26 @@ void SimSessionTest::relayLoginGuardsTheBmc()
 {
     Far far;
     FarSideSession session = far.connect();
-    QCOMPARE(session.answer("T,05F5E100,S1,"), (QList<QByteArray> {"T,05F5E100,S2,", "T,05F5E100,B,"}));
-    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray> {});
-    QCOMPARE(session.answer("T,05F5E100,S5,"), QList<QByteArray> {});
-    QCOMPARE(session.answer(passwordAbc), QList<QByteArray> {"T,05F5E100,D,0,"});
-    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray> {});
-    QCOMPARE(session.answer(passwordZero), QList<QByteArray> {"T,05F5E100,D,1,"});
+    QCOMPARE(session.answer("T,05F5E100,S1,"), (QList<QByteArray>{"T,05F5E100,S2,", "T,05F5E100,B,"}));
+    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray>{});
+    QCOMPARE(session.answer("T,05F5E100,S5,"), QList<QByteArray>{});
+    QCOMPARE(session.answer(passwordAbc), QList<QByteArray>{"T,05F5E100,D,0,"});
+    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray>{});
+    QCOMPARE(session.answer(passwordZero), QList<QByteArray>{"T,05F5E100,D,1,"});
     QCOMPARE(lineIds(session.answer(bicCountQuestion)), bicCountAndRunInformation);
     QCOMPARE(session.answer("T,05F5E100,S6,09A00012,FFFFFFFF,FFFFFFFF,"),
-             QList<QByteArray> {"T,05F5E100,7,09A10013,00000065,FFFFFFFF,"});
+             QList<QByteArray>{"T,05F5E100,7,09A10013,00000065,FFFFFFFF,"});
 }
 
 void SimSessionTest::relayAsksForThePasswordOnceAfterTheFirstLine()
 {
     Far far;
     FarSideSession session = far.connect();
-    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray> {"T,05F5E100,B,"});
-    QCOMPARE(session.answer("T,05F5E100,S1,"), QList<QByteArray> {"T,05F5E100,S2,"});
+    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray>{"T,05F5E100,B,"});
+    QCOMPARE(session.answer("T,05F5E100,S1,"), QList<QByteArray>{"T,05F5E100,S2,"});
 
     FarSideSession nextConnection = far.connect();
-    QCOMPARE(lineIds(nextConnection.answer("T,05F5E100,S1,")), (QList<QByteArray> {"S2", "B"}));
+    QCOMPARE(lineIds(nextConnection.answer("T,05F5E100,S1,")), (QList<QByteArray>{"S2", "B"}));
 }
 
 void SimSessionTest::loginPasswordWords_data()
@@ -117,7 +117,7 @@ void SimSessionTest::loginPasswordWords()
     FarSideSession session = far.connect();
     session.answer("T,05F5E100,S1,");
     QCOMPARE(session.answer("T,05F5E100,SC," + words + ","),
-             QList<QByteArray> {accepted ? "T,05F5E100,D,1," : "T,05F5E100,D,0,"});
+             QList<QByteArray>{accepted ? "T,05F5E100,D,1," : "T,05F5E100,D,0,"});
     QCOMPARE(session.loggedIn(), accepted);
 }
 
@@ -127,23 +127,23 @@ void SimSessionTest::passwordChangeNeedsLoginAndLastsForTheRun()
     Far far;
     FarSideSession first = far.connect();
     first.answer("T,05F5E100,S1,");
-    QCOMPARE(first.answer(changeToAbc), QList<QByteArray> {"T,05F5E100,F,0,"});
-    QCOMPARE(first.answer(passwordZero), QList<QByteArray> {"T,05F5E100,D,1,"});
-    QCOMPARE(first.answer(changeToAbc), QList<QByteArray> {"T,05F5E100,F,1,"});
+    QCOMPARE(first.answer(changeToAbc), QList<QByteArray>{"T,05F5E100,F,0,"});
+    QCOMPARE(first.answer(passwordZero), QList<QByteArray>{"T,05F5E100,D,1,"});
+    QCOMPARE(first.answer(changeToAbc), QList<QByteArray>{"T,05F5E100,F,1,"});
 
     FarSideSession second = far.connect();
     second.answer("T,05F5E100,S1,");
-    QCOMPARE(second.answer(passwordZero), QList<QByteArray> {"T,05F5E100,D,0,"});
-    QCOMPARE(second.answer(passwordAbc), QList<QByteArray> {"T,05F5E100,D,1,"});
+    QCOMPARE(second.answer(passwordZero), QList<QByteArray>{"T,05F5E100,D,0,"});
+    QCOMPARE(second.answer(passwordAbc), QList<QByteArray>{"T,05F5E100,D,1,"});
 }
 
 void SimSessionTest::wrongPasswordFaultRejectsTheRightPassword()
 {
-    Far far("0", SessionSetup {LinkMode::Relay, bmc, true});
+    Far far("0", SessionSetup{LinkMode::Relay, bmc, true});
     FarSideSession session = far.connect();
     session.answer("T,05F5E100,S1,");
-    QCOMPARE(session.answer(passwordZero), QList<QByteArray> {"T,05F5E100,D,0,"});
-    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray> {});
+    QCOMPARE(session.answer(passwordZero), QList<QByteArray>{"T,05F5E100,D,0,"});
+    QCOMPARE(session.answer(bicCountQuestion), QList<QByteArray>{});
 }
 
 void SimSessionTest::modesWithoutRelay_data()
@@ -157,11 +157,11 @@ void SimSessionTest::modesWithoutRelay_data()
 void SimSessionTest::modesWithoutRelay()
 {
     QFETCH(LinkMode, mode);
-    Far far("0", SessionSetup {mode, "075BCD15"});
+    Far far("0", SessionSetup{mode, "075BCD15"});
     FarSideSession session = far.connect();
-    QCOMPARE(session.answer("T,075BCD15,1,"), QList<QByteArray> {});
-    QCOMPARE(session.answer("T,075BCD15,C,01303030,30303030,30303030,"), QList<QByteArray> {});
-    QCOMPARE(session.answer("T,075BCD15,2,1,"), QList<QByteArray> {});
+    QCOMPARE(session.answer("T,075BCD15,1,"), QList<QByteArray>{});
+    QCOMPARE(session.answer("T,075BCD15,C,01303030,30303030,30303030,"), QList<QByteArray>{});
+    QCOMPARE(session.answer("T,075BCD15,2,1,"), QList<QByteArray>{});
     const QList<QByteArray> answer = session.answer("T,075BCD15,6,09A00100,FFFFFFFF,FFFFFFFF,");
     QCOMPARE(lineIds(answer), bicCountAndRunInformation);
     QCOMPARE(answer.first(), QByteArray("T,075BCD15,7,09A10101,04FFFFFF,FFFFFFFF,"));
@@ -183,7 +183,7 @@ void SimSessionTest::remoteMarkerIsOptional()
 {
     QFETCH(LinkMode, mode);
     QFETCH(QByteArray, poll);
-    Far far("0", SessionSetup {mode, bmc});
+    Far far("0", SessionSetup{mode, bmc});
     FarSideSession session = far.connect();
     if (mode == LinkMode::Relay) {
         session.answer("T,05F5E100,1,");
@@ -209,9 +209,9 @@ void SimSessionTest::linesThatAreNotGatewayLinesAreIgnored_data()
 void SimSessionTest::linesThatAreNotGatewayLinesAreIgnored()
 {
     QFETCH(QByteArray, line);
-    Far far("0", SessionSetup {LinkMode::Direct, bmc});
+    Far far("0", SessionSetup{LinkMode::Direct, bmc});
     FarSideSession session = far.connect();
-    QCOMPARE(session.answer(line), QList<QByteArray> {});
+    QCOMPARE(session.answer(line), QList<QByteArray>{});
 }
 
 QTEST_GUILESS_MAIN(SimSessionTest)

@@ -31,15 +31,15 @@ public:
 // A direct-mode link with one BMC, given faults, writing into a RecordingPort.
 struct LinkFixture {
     explicit LinkFixture(LinkFaults faults = {})
-        : link(SessionSetup {LinkMode::Direct, "05F5E100"}, bmc, account, faults, port, trace)
+        : link(SessionSetup{LinkMode::Direct, "05F5E100"}, bmc, account, faults, port, trace)
     {
         link.start();
     }
 
-    BmcModel bmc {BmcSetup {}};
-    RelayAccount account {"0"};
+    BmcModel bmc{BmcSetup{}};
+    RelayAccount account{"0"};
     RecordingPort port;
-    Trace trace {false};
+    Trace trace{false};
     SimLink link;
 };
 
@@ -86,7 +86,7 @@ QList<QByteArray> startingWithT(const QList<QByteArray> &lines)
     return kept;
 }
 
-}  // namespace
+} // namespace
 
 class SimWireTest : public QObject
 {
@@ -112,19 +112,18 @@ void SimWireTest::cutsLines_data()
     QTest::addColumn<QList<QByteArray>>("lines");
     QTest::addColumn<qsizetype>("pending");
     QTest::newRow("two lines in one chunk")
-        << QList<QByteArray> {"T,1,5,\r\nT,2,5,\r\n"} << QList<QByteArray> {"T,1,5,", "T,2,5,"} << qsizetype(0);
+        << QList<QByteArray>{"T,1,5,\r\nT,2,5,\r\n"} << QList<QByteArray>{"T,1,5,", "T,2,5,"} << qsizetype(0);
     QTest::newRow("split across chunks")
-        << QList<QByteArray> {"T,1,", "5,\r", "\nT,2"} << QList<QByteArray> {"T,1,5,"} << qsizetype(3);
+        << QList<QByteArray>{"T,1,", "5,\r", "\nT,2"} << QList<QByteArray>{"T,1,5,"} << qsizetype(3);
     QTest::newRow("LF alone ends a line")
-        << QList<QByteArray> {"T,1,5,\nT,2,5,\n"} << QList<QByteArray> {"T,1,5,", "T,2,5,"} << qsizetype(0);
-    QTest::newRow("only one CR is dropped")
-        << QList<QByteArray> {"a\r\r\n"} << QList<QByteArray> {"a\r"} << qsizetype(0);
-    QTest::newRow("empty lines") << QList<QByteArray> {"\r\n\n"} << QList<QByteArray> {"", ""} << qsizetype(0);
+        << QList<QByteArray>{"T,1,5,\nT,2,5,\n"} << QList<QByteArray>{"T,1,5,", "T,2,5,"} << qsizetype(0);
+    QTest::newRow("only one CR is dropped") << QList<QByteArray>{"a\r\r\n"} << QList<QByteArray>{"a\r"} << qsizetype(0);
+    QTest::newRow("empty lines") << QList<QByteArray>{"\r\n\n"} << QList<QByteArray>{"", ""} << qsizetype(0);
     QTest::newRow("zero bytes stay in the line")
-        << QList<QByteArray> {QByteArray("a\0b\n", 4)} << QList<QByteArray> {QByteArray("a\0b", 3)} << qsizetype(0);
+        << QList<QByteArray>{QByteArray("a\0b\n", 4)} << QList<QByteArray>{QByteArray("a\0b", 3)} << qsizetype(0);
     QTest::newRow("overlong line is cut")
-        << QList<QByteArray> {QByteArray(5000, 'x') + "\r\nok\r\n"}
-        << QList<QByteArray> {QByteArray(LineCutter::maxLineBytes, 'x'), "ok"} << qsizetype(0);
+        << QList<QByteArray>{QByteArray(5000, 'x') + "\r\nok\r\n"}
+        << QList<QByteArray>{QByteArray(LineCutter::maxLineBytes, 'x'), "ok"} << qsizetype(0);
 }
 
 void SimWireTest::cutsLines()
@@ -145,7 +144,7 @@ void SimWireTest::endlessInputStaysBoundedAndResynchronises()
     LinkFixture fixture;
     const QByteArray junk(64 * 1024, '\xAA');
     LineCutter cutter;
-    for (int i = 0; i < 160; ++i) {  // 10 MiB without a line end
+    for (int i = 0; i < 160; ++i) { // 10 MiB without a line end
         QVERIFY(cutter.feed(junk).isEmpty());
         QVERIFY(cutter.pendingBytes() <= LineCutter::maxLineBytes);
         fixture.link.receive(junk);
@@ -167,7 +166,7 @@ void SimWireTest::floodComesFirstWithoutLineEndsOrZeros()
     while (!queue.isEmpty()) {
         QByteArray chunk = queue.take(4096);
         QVERIFY(chunk.size() <= 4096);
-        if (out.size() == 5000) {  // a short write: the transport hands bytes back
+        if (out.size() == 5000) { // a short write: the transport hands bytes back
             queue.putBack(chunk.mid(100));
             chunk.truncate(100);
         }
@@ -204,7 +203,7 @@ void SimWireTest::pollIsAnsweredInOneWrite()
 
 void SimWireTest::closeAfterLinesClosesOnThatLineUnanswered()
 {
-    LinkFixture fixture(LinkFaults {.closeAfterLines = 3});
+    LinkFixture fixture(LinkFaults{.closeAfterLines = 3});
     fixture.link.receive(poll + poll);
     QCOMPARE(fixture.port.writes.size(), 2);
     fixture.link.receive(poll + poll);
@@ -229,7 +228,7 @@ void SimWireTest::garbageLeavesTheRealLinesReadable()
 {
     QFETCH(bool, overTcp);
     LinkFixture clean;
-    LinkFixture noisy(LinkFaults {.garbage = true});
+    LinkFixture noisy(LinkFaults{.garbage = true});
     const QByteArray cellRead = "T,05F5E100,6,09A01002,FFFFFFFF,FFFFFFFF,\r\n";
     for (LinkFixture *fixture : {&clean, &noisy})
         fixture->link.receive(poll + cellRead + poll);
@@ -248,7 +247,7 @@ void SimWireTest::garbageLeavesTheRealLinesReadable()
 
 void SimWireTest::noLineEndFaultMergesOneRunInformationLine()
 {
-    LinkFixture fixture(LinkFaults {.dropOneLineEnd = true});
+    LinkFixture fixture(LinkFaults{.dropOneLineEnd = true});
     fixture.link.receive(poll + poll + poll);
     QCOMPARE(fixture.port.writes.size(), 3);
     QVERIFY(fixture.port.writes[0].endsWith(lastRunInformationLine));
@@ -262,12 +261,12 @@ void SimWireTest::noLineEndFaultMergesOneRunInformationLine()
 
 void SimWireTest::silenceSendsNothing()
 {
-    LinkFixture fixture(LinkFaults {.floodBytes = 1000, .silence = true});
+    LinkFixture fixture(LinkFaults{.floodBytes = 1000, .silence = true});
     fixture.link.receive(poll + "T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n");
     QVERIFY(fixture.port.writes.isEmpty());
     QCOMPARE(fixture.port.floodBytes, 0);
 
-    LinkFixture flooding(LinkFaults {.floodBytes = 1000});
+    LinkFixture flooding(LinkFaults{.floodBytes = 1000});
     QCOMPARE(flooding.port.floodBytes, 1000);
 }
 
