@@ -97,7 +97,10 @@ void Tool::wireControls()
     onClick(mw::factoryCalibrationButton, [this] { openFactoryCalibrationWindow(); });
     onClick(mw::bicCalibrationButton, [this] { openBicCalibrationWindow(); });
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
-    languages::wireLanguageButtons(m_controls, this, [this] { applyLanguage(); });
+    languages::wireLanguageButtons(m_controls, this, [this] {
+        m_languageInFile.reset();
+        applyLanguage();
+    });
     wireRequestButtons(*m_requestParts);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
     m_cellPanel->wireControls();
@@ -214,6 +217,15 @@ void Tool::applyLanguage()
         {m_controls, *m_debugLog, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
 }
 
+void Tool::setLanguageForThisRun(bool chinese)
+{
+    if (!m_languageInFile)
+        m_languageInFile = isChineseSelected();
+    m_controls.setChecked(mw::chineseRadio, chinese);
+    m_controls.setChecked(mw::englishRadio, !chinese);
+    applyLanguage();
+}
+
 bool Tool::isChineseSelected() const
 {
     return bms::isChineseSelected(m_controls);
@@ -277,7 +289,7 @@ void Tool::saveUserSettings()
 {
     keepPasswordInStore();
     QString failure;
-    if (!usersettings::saveUserSettings(m_controls, settingsPath(), &failure))
+    if (!usersettings::saveUserSettings(m_controls, settingsPath(), &failure, m_languageInFile))
         logReceived(failure);
 }
 

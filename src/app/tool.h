@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace bms {
 
@@ -90,6 +91,9 @@ public:
 
     // Applies the captions of the language the radio buttons select.
     void applyLanguage();
+    // Shows the tool in this language (bms-tool --lang) without changing the one the
+    // settings file holds, until the user picks a language with the radio buttons.
+    void setLanguageForThisRun(bool chinese);
 
     bool isChineseSelected() const;
     QString byLanguage(const char *english, const char *chinese) const;
@@ -157,6 +161,8 @@ private:
     std::unique_ptr<StatusTick> m_statusTick;
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;
+    // The settings file's language while setLanguageForThisRun holds another.
+    std::optional<bool> m_languageInFile;
     std::unique_ptr<ErrorPrompt> m_errorPrompt;
     QPointer<SecondaryWindow> m_factoryWindow;
     QPointer<SecondaryWindow> m_bicCalibrationWindow;

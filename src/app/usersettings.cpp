@@ -83,7 +83,7 @@ void applySettingsText(Controls &c, const QByteArray &content, const LoadSteps &
     c.setChecked(mw::networkRadio, !serial);
 }
 
-QByteArray settingsText(const Controls &c)
+QByteArray settingsText(const Controls &c, std::optional<bool> chineseKept)
 {
     QByteArray out;
     const auto add = [&out](const QByteArray &field) { out += field + ','; };
@@ -91,7 +91,7 @@ QByteArray settingsText(const Controls &c)
     add(gateway::gbkBytes(c.text(mw::serverPortEdit)));
     add(QByteArray()); // the password lives in the credential store
     add(gateway::gbkBytes(c.text(mw::bmcNumberEdit)));
-    add(c.isChecked(mw::chineseRadio) ? "1" : "0");
+    add(chineseKept.value_or(c.isChecked(mw::chineseRadio)) ? "1" : "0");
     add(QByteArray::number(c.selectedIndex(mw::serialPortCombo)));
     add(QByteArray::number(c.selectedIndex(mw::networkModeCombo)));
     add(c.isChecked(mw::serialRadio) ? "0" : "1");
@@ -103,10 +103,10 @@ void loadUserSettings(Controls &controls, const QString &path, const LoadSteps &
     applySettingsText(controls, readWholeFile(path), steps);
 }
 
-bool saveUserSettings(const Controls &controls, const QString &path, QString *failure)
+bool saveUserSettings(const Controls &controls, const QString &path, QString *failure, std::optional<bool> chineseKept)
 {
     QSaveFile file(path);
-    const QByteArray content = settingsText(controls);
+    const QByteArray content = settingsText(controls, chineseKept);
     if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
         return true;
     if (failure) {

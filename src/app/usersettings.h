@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace bms {
 
@@ -34,13 +35,15 @@ struct LoadSteps {
 
 // Applies the settings text to the connection column and the language radios.
 void applySettingsText(Controls &controls, const QByteArray &content, const LoadSteps &steps);
-// The settings text for the current controls.
-QByteArray settingsText(const Controls &controls);
+// The settings text for the current controls. `chineseKept`, when set, is written as
+// the language instead of the radios' (a language chosen for one run only).
+QByteArray settingsText(const Controls &controls, std::optional<bool> chineseKept = {});
 
 void loadUserSettings(Controls &controls, const QString &path, const LoadSteps &steps);
 // Replaces the file atomically; on failure false, and `failure` (when given) says why
 // in a line for the debug window.
-bool saveUserSettings(const Controls &controls, const QString &path, QString *failure);
+bool saveUserSettings(const Controls &controls, const QString &path, QString *failure,
+                      std::optional<bool> chineseKept = {});
 
 } // namespace usersettings
 

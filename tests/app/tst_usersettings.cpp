@@ -4,6 +4,7 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/connectioncolumn.h"
+#include "ui/layout/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void saveWritesEightFieldsWithoutThePassword();
     void chineseTextsRoundTripAsGbk();
     void failedSaveIsReported();
+    void languageForThisRunIsNotSaved();
     void killedMidSaveLeavesOldOrNew();
 };
 
@@ -129,6 +131,21 @@ void TestUserSettings::failedSaveIsReported()
     f.tool().setRunDirectory(f.runDirectory() + QStringLiteral("/no/such/folder"));
     f.tool().saveUserSettings();
     QVERIFY2(f.rxLog().contains(QStringLiteral("Could not save the settings file")), qPrintable(f.rxLog()));
+}
+
+// bms-tool --lang en over a Chinese settings file: the window is English, the file
+// stays Chinese, until the user picks a language.
+void TestUserSettings::languageForThisRunIsNotSaved()
+{
+    ToolFixture f(ToolConfig::defaults(), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
+    f.tool().setLanguageForThisRun(false);
+    QVERIFY(f.tool().mainWindow().windowTitle().startsWith(QStringLiteral("Battery management system")));
+    f.tool().saveUserSettings();
+    QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
+
+    f.click(QStringLiteral("英文单选框"));
+    f.tool().saveUserSettings();
+    QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,0,2,0,1,"));
 }
 
 void TestUserSettings::killedMidSaveLeavesOldOrNew()
