@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace bms;
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void chineseTextsRoundTripAsGbk();
     void failedSaveIsReported();
     void languageForThisRunIsNotSaved();
+    void factoryMarkerNextToTheProgramThenInTheDataFolder();
     void killedMidSaveLeavesOldOrNew();
 };
 
@@ -146,6 +148,32 @@ void TestUserSettings::languageForThisRunIsNotSaved()
     f.click(QStringLiteral("英文单选框"));
     f.tool().saveUserSettings();
     QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,0,2,0,1,"));
+}
+
+// An installed tool (program folder not writable) finds the marker in the per-user
+// data folder; a marker next to the program wins.
+void TestUserSettings::factoryMarkerNextToTheProgramThenInTheDataFolder()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(QDir().mkpath(dataDir));
+    const QString inDataDir = dataDir + QStringLiteral("/BMS_Factory.txt");
+    QFile file(inDataDir);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("09A031");
+    file.close();
+
+    {
+        ToolFixture f;
+        QCOMPARE(f.tool().factoryMarkerText(), QByteArray("09A031"));
+        QVERIFY(f.controls().isVisible(QStringLiteral("打开出厂标定功能按钮")));
+    }
+    {
+        ToolFixture f(ToolConfig::defaults(), QByteArray(), QByteArray("09A030"));
+        QCOMPARE(f.tool().factoryMarkerText(), QByteArray("09A030"));
+    }
+    QFile::remove(inDataDir);
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 void TestUserSettings::killedMidSaveLeavesOldOrNew()
