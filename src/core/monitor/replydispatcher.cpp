@@ -38,8 +38,7 @@ struct ReplyDispatcher::LineFields {
 
 bool ReplyDispatcher::isHexWord(QByteArrayView text)
 {
-    return text.size() == 8
-           && std::all_of(text.begin(), text.end(), [](char c) { return gateway::hexDigitValue(c) >= 0; });
+    return text.size() == 8 && gateway::isHexDigits(text);
 }
 
 void ReplyDispatcher::dispatchReplyLine(QByteArrayView line)

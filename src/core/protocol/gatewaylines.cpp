@@ -56,24 +56,30 @@ constexpr std::array<qint8, 256> hexDigitValues = [] {
     return values;
 }();
 
+quint8 digitEntry(char c)
+{
+    return static_cast<quint8>(hexDigitValues[static_cast<unsigned char>(c)]);
+}
+
 } // namespace
 
-int hexDigitValue(char c)
+// A non-digit's entry (-1) sets the high bits of the or of all entries: one test for
+// the whole text instead of one per byte.
+bool isHexDigits(QByteArrayView text)
 {
-    return hexDigitValues[static_cast<unsigned char>(c)];
+    unsigned seen = 0;
+    for (char c : text)
+        seen |= digitEntry(c);
+    return seen < 16;
 }
 
 quint64 parseHex(QByteArrayView text)
 {
-    if (text.size() > 8)
+    if (text.size() > 8 || !isHexDigits(text))
         return 0;
     quint64 value = 0;
-    for (char c : text) {
-        const int digit = hexDigitValue(c);
-        if (digit < 0)
-            return 0;
-        value = value * 16 + quint64(digit);
-    }
+    for (char c : text)
+        value = value * 16 + digitEntry(c);
     return value;
 }
 

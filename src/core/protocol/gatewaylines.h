@@ -25,8 +25,8 @@ QByteArray hex8(const QString &text);
 // hold are ignored. Used where a decimal text field is taken "as for hex8".
 qint64 leadingInteger(const QString &text);
 
-// The value of one hex digit in either case, or -1 for any other byte.
-int hexDigitValue(char c);
+// Whether every byte is a hex digit in either case (the empty text is).
+bool isHexDigits(QByteArrayView text);
 
 // Hex digits (either case, at most eight) as an unsigned value; an over-long or
 // non-hex text gives 0, the empty text gives 0.
