@@ -23,15 +23,21 @@ QString PasswordStore::keyName()
 // store ends with the store.
 void PasswordStore::read(std::function<void(const QString &)> done, std::function<void(const QString &)> unavailable)
 {
+    if (m_givenUp)
+        return;
     auto *job = new QKeychain::ReadPasswordJob(serviceName());
     job->setKey(keyName());
     job->setInsecureFallback(false);
     ++m_pending;
     connect(job, &QKeychain::Job::finished, this, [this, job, done, unavailable] {
-        if (job->error() == QKeychain::NoError)
+        if (job->error() == QKeychain::NoError) {
+            m_held = job->textData();
             done(job->textData());
-        else if (job->error() != QKeychain::EntryNotFound)
-            unavailable(job->errorString());
+        } else if (job->error() == QKeychain::EntryNotFound) {
+            m_held = QString();
+        } else {
+            giveUp(job->errorString(), unavailable);
+        }
         jobFinished();
     });
     job->start();
@@ -39,17 +45,29 @@ void PasswordStore::read(std::function<void(const QString &)> done, std::functio
 
 void PasswordStore::write(const QString &password, std::function<void(const QString &)> unavailable)
 {
+    if (m_givenUp || (m_held && *m_held == password))
+        return;
     auto *job = new QKeychain::WritePasswordJob(serviceName());
     job->setKey(keyName());
     job->setInsecureFallback(false);
     job->setTextData(password);
     ++m_pending;
-    connect(job, &QKeychain::Job::finished, this, [this, job, unavailable] {
-        if (job->error() != QKeychain::NoError)
-            unavailable(job->errorString());
+    connect(job, &QKeychain::Job::finished, this, [this, job, password, unavailable] {
+        if (job->error() == QKeychain::NoError)
+            m_held = password;
+        else
+            giveUp(job->errorString(), unavailable);
         jobFinished();
     });
     job->start();
+}
+
+void PasswordStore::giveUp(const QString &reason, const std::function<void(const QString &)> &unavailable)
+{
+    if (m_givenUp)
+        return;
+    m_givenUp = true;
+    unavailable(reason);
 }
 
 void PasswordStore::jobFinished()

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace bms {
 
@@ -11,6 +12,11 @@ namespace bms {
 // KWallet on Linux, Credential Manager on Windows, Keychain on macOS). The store
 // answers asynchronously. With no store reachable the password is simply not kept:
 // it is never written anywhere in the clear.
+//
+// The store is asked again only while it answers: once it has refused or failed (a
+// locked keyring whose prompt was cancelled, no Secret Service) it is left alone for
+// the rest of the run, since every job would bring the system's prompt back. What it
+// holds is remembered, and an unchanged password is not written again.
 class PasswordStore : public QObject
 {
     Q_OBJECT
@@ -21,7 +27,7 @@ public:
     static QString keyName();
 
     // Reads the stored password; `done` gets it, or nothing if there is none or the
-    // store cannot be reached (then `unavailable` gets the reason).
+    // store cannot be reached (then `unavailable` gets the reason, the first time).
     void read(std::function<void(const QString &password)> done,
               std::function<void(const QString &reason)> unavailable);
     void write(const QString &password, std::function<void(const QString &reason)> unavailable);
@@ -33,8 +39,12 @@ Q_SIGNALS:
 
 private:
     void jobFinished();
+    void giveUp(const QString &reason, const std::function<void(const QString &)> &unavailable);
 
     int m_pending = 0;
+    bool m_givenUp = false;
+    // What the store holds, once a read or a write has told (none reads as empty).
+    std::optional<QString> m_held;
 };
 
 } // namespace bms

@@ -315,7 +315,7 @@ void Tool::reportStoreUnavailable(const QString &reason)
     if (m_storeUnavailableReported)
         return;
     m_storeUnavailableReported = true;
-    logReceived(QStringLiteral("No credential store is available (%1): the remote-access password is not kept.\r\n")
+    logReceived(QStringLiteral("No credential store is available (%1): the remote-access password is kept for this run only.\r\n")
                     .arg(reason));
 }
 

@@ -32,6 +32,7 @@ class TestPasswordStore : public QObject
 private Q_SLOTS:
     void passwordGoesToTheStoreAndComesBack();
     void passwordLeftInTheFileMovesToTheStore();
+    void unchangedPasswordIsNotWrittenAgain();
     void withoutStoreNothingIsKeptAndItIsSaidOnce();
 };
 
@@ -65,12 +66,34 @@ void TestPasswordStore::passwordLeftInTheFileMovesToTheStore()
     QTRY_COMPARE_WITH_TIMEOUT(again.controls().text(passwordBox), QStringLiteral("old-pw"), 20000);
 }
 
+// Every Start saves; only a changed password goes to the store.
+void TestPasswordStore::unchangedPasswordIsNotWrittenAgain()
+{
+    ToolFixture f;
+    waitForStore(f);
+    f.controls().setText(passwordBox, QStringLiteral("first"));
+    f.tool().saveUserSettings();
+    QCOMPARE(f.tool().passwordStore().pendingJobs(), 1);
+    waitForStore(f);
+    f.tool().saveUserSettings();
+    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    f.controls().setText(passwordBox, QStringLiteral("second"));
+    f.tool().saveUserSettings();
+    QCOMPARE(f.tool().passwordStore().pendingJobs(), 1);
+    waitForStore(f);
+}
+
+// A store that fails (here: no D-Bus) is asked once; later saves leave it alone, so
+// a keyring prompt the user cancelled does not come back at every Start.
 void TestPasswordStore::withoutStoreNothingIsKeptAndItIsSaidOnce()
 {
     ToolFixture f(ToolConfig::defaults(), QByteArray("h,8000,pw-in-file,100000000,1,0,0,1,"));
     f.openDebugWindow();
     f.tool().saveUserSettings();
+    waitForStore(f);
     f.tool().saveUserSettings();
+    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    QCOMPARE(f.controls().text(passwordBox), QStringLiteral("pw-in-file"));
     waitForStore(f);
     QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("h,8000,,100000000,1,0,0,1,"));
     QCOMPARE(f.rxLog().count(QStringLiteral("No credential store is available")), 1);
