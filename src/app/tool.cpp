@@ -54,7 +54,8 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_poller = std::make_unique<Poller>(m_controls, m_link->controller().relaySession(), m_bicNavigation, *m_sender);
     m_requestParts = std::make_unique<RequestParts>(
         RequestParts{m_controls, m_alert, *m_sender, *m_debugLog, [this] { return m_factoryMarkerText; }});
-    m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_sender, m_link->controller());
+    m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_sender, m_link->controller(),
+                                                  m_mainWindow.get());
     m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
     m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);
     m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt);
@@ -315,7 +316,8 @@ void Tool::reportStoreUnavailable(const QString &reason)
     if (m_storeUnavailableReported)
         return;
     m_storeUnavailableReported = true;
-    logReceived(QStringLiteral("No credential store is available (%1): the remote-access password is kept for this run only.\r\n")
+    logReceived(QStringLiteral(
+                    "No credential store is available (%1): the remote-access password is kept for this run only.\r\n")
                     .arg(reason));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/layout/controls.h"
 #include "ui/linesender.h"
 #include "ui/names/mainwindow.h"
+#include "ui/question.h"
 
 namespace bms {
 
@@ -23,14 +24,20 @@ void RemoteLogin::sendLoginPassword()
     m_sender.sendLine(passwordlines::loginLine(m_sender.bmcHex(), password));
 }
 
+bool RemoteLogin::refuseWhenNotConnected()
+{
+    if (m_link.isOpen())
+        return false;
+    m_log.logReceived(QStringLiteral("BMS not connected!\r\n"));
+    m_alert.raise();
+    return true;
+}
+
 void RemoteLogin::requestPasswordChange()
 {
     Controls &c = m_controls;
-    if (!m_link.isOpen()) {
-        m_log.logReceived(QStringLiteral("BMS not connected!\r\n"));
-        m_alert.raise();
+    if (refuseWhenNotConnected())
         return;
-    }
     const QString newPassword = c.text(names::mainwindow::newPasswordEdit);
     const QString repeated = c.text(names::mainwindow::repeatedPasswordEdit);
     bool valid = newPassword == repeated;
@@ -46,7 +53,25 @@ void RemoteLogin::requestPasswordChange()
         m_log.logReceived(byLanguage(c, "Please input correctly!\r\n", "请正确输入！\r\n"));
         return;
     }
-    c.setCaption(names::mainwindow::passwordStatusLabel, QStringLiteral("Wait"));
+    if (!newPassword.isEmpty()) {
+        sendPasswordChange(newPassword);
+        return;
+    }
+    askYesNo(m_dialogParent, names::mainwindow::emptyPasswordQuestion, byLanguage(c, "Confirm", "确认"),
+             byLanguage(c,
+                        "The new password is empty: anyone will then be able to log in to the relay server "
+                        "without a password. Change it anyway?",
+                        "新密码为空：修改后任何人无需密码即可登录中继服务器。仍要修改吗？"),
+             [this] {
+                 // The link may have ended while the question was open.
+                 if (!refuseWhenNotConnected())
+                     sendPasswordChange(QString());
+             });
+}
+
+void RemoteLogin::sendPasswordChange(const QString &newPassword)
+{
+    m_controls.setCaption(names::mainwindow::passwordStatusLabel, QStringLiteral("Wait"));
     m_sender.sendLine(passwordlines::passwordChangeLine(m_sender.bmcHex(), newPassword));
 }
 

@@ -2,7 +2,11 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/connectioncolumn.h"
+#include "ui/layout/mainwindow.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace bms;
@@ -20,6 +24,13 @@ const QString changeStatus = QStringLiteral("修改密码状态标签");
 const QString statusTimer = QStringLiteral("系统状态刷新定时器");
 
 const QString maskedWords = QStringLiteral("********,********,********,");
+
+// The question an empty new password asks, when it is open.
+QMessageBox *emptyPasswordQuestion(ToolFixture &f)
+{
+    auto *box = f.tool().mainWindow().findChild<QMessageBox *>(QStringLiteral("空密码确认框"));
+    return box && box->isVisible() ? box : nullptr;
+}
 
 QStringList relayWith(const QStringList &options)
 {
@@ -94,6 +105,7 @@ private Q_SLOTS:
     void newPasswordIsCheckedBeforeSending_data();
     void newPasswordIsCheckedBeforeSending();
     void changeWithTheLinkClosed();
+    void emptyNewPasswordIsSentOnlyAfterYes();
     void resultLinesLeaveAClosedLinkClosed_data();
     void resultLinesLeaveAClosedLinkClosed();
 };
@@ -287,6 +299,8 @@ void TestRemoteLogin::newPasswordIsCheckedBeforeSending()
 
     typeNewPassword(f, password, repeated);
     f.click(changeButton);
+    if (QMessageBox *question = emptyPasswordQuestion(f))
+        question->button(QMessageBox::Yes)->click();
     if (!wireWords.isEmpty()) {
         QVERIFY(sim.waitForReceived("T,05F5E100,E," + wireWords + ","));
         QCOMPARE(f.controls().caption(changeStatus), QStringLiteral("Wait"));
@@ -299,6 +313,41 @@ void TestRemoteLogin::newPasswordIsCheckedBeforeSending()
     QCOMPARE(f.controls().caption(changeStatus), QStringLiteral("*"));
     QVERIFY(everythingSentHasArrived(f, sim));
     QVERIFY(!containsLineOfType(sim.received(), "E"));
+}
+
+// An empty new password removes the relay's protection: it is asked about first, in
+// the chosen language, No being the default; No sends nothing.
+void TestRemoteLogin::emptyNewPasswordIsSentOnlyAfterYes()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    ToolFixture f;
+    prepare(f);
+    f.useNetwork(sim.port(), 1);
+    f.click(startStop);
+    QVERIFY(f.tool().link().isLinkOpen());
+    f.holdPolling();
+    f.controls().setTimerPeriod(statusTimer, 0);
+
+    typeNewPassword(f, QString(), QString());
+    f.click(changeButton);
+    QMessageBox *question = emptyPasswordQuestion(f);
+    QVERIFY(question);
+    QVERIFY(question->text().startsWith(QStringLiteral("The new password is empty")));
+    QCOMPARE(static_cast<QAbstractButton *>(question->defaultButton()), question->button(QMessageBox::No));
+    question->button(QMessageBox::No)->click();
+    QVERIFY(!emptyPasswordQuestion(f));
+    QVERIFY(everythingSentHasArrived(f, sim));
+    QVERIFY(!containsLineOfType(sim.received(), "E"));
+    QCOMPARE(f.controls().caption(changeStatus), QStringLiteral("*"));
+    QVERIFY(!f.tool().alert().isPending());
+
+    f.click(changeButton);
+    question = emptyPasswordQuestion(f);
+    QVERIFY(question);
+    question->button(QMessageBox::Yes)->click();
+    QVERIFY(sim.waitForReceived("T,05F5E100,E,00303030,30303030,30303030,"));
+    QCOMPARE(f.controls().caption(changeStatus), QStringLiteral("Wait"));
 }
 
 void TestRemoteLogin::changeWithTheLinkClosed()

@@ -48,6 +48,8 @@ inline const QString updateTimer = QStringLiteral("升级查询控制定时器")
 // message box, both children of the main window.
 inline const QString updateClient = QStringLiteral("升级查询客户端");
 inline const QString errorMessageBox = QStringLiteral("错误信息框");
+// The question before an empty new remote-access password is sent.
+inline const QString emptyPasswordQuestion = QStringLiteral("空密码确认框");
 
 // The main tab control; page 0 is "运行监视".
 inline const QString mainTabs = QStringLiteral("总选择夹");
