@@ -3,6 +3,7 @@
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 #include "ui/names/debugwindow.h"
+#include "ui/screenfit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -163,6 +164,7 @@ void DebugLog::showDebugWindow()
         const QRect main = m_mainWindow->frameGeometry();
         m_window = new DebugWindow(m_controls, m_mainWindow);
         m_window->move(main.x(), main.y() + main.height());
+        keepOnScreen(m_window, m_mainWindow);
         m_window->show();
         return;
     }
@@ -173,6 +175,7 @@ void DebugLog::showDebugWindow()
     const int below = main.y() + main.height();
     if (m_window->frameGeometry().y() != below)
         m_window->move(m_window->frameGeometry().x(), below);
+    keepOnScreen(m_window, m_mainWindow);
 }
 
 void DebugLog::logSent(const QString &text)

@@ -5,6 +5,7 @@
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 #include "ui/names/errorprompt.h"
+#include "ui/screenfit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,7 @@ ErrorPromptWindow::ErrorPromptWindow(Controls &controls, bool chinese, QWidget *
 
     // Window places are outer positions; the sizes are those of the client areas.
     move(centredOver(QRect(mainWindow->frameGeometry().topLeft(), mainWindow->size())));
+    keepOnScreen(this, mainWindow);
     m_controls.addWindow(this);
 }
 

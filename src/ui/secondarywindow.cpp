@@ -1,6 +1,7 @@
 #include "ui/secondarywindow.h"
 
 #include "ui/layout/controls.h"
+#include "ui/screenfit.h"
 
 namespace bms {
 
@@ -13,6 +14,7 @@ SecondaryWindow::SecondaryWindow(Controls &controls, const QString &objectName, 
     setWindowTitle(title);
     resize(size);
     move(centredOver(mainWindow->frameGeometry(), mainWindow->size(), size));
+    keepOnScreen(this, mainWindow);
     m_controls.addWindow(this);
 }
 

@@ -9,7 +9,8 @@ namespace bms {
 class Controls;
 
 // A non-modal window of the main window: created when its opener runs, centred over
-// the main window as it then stands, destroyed when closed or with the main window.
+// the main window as it then stands (moved into the screen where that place is off
+// it), destroyed when closed or with the main window.
 // Its controls are reachable by name while it is open.
 class SecondaryWindow : public QWidget
 {
