@@ -60,7 +60,10 @@ void styleLogArea(QWidget *w)
     p.setColor(QPalette::Text, Qt::white);
     area->setPalette(p);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lines keep their shape (they are protocol lines and messages); a long one is
+    // read by scrolling sideways.
     area->setLineWrapMode(QPlainTextEdit::NoWrap);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 } // namespace

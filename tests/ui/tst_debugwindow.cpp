@@ -3,6 +3,8 @@
 #include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace bms;
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void calibrationWindowsOpenCentredOnce_data();
     void calibrationWindowsOpenCentredOnce();
     void closingTheMainWindowClosesTheOthers();
+    void longLinesScrollSideways();
 };
 
 void TestDebugWindow::entryRules_data()
@@ -186,6 +189,25 @@ void TestDebugWindow::closingTheMainWindowClosesTheOthers()
     QPointer<SecondaryWindow> bic = f.tool().openBicCalibrationWindow();
     f.tool().mainWindow().close();
     QTRY_VERIFY(!factory && !bic && !f.tool().debugLog().isOpen());
+}
+
+// Lines do not wrap; a line longer than the area is read by scrolling sideways.
+void TestDebugWindow::longLinesScrollSideways()
+{
+    ToolFixture f;
+    f.openDebugWindow();
+    f.tool().logReceived(QStringLiteral("Could not open the serial port /dev/ttyUSB0: Permission denied; add your user "
+                                        "to the dialout group (sudo usermod -aG dialout $USER) and log in again\r\n"));
+    for (const QString &name : {rxArea, txArea}) {
+        auto *area = qobject_cast<QPlainTextEdit *>(f.controls().widget(name));
+        QVERIFY(area);
+        QCOMPARE(area->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    }
+    auto *rx = qobject_cast<QPlainTextEdit *>(f.controls().widget(rxArea));
+    QTRY_VERIFY(rx->horizontalScrollBar()->isVisible());
+    QVERIFY(rx->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(rx->geometry().bottom() < rx->parentWidget()->height());
 }
 
 QTEST_MAIN(TestDebugWindow)
