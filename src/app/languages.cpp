@@ -1,5 +1,6 @@
 #include "app/languages.h"
 
+#include "app/indicatortexts.h"
 #include "ui/debugwindow.h"
 #include "ui/language.h"
 #include "ui/layout/controls.h"
@@ -253,6 +254,7 @@ void applyCaptions(const Scene &scene, Language language, const QString &title)
             c.setCaption(QString::fromUtf8(button), textOf(word, language));
     }
     translateStartStop(c, language);
+    indicatortexts::apply(c, language == Language::Chinese);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
+#include "app/indicatortexts.h"
 #include "app/languages.h"
 #include "app/tool.h"
 #include "support/toolfixture.h"
 #include "ui/connectioncolumn.h"
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
+#include "ui/layout/lamp.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/poller.h"
 #include "ui/statustick.h"
@@ -255,6 +257,7 @@ private Q_SLOTS:
     void englishNoteGoesToTheDebugWindow();
     void secondaryWindowsOpenedBeforeAndAfterTheSwitch_data();
     void secondaryWindowsOpenedBeforeAndAfterTheSwitch();
+    void indicatorsAreDescribedInTheChosenLanguage();
     void messagesFollowTheLanguage_data();
     void messagesFollowTheLanguage();
 
@@ -343,6 +346,32 @@ void TestLanguages::startsInEnglishWithoutSettingsFile()
     QVERIFY(f.tool().mainWindow().windowTitle().startsWith(
         QStringLiteral("Battery management system debugging software - For ORVELT series parts")));
     QCOMPARE(f.controls().caption(startStop), QStringLiteral("Start"));
+}
+
+// Each lamp and indicator tells the pointer and a screen reader what it shows, in the
+// language chosen; no lamp of the main window is left without.
+void TestLanguages::indicatorsAreDescribedInTheChosenLanguage()
+{
+    ToolFixture &f = shared();
+    for (const bool chinese : {false, true}) {
+        f.click(chinese ? chineseRadio : englishRadio);
+        for (const indicatortexts::IndicatorText &row : indicatortexts::rows()) {
+            const QWidget *w = f.controls().widget(QString::fromUtf8(row.control));
+            QVERIFY2(w, row.control);
+            const QString description = QString::fromUtf8(chinese ? row.chinese : row.english);
+            QCOMPARE(w->toolTip(), description);
+            QCOMPARE(w->accessibleDescription(), description);
+            const QString name = QString::fromUtf8(chinese ? row.chineseName : row.englishName);
+            if (!name.isEmpty())
+                QCOMPARE(w->accessibleName(), name);
+        }
+        const auto lamps = f.tool().mainWindow().findChildren<Lamp *>();
+        QVERIFY(lamps.size() >= 20);
+        for (const Lamp *lamp : lamps) {
+            QVERIFY2(!lamp->toolTip().isEmpty(), qPrintable(lamp->objectName()));
+            QVERIFY2(!lamp->accessibleName().isEmpty(), qPrintable(lamp->objectName()));
+        }
+    }
 }
 
 void TestLanguages::bothLanguagesThroughTheRadioButtons()

@@ -231,6 +231,17 @@ bool Controls::isVisible(const QString &name) const
     return w && !w->isHidden();
 }
 
+void Controls::describe(const QString &control, const QString &name, const QString &description)
+{
+    QWidget *w = widget(control);
+    if (!w)
+        return;
+    if (!name.isEmpty())
+        w->setAccessibleName(name);
+    w->setToolTip(description);
+    w->setAccessibleDescription(description);
+}
+
 void Controls::setVisible(const QString &name, bool visible)
 {
     QWidget *w = widget(name);

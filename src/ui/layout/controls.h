@@ -71,6 +71,12 @@ public:
     int progress(const QString &name) const;
     void setProgress(const QString &name, int position);
 
+    // What an indicator shows, for the pointer (tooltip) and for screen readers:
+    // `name` becomes the accessible name unless empty (a control with a caption keeps
+    // its caption as its name), `description` the tooltip and the accessible
+    // description.
+    void describe(const QString &control, const QString &name, const QString &description);
+
     // Timers: period 0 stops; setting the period it already has does not restart it.
     int timerPeriod(const QString &name) const;
     void setTimerPeriod(const QString &name, int milliseconds);

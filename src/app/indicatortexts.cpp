@@ -1,0 +1,82 @@
+#include "app/indicatortexts.h"
+
+#include "ui/layout/controls.h"
+
+namespace bms {
+
+namespace indicatortexts {
+
+namespace {
+
+// clang-format off
+constexpr IndicatorText indicatorRows[] = {
+    // control, English name, English description, Chinese name, Chinese description
+    {"串口状态显示", "Serial link", "Serial link: green while the serial port is open",
+     "串口连接", "串口连接：串口打开时为绿色"},
+    {"网络状态显示", "Network link", "Network link: green while the network link is open",
+     "网络连接", "网络连接：网络连接打开时为绿色"},
+    {"错误指示灯标签", "Error", "Error: red, with ERR, for a moment after an error (the Debug window says which)",
+     "错误", "错误：出错后短时间变红并显示ERR（详情见调试窗口）"},
+    {"TX标签", "", "Sent: flashes white when lines were sent", "", "发送：发送数据时闪白"},
+    {"RX标签", "", "Received: flashes white when lines were received", "", "接收：收到数据时闪白"},
+    {"运行信息指示灯", "Run information", "Run information: cyan for a moment at each complete set of run values",
+     "运行信息", "运行信息：每收到一组完整的运行数据短时间变为青色"},
+    {"电量进度条", "State of charge", "State of charge of the pack", "电量", "电池组的剩余电量"},
+    {"外形框1", "State of charge", "State of charge of the pack", "电量", "电池组的剩余电量"},
+    {"分压继电器指示灯", "", "Main contactor: ON or OFF", "", "主接触器：接通（ON）或断开（OFF）"},
+    {"均衡详情指示灯", "BIC details", "BIC details: cyan for a moment at each summary of the watched BIC",
+     "BIC详情", "BIC详情：每收到所看BIC的汇总数据短时间变为青色"},
+    {"BIC通信故障指示灯", "BIC communication fault", "BIC communication fault: blinks red while the BMC reports it",
+     "BIC通信故障", "BIC通信故障：BMC报告时红色闪烁"},
+    {"BIC通信预警指示灯", "BIC communication warning", "BIC communication warning: blinks orange while the BMC reports it",
+     "BIC通信预警", "BIC通信预警：BMC报告时橙色闪烁"},
+    {"单体电压故障指示灯", "Cell voltage fault", "Cell voltage fault: blinks red while the BMC reports it",
+     "单体电压故障", "单体电压故障：BMC报告时红色闪烁"},
+    {"单体电压预警指示灯", "Cell voltage warning", "Cell voltage warning: blinks orange while the BMC reports it",
+     "单体电压预警", "单体电压预警：BMC报告时橙色闪烁"},
+    {"温度故障指示灯", "Temperature fault", "Temperature fault: blinks red while the BMC reports it",
+     "温度故障", "温度故障：BMC报告时红色闪烁"},
+    {"温度预警指示灯", "Temperature warning", "Temperature warning: blinks orange while the BMC reports it",
+     "温度预警", "温度预警：BMC报告时橙色闪烁"},
+    {"PCC故障指示灯", "PCC fault", "PCC fault: blinks red while the BMC reports it",
+     "PCC故障", "PCC故障：BMC报告时红色闪烁"},
+    {"PCC预警指示灯", "PCC warning", "PCC warning: blinks orange while the BMC reports it",
+     "PCC预警", "PCC预警：BMC报告时橙色闪烁"},
+    {"绝缘故障指示灯", "Insulation fault", "Insulation fault: blinks red while the BMC reports it",
+     "绝缘故障", "绝缘故障：BMC报告时红色闪烁"},
+    {"绝缘预警指示灯", "Insulation warning", "Insulation warning: blinks orange while the BMC reports it",
+     "绝缘预警", "绝缘预警：BMC报告时橙色闪烁"},
+    {"触点故障指示灯", "Contact fault", "Contact fault: blinks red while the BMC reports it",
+     "触点故障", "触点故障：BMC报告时红色闪烁"},
+    {"触点预警指示灯", "Contact warning", "Contact warning: blinks orange while the BMC reports it",
+     "触点预警", "触点预警：BMC报告时橙色闪烁"},
+    {"参数故障指示灯", "Parameter fault", "Parameter fault: blinks red while the BMC reports it",
+     "参数故障", "参数故障：BMC报告时红色闪烁"},
+    {"参数预警指示灯", "Parameter warning", "Parameter warning: blinks orange while the BMC reports it",
+     "参数预警", "参数预警：BMC报告时橙色闪烁"},
+    {"其他故障指示灯", "Other fault", "Other fault: blinks red while the BMC reports it",
+     "其他故障", "其他故障：BMC报告时红色闪烁"},
+    {"其他预警指示灯", "Other warning", "Other warning: blinks orange while the BMC reports it",
+     "其他预警", "其他预警：BMC报告时橙色闪烁"},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const IndicatorText> rows()
+{
+    return indicatorRows;
+}
+
+void apply(Controls &controls, bool chinese)
+{
+    for (const IndicatorText &row : indicatorRows) {
+        controls.describe(QString::fromUtf8(row.control),
+                          QString::fromUtf8(chinese ? row.chineseName : row.englishName),
+                          QString::fromUtf8(chinese ? row.chinese : row.english));
+    }
+}
+
+} // namespace indicatortexts
+
+} // namespace bms

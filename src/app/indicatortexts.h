@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+
+namespace bms {
+
+class Controls;
+
+// What each lamp and indicator of the main window shows, in both languages: written
+// as tooltip and accessible description (and, for a lamp without a caption, as its
+// accessible name) by the language switch.
+namespace indicatortexts {
+
+struct IndicatorText {
+    const char *control;
+    const char *englishName; // empty: the control's caption names it
+    const char *english;
+    const char *chineseName;
+    const char *chinese;
+};
+
+std::span<const IndicatorText> rows();
+
+void apply(Controls &controls, bool chinese);
+
+} // namespace indicatortexts
+
+} // namespace bms
