@@ -287,7 +287,7 @@ void onChineseSelected(const Scene &scene)
 void onEnglishSelected(const Scene &scene)
 {
     applyEnglishCaptions(scene);
-    scene.log.logReceived(QString::fromUtf8(englishNote));
+    scene.log.logNote(QString::fromUtf8(englishNote));
 }
 
 void applySelectedLanguage(const Scene &scene)

@@ -58,7 +58,8 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
                                                   m_mainWindow.get());
     m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
     m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);
-    m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt);
+    m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt,
+                                                *m_debugLog);
     m_passwordStore = new PasswordStore(this);
     m_controls.addWindow(m_mainWindow.get());
     wireControls();
@@ -254,7 +255,7 @@ void Tool::sendLine(const QByteArray &line)
 
 void Tool::dispatchReplyLine(const QByteArray &line)
 {
-    logReceived(gateway::fromGbk(line));
+    m_debugLog->logReceivedLine(gateway::fromGbk(line));
     m_dispatcher.dispatchReplyLine(line);
 }
 
@@ -316,9 +317,10 @@ void Tool::reportStoreUnavailable(const QString &reason)
     if (m_storeUnavailableReported)
         return;
     m_storeUnavailableReported = true;
-    logReceived(QStringLiteral(
-                    "No credential store is available (%1): the remote-access password is kept for this run only.\r\n")
-                    .arg(reason));
+    m_debugLog->logNote(
+        QStringLiteral(
+            "No credential store is available (%1): the remote-access password is kept for this run only.\r\n")
+            .arg(reason));
 }
 
 void Tool::showErrorMessageBox(const QString &text)

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 namespace bms {
 
 namespace {
@@ -188,7 +190,27 @@ void DebugLog::logSent(const QString &text)
 
 void DebugLog::logReceived(const QString &text)
 {
+    QString message = text;
+    while (message.endsWith(QLatin1Char('\n')) || message.endsWith(QLatin1Char('\r')))
+        message.chop(1);
+    if (!message.isEmpty())
+        m_lastMessage = message;
     logLine(dw::rxArea, m_rxCount(), text);
+}
+
+void DebugLog::logReceivedLine(const QString &line)
+{
+    logLine(dw::rxArea, m_rxCount(), line);
+}
+
+void DebugLog::logNote(const QString &text)
+{
+    logLine(dw::rxArea, m_rxCount(), text);
+}
+
+QString DebugLog::takeLastMessage()
+{
+    return std::exchange(m_lastMessage, QString());
 }
 
 void DebugLog::logLine(const QString &area, quint64 counter, const QString &text)

@@ -48,7 +48,18 @@ public:
     void showDebugWindow();
 
     void logSent(const QString &text);
+    // A message of the tool's own (a refusal, a failure, a note) into the RX area.
     void logReceived(const QString &text);
+    // A line received from the gateway into the RX area.
+    void logReceivedLine(const QString &line);
+    // A note that reports no error (the language switch's, the credential store's)
+    // into the RX area; it is never taken as an error's reason.
+    void logNote(const QString &text);
+
+    // The last message logged since the previous call, without its line end, whether
+    // or not the window was open to show it; empty when there was none. The error
+    // prompt shows it as the reason of the error it reports.
+    QString takeLastMessage();
 
     DebugWindow *window() const { return m_window; }
 
@@ -60,6 +71,7 @@ private:
     Count m_rxCount;
     QWidget *m_mainWindow;
     QPointer<DebugWindow> m_window;
+    QString m_lastMessage;
 };
 
 } // namespace bms

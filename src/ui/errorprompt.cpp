@@ -17,6 +17,8 @@ namespace {
 constexpr ControlSpec promptRows[] = {
     {ControlKind::Label, "错误提示内容标签", "", 10, 12, 360, 120, ""},
     {ControlKind::Button, "关闭错误提示窗口的按钮", "", 134, 150, 112, 32, "关闭提示"},
+    // Between the causes and the button: the reason of this error, when it is known.
+    {ControlKind::Label, "错误原因标签", "", 10, 132, 360, 16, ""},
 };
 
 struct PromptTexts {
@@ -56,6 +58,7 @@ ErrorPromptWindow::ErrorPromptWindow(Controls &controls, bool chinese, QWidget *
     auto *close = findChild<QPushButton *>(names::errorprompt::closeButton);
     close->setText(QString::fromUtf8(texts.close));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    showReason(QString());
 
     // Window places are outer positions; the sizes are those of the client areas.
     move(centredOver(QRect(mainWindow->frameGeometry().topLeft(), mainWindow->size())));
@@ -81,6 +84,21 @@ void ErrorPrompt::open()
         return;
     m_window = new ErrorPromptWindow(m_controls, isChineseSelected(m_controls), m_mainWindow);
     m_window->show();
+}
+
+void ErrorPromptWindow::showReason(const QString &reason)
+{
+    auto *label = findChild<QLabel *>(names::errorprompt::reasonLabel);
+    label->setText(label->fontMetrics().elidedText(reason, Qt::ElideRight, label->width()));
+    label->setToolTip(reason);
+    label->setAccessibleName(reason);
+    label->setVisible(!reason.isEmpty());
+}
+
+void ErrorPrompt::showReason(const QString &reason)
+{
+    if (m_window)
+        m_window->showReason(reason);
 }
 
 void ErrorPrompt::close()

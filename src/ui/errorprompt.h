@@ -23,6 +23,10 @@ public:
     // Centred over the main window, cut to whole pixels toward zero.
     static QPoint centredOver(const QRect &mainWindow);
 
+    // The line below the causes: what went wrong this time, cut to the line with
+    // "..." (the whole text in its tooltip); empty hides it.
+    void showReason(const QString &reason);
+
 private:
     Controls &m_controls;
 };
@@ -35,6 +39,7 @@ public:
     ErrorPrompt(Controls &controls, QWidget *mainWindow) : m_controls(controls), m_mainWindow(mainWindow) {}
 
     void open();
+    void showReason(const QString &reason);
     bool isOpen() const { return m_window && m_window->isVisible(); }
     void close();
     ErrorPromptWindow *window() const { return m_window; }

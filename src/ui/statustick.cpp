@@ -1,6 +1,7 @@
 #include "ui/statustick.h"
 
 #include "core/alert.h"
+#include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
 #include "ui/indicators.h"
 #include "ui/layout/controls.h"
@@ -102,6 +103,9 @@ void StatusTick::showPendingError()
     Controls &c = m_controls;
     ToolState &s = m_state;
     Alert &alert = m_alert;
+    // A message logged since the last tick belongs to the error it came with; one
+    // that came without an error is dropped here.
+    const QString message = m_log.takeLastMessage();
     if (!alert.isPending()) {
         s.errorTickCount = 0;
         if (c.background(mw::errorLampLabel) != lampIdle) {
@@ -111,6 +115,8 @@ void StatusTick::showPendingError()
         return;
     }
     m_prompt.open();
+    if (s.errorTickCount == 0 || !message.isEmpty())
+        m_prompt.showReason(message);
     s.promptTickCount = 0;
     if (s.errorTickCount == 0) {
         c.setBackground(mw::errorLampLabel, errorRed);

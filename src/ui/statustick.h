@@ -4,6 +4,7 @@ namespace bms {
 
 class Alert;
 class Controls;
+class DebugLog;
 class ErrorPrompt;
 class Indicators;
 struct ToolState;
@@ -14,8 +15,9 @@ struct ToolState;
 class StatusTick
 {
 public:
-    StatusTick(Controls &controls, ToolState &state, Alert &alert, Indicators &indicators, ErrorPrompt &prompt)
-        : m_controls(controls), m_state(state), m_alert(alert), m_indicators(indicators), m_prompt(prompt)
+    StatusTick(Controls &controls, ToolState &state, Alert &alert, Indicators &indicators, ErrorPrompt &prompt,
+               DebugLog &log)
+        : m_controls(controls), m_state(state), m_alert(alert), m_indicators(indicators), m_prompt(prompt), m_log(log)
     {
     }
 
@@ -34,6 +36,7 @@ private:
     Alert &m_alert;
     Indicators &m_indicators;
     ErrorPrompt &m_prompt;
+    DebugLog &m_log;
 };
 
 } // namespace bms

@@ -219,7 +219,9 @@ QStringList errorPromptTexts(bool english)
                 + (english ? QStringLiteral("An error has occurred") : QStringLiteral("出现了错误")),
             QStringLiteral("错误提示内容标签 (QLabel): ") + QString::fromUtf8(content),
             QStringLiteral("关闭错误提示窗口的按钮 (QPushButton): ")
-                + (english ? QStringLiteral("Close prompt") : QStringLiteral("关闭提示"))};
+                + (english ? QStringLiteral("Close prompt") : QStringLiteral("关闭提示")),
+            // The reason line stays empty for an error raised without a message.
+            QStringLiteral("错误原因标签 (QLabel): ")};
 }
 
 // A stand-in relay server for links that only need to open.

@@ -7,6 +7,7 @@
 #include "ui/poller.h"
 #include "ui/statustick.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace bms;
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void errorShowsForFiveTicksWithOneBeep();
     void errorPromptClosesThirtyTicksAfterTheLastError();
     void errorPromptFromARefusedInputReopensAndRestarts();
+    void errorPromptSaysWhatWentWrong();
 };
 
 void TestPoller::remoteNetworkSequence()
@@ -190,6 +192,47 @@ void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
     }
     statusTick(f);
     QVERIFY(!prompt);
+}
+
+// Below the usual causes, the prompt names this error's own message (logged whether
+// or not the debug window is open); a message that came without an error, or an
+// error that came without one, leaves the line empty.
+void TestPoller::errorPromptSaysWhatWentWrong()
+{
+    ToolFixture f;
+    const auto reasonLine = [&]() -> QLabel * {
+        ErrorPromptWindow *prompt = f.tool().errorPrompt();
+        return prompt ? prompt->findChild<QLabel *>(QStringLiteral("错误原因标签")) : nullptr;
+    };
+    f.click(QStringLiteral("修改密码按钮")); // refused: no link
+    statusTick(f);
+    QVERIFY(reasonLine());
+    QVERIFY(reasonLine()->isVisible());
+    QCOMPARE(reasonLine()->text(), QStringLiteral("BMS not connected!"));
+    QCOMPARE(reasonLine()->geometry(), QRect(10, 132, 360, 16));
+    QCOMPARE(f.tool().errorPrompt()->findChild<QLabel *>(QStringLiteral("错误提示内容标签"))->geometry(),
+             QRect(10, 12, 360, 120));
+
+    // A long message is cut to the line; the tooltip holds all of it.
+    const QString longMessage = QStringLiteral("Could not open the serial port /dev/ttyUSB0: Permission denied; add "
+                                               "your user to the dialout group and log in again");
+    f.tool().logReceived(longMessage + QStringLiteral("\r\n"));
+    f.tool().alert().raise();
+    statusTick(f);
+    QVERIFY(reasonLine()->text().endsWith(QChar(0x2026)));
+    QCOMPARE(reasonLine()->toolTip(), longMessage);
+
+    // Let that error end; a message without an error is dropped, and the next error,
+    // which has no message, shows none.
+    for (int tick = 0; tick < 6; ++tick)
+        statusTick(f);
+    QVERIFY(!f.tool().alert().isPending());
+    f.tool().logReceived(QStringLiteral("A message that came without an error\r\n"));
+    statusTick(f);
+    f.tool().alert().raise();
+    statusTick(f);
+    QVERIFY(!reasonLine()->isVisible());
+    QCOMPARE(reasonLine()->text(), QString());
 }
 
 QTEST_MAIN(TestPoller)
