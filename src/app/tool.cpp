@@ -14,6 +14,7 @@
 #include "ui/errorprompt.h"
 #include "ui/factorycalibrationwindow.h"
 #include "ui/indicators.h"
+#include "ui/keystrokehints.h"
 #include "ui/language.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/linesender.h"
@@ -62,6 +63,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
                                                 *m_debugLog);
     m_passwordStore = new PasswordStore(this);
     m_controls.addWindow(m_mainWindow.get());
+    hintRefusedKeystrokes(m_controls, m_mainWindow.get());
     wireControls();
     wireTimers();
     connect(m_mainWindow.get(), &MainWindow::closing, this, &Tool::closeSecondaryWindows);

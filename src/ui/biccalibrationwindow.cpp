@@ -2,6 +2,7 @@
 
 #include "core/params/calibrationcatalogue.h"
 #include "ui/cellpanel.h"
+#include "ui/keystrokehints.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 #include "ui/names/biccalibration.h"
@@ -67,6 +68,7 @@ BicCalibrationWindow::BicCalibrationWindow(RequestParts &requests, CellPanel &ce
     }
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);
+    hintRefusedKeystrokes(m_controls, this);
     params::wireRequestRows(requests, params::bicCalibrationRequests());
     wireCellViewButtons();
 

@@ -1,5 +1,6 @@
 #include "ui/factorycalibrationwindow.h"
 
+#include "ui/keystrokehints.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 #include "ui/names/factorycalibration.h"
@@ -72,6 +73,7 @@ FactoryCalibrationWindow::FactoryCalibrationWindow(RequestParts &requests, QWidg
         note->setWordWrap(true);
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);
+    hintRefusedKeystrokes(m_controls, this);
     params::wireFactoryCalibrationRows(requests);
 }
 
