@@ -15,6 +15,8 @@ constexpr IndicatorText indicatorRows[] = {
      "串口连接", "串口连接：串口打开时为绿色"},
     {"网络状态显示", "Network link", "Network link: green while the network link is open",
      "网络连接", "网络连接：网络连接打开时为绿色"},
+    {"串口列表按钮", "Serial ports", "List the system's serial ports and choose the one the selected item opens",
+     "串口列表", "列出系统的串口，选择所选串口号打开的串口"},
     {"错误指示灯标签", "Error", "Error: red, with ERR, for a moment after an error (the Debug window says which)",
      "错误", "错误：出错后短时间变红并显示ERR（详情见调试窗口）"},
     {"TX标签", "", "Sent: flashes white when lines were sent", "", "发送：发送数据时闪白"},

@@ -6,9 +6,9 @@ namespace bms {
 
 class Controls;
 
-// What each lamp and indicator of the main window shows, in both languages: written
-// as tooltip and accessible description (and, for a lamp without a caption, as its
-// accessible name) by the language switch.
+// What each lamp, indicator and caption-less button of the main window shows, in both
+// languages: written as tooltip and accessible description (and, where the control
+// has no caption to name it, as its accessible name) by the language switch.
 namespace indicatortexts {
 
 struct IndicatorText {

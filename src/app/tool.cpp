@@ -24,6 +24,7 @@
 #include "ui/remotelogin.h"
 #include "ui/requestactions.h"
 #include "ui/runinfoview.h"
+#include "ui/serialportswindow.h"
 #include "ui/statustick.h"
 
 #include <QAbstractButton>
@@ -100,6 +101,8 @@ void Tool::wireControls()
     onClick(mw::zeroRxCountButton, [this] { m_link->zeroRxCount(); });
     onClick(mw::factoryCalibrationButton, [this] { openFactoryCalibrationWindow(); });
     onClick(mw::bicCalibrationButton, [this] { openBicCalibrationWindow(); });
+    onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
+    watchSerialItems(m_controls, [this](int item) { return m_config.serialDevice(item); });
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
@@ -194,12 +197,37 @@ SecondaryWindow *Tool::openBicCalibrationWindow()
     });
 }
 
+SecondaryWindow *Tool::openSerialPortsWindow(const QList<SerialPortEntry> &ports)
+{
+    return SecondaryWindow::open(m_serialPortsWindow, [this, &ports] {
+        const int item = qMax(0, m_controls.selectedIndex(mw::serialPortCombo));
+        return new SerialPortsWindow(
+            m_controls, ports, item, m_config.serialDevice(item),
+            [this](int picked, const QString &device) { mapSerialItem(picked, device); }, m_mainWindow.get());
+    });
+}
+
+void Tool::mapSerialItem(int item, const QString &device)
+{
+    QString failure;
+    if (!m_config.setSerialDevice(item, device, &failure)) {
+        m_debugLog->logNote(QStringLiteral("The serial port map could not be saved (%1): COM%2 opens %3 for this "
+                                           "run only.\r\n")
+                                .arg(failure)
+                                .arg(item + 1)
+                                .arg(device));
+    }
+    describeSerialItems(m_controls, [this](int i) { return m_config.serialDevice(i); });
+}
+
 void Tool::closeSecondaryWindows()
 {
     if (m_factoryWindow)
         m_factoryWindow->close();
     if (m_bicCalibrationWindow)
         m_bicCalibrationWindow->close();
+    if (m_serialPortsWindow)
+        m_serialPortsWindow->close();
     if (m_debugLog->window())
         m_debugLog->window()->close();
     m_errorPrompt->close();

@@ -3,6 +3,7 @@
 #include "app/toolconfig.h"
 #include "app/usersettings.h"
 #include "core/alert.h"
+#include "core/link/serialports.h"
 #include "core/monitor/bicnavigation.h"
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/replydispatcher.h"
@@ -121,6 +122,8 @@ public:
     // The factory calibration and BIC calibration windows.
     SecondaryWindow *openFactoryCalibrationWindow();
     SecondaryWindow *openBicCalibrationWindow();
+    // The serial port list, showing `ports` (the system's when the button is clicked).
+    SecondaryWindow *openSerialPortsWindow(const QList<SerialPortEntry> &ports);
 
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
@@ -134,6 +137,7 @@ private:
     void readFactoryMarker();
     void closeSecondaryWindows();
     void reportStoreUnavailable(const QString &reason);
+    void mapSerialItem(int item, const QString &device);
 
     QString m_runDirectory;
     QString m_englishTitle;
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<ErrorPrompt> m_errorPrompt;
     QPointer<SecondaryWindow> m_factoryWindow;
     QPointer<SecondaryWindow> m_bicCalibrationWindow;
+    QPointer<SecondaryWindow> m_serialPortsWindow;
     // Last, so that it goes first: its children (the views' controls, the secondary
     // windows) refer to the parts above.
     std::unique_ptr<MainWindow> m_mainWindow;

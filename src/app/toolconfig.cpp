@@ -45,9 +45,29 @@ QString ToolConfig::defaultPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/bms-tool.ini");
 }
 
+bool ToolConfig::setSerialDevice(int index, const QString &device, QString *failure)
+{
+    if (index < 0 || index >= serialDevices.size())
+        return false;
+    serialDevices[index] = device;
+    if (path.isEmpty()) {
+        *failure = QStringLiteral("no config file");
+        return false;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("serial/COM%1").arg(index + 1), device);
+    ini.sync();
+    if (ini.status() != QSettings::NoError) {
+        *failure = QStringLiteral("%1 cannot be written").arg(path);
+        return false;
+    }
+    return true;
+}
+
 ToolConfig ToolConfig::load(const QString &path)
 {
     ToolConfig config = defaults();
+    config.path = path;
     QSettings ini(path, QSettings::IniFormat);
     config.supportWeb = ini.value("support/web", config.supportWeb).toString();
     config.supportPhone = ini.value("support/phone", config.supportPhone).toString();

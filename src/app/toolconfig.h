@@ -16,9 +16,15 @@ struct ToolConfig {
     int updatePort = 3050;
     int connectTimeoutMs = 3000; // bound of the blocking relay connect
     QStringList serialDevices;   // device of items "COM1".."COM32", index 0 = COM1
+    QString path;                // the file it was read from; empty for the defaults
 
     // Device path or port name that item `index` (0 = "COM1") opens.
     QString serialDevice(int index) const;
+
+    // Maps item `index` to `device`, here and in the file as `serial/COMn`. False, with
+    // the reason in `failure`, when the file cannot be written; the map is then kept
+    // for this run only.
+    bool setSerialDevice(int index, const QString &device, QString *failure);
 
     // The file the tool reads: $BMS_TOOL_CONFIG if set, else bms-tool.ini in the
     // per-user configuration folder.

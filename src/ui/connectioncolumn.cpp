@@ -27,6 +27,7 @@ const QColor lampOn(0, 255, 0);
 const QString linkSettingsControls[] = {
     mw::serialRadio, mw::networkRadio, mw::serialPortCombo, mw::networkModeCombo,
     mw::serverAddressEdit, mw::serverPortEdit, mw::bmcNumberEdit, mw::passwordEdit,
+    mw::serialPortsButton,
 };
 // clang-format on
 

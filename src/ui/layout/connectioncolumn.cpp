@@ -21,6 +21,8 @@ constexpr ControlSpec rows[] = {
     {K::Lamp, "串口状态显示", "连接设置单选框", 156, 23, 16, 16, ""},
     {K::Label, "串口号标签", "连接设置单选框", 8, 48, 56, 18, "串口号"},
     {K::Combo, "串口号选择框", "连接设置单选框", 66, 45, 110, 22, ""},
+    // Below the list, in free space: the system's serial ports, to map an item to one.
+    {K::Button, "串口列表按钮", "连接设置单选框", 150, 70, 26, 22, "…"},
     {K::Radio, "网络通信单选框", "连接设置单选框", 8, 115, 130, 18, "网络/IP"},
     {K::Lamp, "网络状态显示", "连接设置单选框", 156, 116, 16, 16, ""},
     {K::Combo, "网络模式选择框", "连接设置单选框", 8, 139, 168, 22, "Remote network|Direct network"},

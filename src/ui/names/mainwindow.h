@@ -26,6 +26,7 @@ inline const QString serverAddressEdit = QStringLiteral("服务器地址编辑�
 inline const QString serverPortEdit = QStringLiteral("服务器端口编辑框");
 inline const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
 inline const QString passwordEdit = QStringLiteral("远程密码编辑框");
+inline const QString serialPortsButton = QStringLiteral("串口列表按钮");
 
 // Connection column: start/stop, debug window and the traffic counters.
 inline const QString errorLampLabel = QStringLiteral("错误指示灯标签");

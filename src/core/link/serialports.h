@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace bms {
+
+// A serial port the system offers now, as the port list shows it.
+struct SerialPortEntry {
+    QString device; // what the tool opens: /dev/ttyUSB0, COM3, ...
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+};
+
+// The system's serial ports (QSerialPortInfo), in its order.
+QList<SerialPortEntry> systemSerialPorts();
+
+// Whether a device path or port name can be opened now as far as one can tell
+// without opening it: a listed port, or a device file that exists (a pseudo-terminal
+// is not listed but is a file).
+bool serialDeviceExists(const QString &device);
+
+} // namespace bms
