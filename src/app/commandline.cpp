@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/uiscale.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -71,7 +73,12 @@ CommandLine readCommandLine(const QStringList &arguments)
                                       QStringLiteral("Show the tool in Simplified Chinese (zh) or English (en) "
                                                      "for this run; the settings file keeps its own choice."),
                                       QStringLiteral("zh|en"));
-    parser.addOptions({help, version, config, language});
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("Scale the whole layout for this run (over the tool config's "
+                                                  "ui/scale); a scale at which the window would not fit the screen "
+                                                  "falls back to the largest that does."),
+                                   QStringLiteral("100|125|150|200"));
+    parser.addOptions({help, version, config, language, scale});
     addWindowSystemOptions(parser);
 
     if (!parser.parse(arguments))
@@ -104,6 +111,13 @@ CommandLine readCommandLine(const QStringList &arguments)
             line.chinese = false;
         else
             return refuse(QStringLiteral("--lang takes zh or en, not '%1'.").arg(value));
+    }
+    if (parser.isSet(scale)) {
+        bool ok = false;
+        const int percent = parser.value(scale).toInt(&ok);
+        if (!ok || !uiscale::isChoice(percent))
+            return refuse(QStringLiteral("--scale takes 100, 125, 150 or 200, not '%1'.").arg(parser.value(scale)));
+        line.scale = percent;
     }
     return line;
 }

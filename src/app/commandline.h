@@ -23,6 +23,8 @@ struct CommandLine {
     QString configPath;
     // The language of this run, over the one in the settings file; unset keeps it.
     std::optional<bool> chinese;
+    // The layout's scale in percent for this run, over the tool config's ui/scale.
+    std::optional<int> scale;
 };
 
 // `arguments` as QCoreApplication::arguments() gives them, the program first. The

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
+#include "app/uiscale.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/layout/toolstyle.h"
 
@@ -36,14 +37,19 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // The names place the config and data folders; they are set before any
+    // application object, since the scale is chosen from the config before one exists.
+    QCoreApplication::setApplicationName(QStringLiteral("bms-tool"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVELT"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BMS_TOOL_VERSION));
+    const QString configPath = line.configPath.isEmpty() ? bms::ToolConfig::defaultPath() : line.configPath;
+    const bms::ToolConfig config = bms::ToolConfig::load(configPath);
+    bms::uiscale::applyBeforeStart(line.scale.value_or(config.uiScale), argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("bms-tool"));
-    QApplication::setOrganizationName(QStringLiteral("ORVELT"));
-    QApplication::setApplicationVersion(QStringLiteral(BMS_TOOL_VERSION));
     bms::installToolStyle();
 
-    const QString configPath = line.configPath.isEmpty() ? bms::ToolConfig::defaultPath() : line.configPath;
-    bms::Tool tool(bms::ToolConfig::load(configPath));
+    bms::Tool tool(config);
     tool.mainWindow().show();
     tool.start();
     if (line.chinese)

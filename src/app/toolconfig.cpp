@@ -1,5 +1,7 @@
 #include "app/toolconfig.h"
 
+#include "app/uiscale.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -80,6 +82,9 @@ ToolConfig ToolConfig::load(const QString &path)
     const int timeout = ini.value("link/connectTimeoutMs", config.connectTimeoutMs).toInt(&ok);
     if (ok && timeout > 0)
         config.connectTimeoutMs = qMin(timeout, 60000);
+    const int scale = ini.value("ui/scale", config.uiScale).toInt(&ok);
+    if (ok && uiscale::isChoice(scale))
+        config.uiScale = scale;
     for (int i = 0; i < serialItemCount; ++i) {
         const QString key = QStringLiteral("serial/COM%1").arg(i + 1);
         if (ini.contains(key))

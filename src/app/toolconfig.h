@@ -17,6 +17,7 @@ struct ToolConfig {
     int connectTimeoutMs = 3000; // bound of the blocking relay connect
     QStringList serialDevices;   // device of items "COM1".."COM32", index 0 = COM1
     QString path;                // the file it was read from; empty for the defaults
+    int uiScale = 100;           // ui/scale in percent: 100, 125, 150 or 200
 
     // Device path or port name that item `index` (0 = "COM1") opens.
     QString serialDevice(int index) const;

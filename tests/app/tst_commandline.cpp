@@ -39,6 +39,8 @@ void TestCommandLine::outcomes_data()
     row("lang without value", {"--lang"}, O::Refuse, "Missing value after '--lang'.");
     row("unknown option", {"--bogus"}, O::Refuse, "Unknown option 'bogus'.");
     row("stray argument", {"file.txt"}, O::Refuse, "unexpected argument 'file.txt'.");
+    row("scale", {"--scale", "150"}, O::Run, "");
+    row("scale not offered", {"--scale", "130"}, O::Refuse, "--scale takes 100, 125, 150 or 200, not '130'.");
     row("missing config", {"--config", "/no/such/bms-tool.ini"}, O::Refuse,
         "cannot read the config file '/no/such/bms-tool.ini'.");
     // QApplication's own options pass through to it.

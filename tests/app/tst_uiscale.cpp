@@ -1,0 +1,70 @@
+// The layout's scale: the choice that fits the screen, and the tool config's key.
+#include "app/toolconfig.h"
+#include "app/uiscale.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bms;
+
+class TestUiScale : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void largestFittingChoice_data();
+    void largestFittingChoice();
+    void configKeyTakesOnlyTheChoices_data();
+    void configKeyTakesOnlyTheChoices();
+};
+
+void TestUiScale::largestFittingChoice_data()
+{
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<int>("taken");
+    const QSize needed = uiscale::mainWindowWithFrame; // 1040 x 608
+    QTest::newRow("200 % on a 4K screen") << 200 << QSize(3840, 2100) << 200;
+    QTest::newRow("200 % on 1600x1000 falls to 150 %") << 200 << QSize(1600, 1000) << 150;
+    QTest::newRow("150 % on 1600x1000") << 150 << QSize(1600, 1000) << 150;
+    QTest::newRow("never above the wanted") << 125 << QSize(3840, 2100) << 125;
+    QTest::newRow("exactly fitting") << 200 << needed * 2 << 200;
+    QTest::newRow("one pixel short") << 200 << QSize(2 * needed.width() - 1, 2 * needed.height()) << 150;
+    QTest::newRow("too small for any: 100 %") << 200 << QSize(800, 600) << 100;
+    QTest::newRow("100 % wanted") << 100 << QSize(3840, 2100) << 100;
+}
+
+void TestUiScale::largestFittingChoice()
+{
+    QFETCH(int, wanted);
+    QFETCH(QSize, available);
+    QFETCH(int, taken);
+    QCOMPARE(uiscale::fittingScale(wanted, available, uiscale::mainWindowWithFrame), taken);
+}
+
+void TestUiScale::configKeyTakesOnlyTheChoices_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("150") << QStringLiteral("150") << 150;
+    QTest::newRow("200") << QStringLiteral("200") << 200;
+    QTest::newRow("not a choice") << QStringLiteral("130") << 100;
+    QTest::newRow("not a number") << QStringLiteral("big") << 100;
+    QTest::newRow("missing") << QString() << 100;
+}
+
+void TestUiScale::configKeyTakesOnlyTheChoices()
+{
+    QFETCH(QString, value);
+    QFETCH(int, scale);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bms-tool.ini"));
+    if (!value.isNull()) {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("ui/scale"), value);
+    }
+    QCOMPARE(ToolConfig::load(path).uiScale, scale);
+}
+
+QTEST_GUILESS_MAIN(TestUiScale)
+#include "tst_uiscale.moc"
