@@ -44,6 +44,18 @@ void prepare(ToolFixture &f)
     f.openDebugWindow();
 }
 
+// A direct link to bms-sim with English messages, the polls and the status tick held,
+// so that only what the test sends goes out.
+bool openQuietDirectLink(ToolFixture &f, const SimProcess &sim)
+{
+    prepare(f);
+    if (!f.startDirectLink(sim.port()))
+        return false;
+    f.holdPolling();
+    f.controls().setTimerPeriod(statusTimer, 0);
+    return true;
+}
+
 void startRelayLink(ToolFixture &f, const SimProcess &sim, const QString &password)
 {
     f.useNetwork(sim.port(), 0);
@@ -290,12 +302,7 @@ void TestRemoteLogin::newPasswordIsCheckedBeforeSending()
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     ToolFixture f;
-    prepare(f);
-    f.useNetwork(sim.port(), 1);
-    f.click(startStop);
-    QVERIFY(f.tool().link().isLinkOpen());
-    f.holdPolling();
-    f.controls().setTimerPeriod(statusTimer, 0);
+    QVERIFY(openQuietDirectLink(f, sim));
 
     typeNewPassword(f, password, repeated);
     f.click(changeButton);
@@ -322,12 +329,7 @@ void TestRemoteLogin::emptyNewPasswordIsSentOnlyAfterYes()
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     ToolFixture f;
-    prepare(f);
-    f.useNetwork(sim.port(), 1);
-    f.click(startStop);
-    QVERIFY(f.tool().link().isLinkOpen());
-    f.holdPolling();
-    f.controls().setTimerPeriod(statusTimer, 0);
+    QVERIFY(openQuietDirectLink(f, sim));
 
     typeNewPassword(f, QString(), QString());
     f.click(changeButton);
