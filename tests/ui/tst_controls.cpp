@@ -1,6 +1,8 @@
 #include "ui/layout/controls.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace bms;
@@ -12,6 +14,7 @@ class TestControls : public QObject
 private Q_SLOTS:
     void aSecondWindowDoesNotTakeOverNames();
     void writesThatChangeNothingAreSkipped();
+    void unnamedCaptionsAreFoundByTheirText();
 };
 
 void TestControls::aSecondWindowDoesNotTakeOverNames()
@@ -57,6 +60,30 @@ void TestControls::writesThatChangeNothingAreSkipped()
     controls.setBackground(QStringLiteral("TX标签"), QColor(255, 0, 0));
     QCOMPARE(label->palette().cacheKey(), key);
     QCOMPARE(controls.background(QStringLiteral("TX标签")), QColor(255, 0, 0));
+}
+
+// Only the unnamed labels and buttons right inside the named control, and only
+// those reading the text: a named control and another group's captions stay.
+void TestControls::unnamedCaptionsAreFoundByTheirText()
+{
+    Controls controls;
+    QWidget main;
+    auto *group = new QGroupBox(&main);
+    group->setObjectName(QStringLiteral("控制页"));
+    new QLabel(QStringLiteral("读取"), group);
+    new QPushButton(QStringLiteral("读取"), group);
+    new QLabel(QStringLiteral("保存"), group);
+    auto *named = new QPushButton(QStringLiteral("读取"), group);
+    named->setObjectName(QStringLiteral("读取额定容量按钮"));
+    auto *inner = new QGroupBox(group);
+    auto *innerLabel = new QLabel(QStringLiteral("读取"), inner);
+    controls.addWindow(&main);
+
+    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("读取"), QStringLiteral("Read"));
+    QCOMPARE(controls.unnamedCaptions(QStringLiteral("控制页")),
+             QStringList({QStringLiteral("Read"), QStringLiteral("Read"), QStringLiteral("保存")}));
+    QCOMPARE(named->text(), QStringLiteral("读取"));
+    QCOMPARE(innerLabel->text(), QStringLiteral("读取"));
 }
 
 QTEST_MAIN(TestControls)

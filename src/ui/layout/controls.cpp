@@ -29,6 +29,35 @@ const QObject *windowOf(const QObject *object)
     return nullptr;
 }
 
+QList<QWidget *> unnamedLabelsAndButtons(const QWidget *parent)
+{
+    QList<QWidget *> out;
+    if (!parent)
+        return out;
+    for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->objectName().isEmpty() && (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+            out << w;
+    }
+    return out;
+}
+
+QString labelOrButtonCaption(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    return {};
+}
+
+void setLabelOrButtonCaption(QWidget *w, const QString &caption)
+{
+    if (auto *label = qobject_cast<QLabel *>(w))
+        label->setText(caption);
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->setText(caption);
+}
+
 } // namespace
 
 void Controls::addWindow(QWidget *window)
@@ -120,6 +149,24 @@ void Controls::setCaption(const QString &name, const QString &caption)
     } else if (w && w->isWindow()) {
         if (w->windowTitle() != caption)
             w->setWindowTitle(caption);
+    }
+}
+
+QStringList Controls::unnamedCaptions(const QString &parent) const
+{
+    QStringList out;
+    for (const QWidget *w : unnamedLabelsAndButtons(widget(parent)))
+        out << labelOrButtonCaption(w);
+    return out;
+}
+
+void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from, const QString &to)
+{
+    if (from == to)
+        return;
+    for (QWidget *w : unnamedLabelsAndButtons(widget(parent))) {
+        if (labelOrButtonCaption(w) == from)
+            setLabelOrButtonCaption(w, to);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class QObject;
@@ -36,6 +37,12 @@ public:
     // for edit boxes the caption is their text.
     QString caption(const QString &name) const;
     void setCaption(const QString &name, const QString &caption);
+
+    // The labels and buttons without a name directly inside the named control, in
+    // creation order: no name reaches them, so a caption of theirs is found by its text.
+    QStringList unnamedCaptions(const QString &parent) const;
+    // Each of those whose caption is `from` gets the caption `to`.
+    void replaceUnnamedCaptions(const QString &parent, const QString &from, const QString &to);
 
     // Text of edit boxes (single or multi-line).
     QString text(const QString &name) const;
