@@ -37,6 +37,8 @@ constexpr CaptionRow rows[] = {
     {"总选择夹", page(4), "关于本软件", "About this software"},
     {"运行信息选择夹", page(1), "运行信息", "Run Info"},
     {"运行信息选择夹", page(2), "附加信息", "Append info"},
+    {"运行信息选择夹", page(3), "控制", "Control"},
+    {"运行信息选择夹", page(4), "远程密码", "Remote password"},
     {"数据查询分页选择夹", page(1), "数据记录", "Data record"},
     {"参数标定选择夹", page(1), "允许设定", "Allow set"},
     {"参数标定选择夹", page(2), "单体电压", "Cell Voltage"},
@@ -46,6 +48,10 @@ constexpr CaptionRow rows[] = {
     {"参数标定选择夹", page(6), "整组设置", "Pack set"},
     {"参数标定选择夹", page(7), "特性", "Characteristic"},
     {"参数标定选择夹", page(8), "信号", "Signal"},
+    {"参数标定选择夹", page(9), "GB/T直流充电", "GB/T DC charging"},
+    {"国标充电设置项目选择夹", page(1), "基础设置", "Basic settings"},
+    {"国标充电设置项目选择夹", page(2), "运行信息", "Run Info"},
+    {"国标充电设置项目选择夹", page(3), "重要声明", "Important notice"},
 
     // Page "运行监视".
     {"预计电量标记标签", caption, "预计电量", "Estimated Battery Level"},
@@ -61,9 +67,24 @@ constexpr CaptionRow rows[] = {
     {"管理器主机温度标记标签", caption, "管理器主机温度", "BMC Temperature"},
     {"最高BIC温度标记标签", caption, "最高BIC电路板温度", "Max BIC PCB Temperature"},
     {"最低BIC温度标记标签", caption, "最低BIC电路板温度", "Min BIC PCB temperature"},
+    {"标签82", caption, "主接触器", "Main contactor"},
     {"低压供电12V值标记标签", caption, "12V供电电源", "BMS 12V voltage"},
     {"剩余电量标记标签", caption, "剩余电量", "Remaining kWh"},
+    {"分组框3", unnamedCaption, "最高单体电压位置", "Max cell voltage position"},
+    {"分组框3", unnamedCaption, "最低单体电压位置", "Min cell voltage position"},
+    {"分组框3", unnamedCaption, "最高温度点位置", "Max temperature position"},
+    {"分组框3", unnamedCaption, "最低温度点位置", "Min temperature position"},
+    {"分组框3", unnamedCaption, "最高温度的BIC电路板", "Hottest BIC PCB"},
+    {"分组框3", unnamedCaption, "最低温度的BIC电路板", "Coldest BIC PCB"},
     {"BMC主机版本标题", caption, "BMC主机版本", "BMC firmware version"},
+    {"重新尝试启动确认码提示标签", caption, "输入确认码795", "Enter code 795"},
+    {"重新尝试启动按钮", caption, "重新尝试启动", "Retry start"},
+    {"控制页", unnamedCaption, "限制最大充电电流", "Limit max charging current"},
+    {"控制页", unnamedCaption, "限制充电百分比", "Limit charging percentage"},
+    {"控制页", unnamedCaption, "限制最大放电电流", "Limit max discharge current"},
+    {"控制页", unnamedCaption, "限制放电百分比", "Limit discharge percentage"},
+    {"控制页", unnamedCaption, "读取", "Read"},
+    {"控制页", unnamedCaption, "保存", "Save"},
     {"新密码标签", caption, "输入新密码", "New password"},
     {"重复输入密码标签", caption, "重复输入", "Repeat input"},
     {"恢复默认密码提示标签", caption, "如果忘记了远程访问密码，请参阅手册并在BMS控制器端恢复默认密码。", // *
@@ -90,11 +111,16 @@ constexpr CaptionRow rows[] = {
     {"总累计充电电量标题", caption, "总累计充电容量（kWh）", "Cumulative charging kWh"}, // *
     {"充电电量小计1标题", caption, "充电容量小计1（kWh）", "Subtotal 1 charging kWh"},   // *
     {"充电电量小计2标题", caption, "充电容量小计2（kWh）", "Subtotal 2 charging kWh"},   // *
-    // The hint labels of the four subtotal rows of groups "1#" and "2#".
+    {"分组框11", unnamedCaption, "总累计放电电量（kWh）", "Cumulative discharging kWh"},
+    {"分组框11", unnamedCaption, "放电电量小计1（kWh）", "Subtotal 1 discharging kWh"},
+    {"分组框11", unnamedCaption, "放电电量小计2（kWh）", "Subtotal 2 discharging kWh"},
+    // The hint labels of the subtotal rows of groups "1#" to "3#".
     {"清时间小计1确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
     {"清时间小计2确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
     {"清充电电量小计1确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
     {"清充电电量小计2确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
+    {"清放电电量小计1确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
+    {"清放电电量小计2确认码提示标签", caption, "清零：输入795并确认", "Clear:enter 795 and confirm"},
 
     // Page "参数标定".
     {"设置提示信息标签", caption, "保存设定后，请务必多次重新读取各个参数，仔细核对是否正确！",
@@ -102,11 +128,17 @@ constexpr CaptionRow rows[] = {
      "whether it is correct!"},
     {"方式1分组框", caption, "方式1", "Method 1"},
     {"发送进入设定模式的按钮", caption, "发进入设定模式的指令", "Send the instruction to enter the setting mode"},
+    {"打开出厂标定功能按钮", caption, "出厂标定", "Factory calib."},
     {"方式2分组框", caption, "方式2", "Method 2"},
     {"方法2提示", caption,
      "BMS的主机，有一个允许设定的小按钮。当按钮在按下保持期间，可以改动部分参数设定。具体细节请阅读说明文档。",
      "BMS Master, there is a small button to allow Settings. When the button is held down, you can change "
      "some parameter Settings. Please read the documentation for details."},
+    {"分组框14", caption, "指令调试", "Command debug"},
+    {"分组框14", unnamedCaption, "调试指令接收", "Received reply"},
+    {"分组框14", unnamedCaption, "前4字节", "First 4 bytes"},
+    {"分组框14", unnamedCaption, "后4字节", "Last 4 bytes"},
+    {"调试指令发送按钮", caption, "发送", "Send"},
     {"快捷设定分组框", caption, "快捷设定", "Quick settings"},
     {"磷酸铁锂按钮", caption, "一键磷酸铁锂3.2V", "Quick LiFePO4 3.2V"},
     {"钛酸锂按钮", caption, "一键钛酸锂2.3V", "Quick LpTO 2.3V"},
@@ -120,27 +152,39 @@ constexpr CaptionRow rows[] = {
     {"单体电芯运行参数设定分组框", caption, "单体电芯运行参数设定", "Cell run parameter setting"},
     {"充电终止电压标记标签", caption, "充电终止电压", "Stop charging voltage"},
     {"恢复充电电压标记标签", caption, "恢复充电电压", "Restore charging voltage"},
+    {"降电流充电电压标记标签", caption, "降电流充电电压", "Charge derating voltage"},
+    {"降电流放电电压标记标签", caption, "降电流放电电压", "Discharge derating voltage"},
     {"恢复放电电压标记标签", caption, "恢复放电电压", "Restore discharge voltage"},
     {"放电终止电压标记标签", caption, "放电终止电压", "Stop discharge voltage"},
     {"均衡开启压差标记标签", caption, "均衡开启压差", "Balance ON voltage diff"},
     {"开始均衡电压标记标签", caption, "开始均衡电压", "Start Balance voltage"},
     {"充放电温度保护设定分组框", caption, "充放电温度保护设定",
      "Charging and discharging temperature protection setting"},
+    {"极限高温保护标记标签", caption, "极限高温保护", "Limit high temperature protection"},
+    {"极限低温保护标记标签", caption, "极限低温保护", "Limit low temperature protection"},
     {"充电高温保护标记标签", caption, "充电高温保护", "Charge high temperature protection"},
+    {"降电流充电高温值标记标签", caption, "降电流充电高温值", "Charge derating high temperature"},
+    {"降电流充电低温值标记标签", caption, "降电流充电低温值", "Charge derating low temperature"},
     {"充电低温保护标记标签", caption, "充电低温保护", "Charge low temperature protection"},
     {"放电高温保护标记标签", caption, "放电高温保护", "Discharge high temperature protection"},
+    {"降电流放电高温值标记标签", caption, "降电流放电高温值", "Discharge derating high temperature"},
+    {"降电流放电低温值标记标签", caption, "降电流放电低温值", "Discharge derating low temperature"},
     {"放电低温保护标记标签", caption, "放电低温保护", "Discharge low temperature protection"},
     {"温度恢复回差标记标签", caption, "温度恢复回差", "Temp recovery return difference"},
     {"允许均衡温差标记标签", caption, "允许均衡温差", "Allowable balance temp-diff"},
     {"BIC连接设定分组框", caption, "BIC连接设定", "BIC Connection setting"},
     {"安装BIC数量标记标签", caption, "安装BIC数量", "Number of installed BICs"}, // *
     {"BIC检测周期标记标签", caption, "BIC检测周期", "BIC test cycle"},           // *
+    {"BIC断线故障压差标记标签", caption, "BIC断线故障压差", "BIC open-wire fault voltage diff"},
+    {"BIC断线预警压差标记标签", caption, "BIC断线预警压差", "BIC open-wire warning voltage diff"},
     {"热敏电阻类型设定分组框", caption, "热敏电阻类型设定", "Thermistor type setting"},
     {"热敏电阻类型标记标签", caption, "热敏电阻类型", "Thermistor type"},
     {"BIC从机设定分组框", caption, "BIC从机设定", "BIC Slave setting"},
     {"BIC地址标记标签", caption, "BIC地址", "BIC address"},
+    {"指定BIC地址选择框", caption, "指定BIC地址", "Target BIC"},
     {"安装单体数量标记标签", caption, "安装单体数量", "Number of installed cells"},
     {"温度传感器数量标记标签", caption, "温度传感器数量", "Number of installed Temp sensors"},
+    {"BIC校准按钮", caption, "BIC校准", "BIC calibration"},
     {"总电流检测标定分组框", caption, "总电流检测标定", "Current detection and calibration"},
     {"选择BMC型号标记", caption, "选择BMC型号", "Select BMC model"}, // *
     {"传感器输出值标记", caption, "传感器输出值", "Sensor output value"},
@@ -150,6 +194,9 @@ constexpr CaptionRow rows[] = {
     {"总电流检测标定按钮", caption, "标定", "Calibration"},
     {"总电流检测步进微调加大按钮", caption, "加大", "Increase"},
     {"总电流检测步进微调减小按钮", caption, "减小", "Decrease"},
+    {"电流传感器零位标记标签", caption, "电流传感器零位", "Current sensor zero"},
+    {"自动设置电流传感器零位按钮", caption, "自动", "Auto"},
+    {"手动设置电流传感器零位按钮", caption, "手动", "Manual"},
     {"总电压检测标定分组框", caption, "总电压检测标定", "Total voltage detection and calibration"},
     {"扩展电阻标记", caption, "扩展电阻", "Res-extend"},
     {"总电压检测标定方式1标签", caption, "方式1：设置分压电阻比例", "Method 1:Calibrate dividing V Res"},
@@ -160,35 +207,107 @@ constexpr CaptionRow rows[] = {
     {"总电压检测步进微调减小按钮", caption, "减小", "Decrease"},
     {"修改内置分压电阻选择框", caption, "更改内置电阻", "Change built-in Res"},
     {"额定容量标记标签", caption, "电池组容量", "Battery capacity"}, // *
+    {"额定总电压标记标签", caption, "额定总电压", "Rated total voltage"},
+    {"最高充电总电压标记标签", caption, "最高充电总电压", "Max charging voltage"},
+    {"最大充电电流标记标签", caption, "最大充电电流", "Max charging current"},
+    {"最小充电电流标记标签", caption, "最小充电电流", "Min charging current"},
+    {"最低放电总电压标记标签", caption, "最低放电总电压", "Min discharge voltage"},
+    {"最大放电电流标记标签", caption, "最大放电电流", "Max discharge current"},
+    {"最小放电电流标记标签", caption, "最小放电电流", "Min discharge current"},
+    {"标定电量百分比标记标签", caption, "标定电量百分比", "SOC calibration"},
+    {"电池类型标记标签", caption, "电池类型", "Battery type"},
     {"控制设定分组框", caption, "控制", "Contral set"},
     {"自动开启放电标记标签", caption, "自动开启放电", "Automatic start discharge"},
     {"放电唤醒信号标记标签", caption, "放电唤醒信号", "Wakeup signal for discharge"},
+    {"是否打开蜂鸣器标记标签", caption, "是否打开蜂鸣器", "Enable buzzer"},
+    {"开启放电控制信号设定分组框1", caption, "选装模块设置", "Optional module setting"},
+    {"是否安装PCC标记标签", caption, "是否安装预充电控制模块", "Precharge control module installed"},
+    {"是否安装漏电检测模块标记标签", caption, "是否安装漏电检测模块", "Leakage detection module installed"},
+    {"是否安装烧结检测模块标记标签", caption, "是否安装接触器烧结检测模块", "Contactor weld detection installed"},
+    // Page "参数标定", tab "GB/T直流充电".
+    {"标签53", caption,
+     "需配套安装代号为Q4471的控制模块。该模块可兼容《GB/T 27930-2015》标准中的通信协议部分（中国的电动汽车"
+     "充电技术标准）。",
+     "Needs the Q4471 control module, which supports the communication protocol of GB/T 27930-2015 (China's EV "
+     "charging standard)."},
+    {"测量电流值来源标记标签", caption, "测量电流值来源", "Current measured by"},
+    {"报告给充电机最高的SOC标记标签", caption, "报告给充电机最高的SOC", "Max SOC reported to charger"},
+    {"充电插座温度保护值标记标签", caption, "充电插座温度保护值", "Socket temp protection"},
+    {"充电插座温度预警值标记标签", caption, "充电插座温度预警值", "Socket temp warning"},
+    {"充电插座温度传感器数量标记标签", caption, "充电插座温度传感器数量", "Socket temp sensors"},
+    {"总电流检测标定分组框1", caption, "独立的直流充电口电流检测标定",
+     "Separate DC port current detection calibration"},
+    {"总电流检测标定分组框1", unnamedCaption, "选择型号", "Select model"},
+    {"总电流检测标定分组框1", unnamedCaption, "传感器输出值", "Sensor output value"},
+    {"总电流检测标定分组框1", unnamedCaption, "方式1：标定传感器", "Method 1: calibrate the sensor"},
+    {"直流充电口电流检测标定按钮", caption, "标定", "Calibration"},
+    {"总电流检测标定分组框1", unnamedCaption, "方式2：步进微调", "Method 2: step fine adjustment"},
+    {"直流充电口电流检测步进微调加大按钮", caption, "加大", "Increase"},
+    {"直流充电口电流检测步进微调减小按钮", caption, "减小", "Decrease"},
+    {"总电流检测标定分组框1", unnamedCaption, "核对电流量程", "Check current range"},
+    {"总电流检测标定分组框1", unnamedCaption, "实时电流", "Current"},
+    {"总电流检测标定分组框1", unnamedCaption, "电流传感器零位", "Current sensor zero"},
+    {"直流充电口自动设置电流传感器零位按钮", caption, "自动", "Auto"},
+    {"直流充电口手动设置电流传感器零位按钮", caption, "手动", "Manual"},
+    {"充电机最高输出电压标记标签", caption, "充电机最高输出电压", "Charger max output voltage"},
+    {"充电机最低输出电压标记标签", caption, "充电机最低输出电压", "Charger min output voltage"},
+    {"充电机最大输出电流标记标签", caption, "充电机最大输出电流", "Charger max output current"},
+    {"充电机最小输出电流标记标签", caption, "充电机最小输出电流", "Charger min output current"},
+    {"充电机报告当前输出电压标记标签", caption, "充电机报告当前输出电压", "Charger output voltage"},
+    {"充电机报告当前输出电流标记标签", caption, "充电机报告当前输出电流", "Charger output current"},
+    {"充电机报告当前暂停状态标记标签", caption, "充电机报告当前暂停状态", "Charger pause state"},
+    {"控制充电机暂停充电按钮", caption, "暂停", "Pause"},
+    {"控制充电机继续充电按钮", caption, "继续", "Resume"},
+    {"充电机12V供电电压标记标签", caption, "充电机12V供电电压", "Charger 12V supply voltage"},
+    {"直流充电口电流检测值标记标签", caption, "直流充电口电流检测值", "DC port current"},
+    {"直流充电插座温度值标记标签", caption, "直流充电插座温度值", "DC socket temperature"},
+    {"复位充电故障状态按钮", caption, "复位充电故障状态", "Reset charge fault"},
+    {"电池组当前电压标记标签", caption, "电池组当前电压", "Pack voltage"},
+    {"电池组当前电流标记标签", caption, "电池组当前电流", "Pack current"},
+    {"电池组当前功率标记标签", caption, "电池组当前功率", "Pack power"},
 };
 
 // clang-format off
 constexpr const char *readButtons[] = {
-    "读剩余KWH按钮", "读BMC主机版本按钮", "读本次运行时间按钮", "读BMS累计运行时间按钮",
-    "读运行时间小计1按钮", "读运行时间小计2按钮", "读总累计充电电量按钮", "读充电电量小计1按钮",
-    "读充电电量小计2按钮", "读最高极限电压按钮", "读最低极限电压按钮", "读充电终止电压按钮",
-    "读恢复充电电压按钮", "读开始均衡电压按钮", "读恢复放电电压按钮", "读放电终止电压按钮",
-    "读均衡开启压差按钮", "读充电高温保护按钮", "读充电低温保护按钮", "读放电高温保护按钮",
-    "读放电低温保护按钮", "读温度恢复回差按钮", "读允许均衡温差按钮", "读安装BIC数量按钮",
-    "读BIC检测周期按钮", "读热敏电阻类型按钮", "读取BIC地址按钮", "读总电流量程按钮",
-    "读总电压量程按钮", "读取额定容量按钮", "读自动开启放电按钮", "读放电唤醒信号按钮",
+    "读剩余KWH按钮", "读BMC主机版本按钮", "读本次运行时间按钮", "读BMS累计运行时间按钮", "读运行时间小计1按钮",
+    "读运行时间小计2按钮", "读总累计充电电量按钮", "读充电电量小计1按钮", "读充电电量小计2按钮", "读总累计放电电量按钮",
+    "读放电电量小计1按钮", "读放电电量小计2按钮", "读最高极限电压按钮", "读最低极限电压按钮", "读充电终止电压按钮",
+    "读恢复充电电压按钮", "读降电流充电电压按钮", "读降电流放电电压按钮", "读开始均衡电压按钮", "读恢复放电电压按钮",
+    "读放电终止电压按钮", "读均衡开启压差按钮", "读极限高温保护按钮", "读极限低温保护按钮", "读充电高温保护按钮",
+    "读降电流充电高温值按钮", "读降电流充电低温值按钮", "读充电低温保护按钮", "读放电高温保护按钮",
+    "读降电流放电高温值按钮", "读降电流放电低温值按钮", "读放电低温保护按钮", "读温度恢复回差按钮",
+    "读允许均衡温差按钮", "读安装BIC数量按钮", "读BIC检测周期按钮", "读BIC断线故障压差按钮", "读BIC断线预警压差按钮",
+    "读热敏电阻类型按钮", "读取BIC地址按钮", "读BIC单体数量按钮", "读BIC温感数量按钮", "读总电流量程按钮",
+    "读电流传感器零位按钮", "读总电压量程按钮", "读取额定容量按钮", "读取额定总电压按钮", "读取最高充电总电压按钮",
+    "读取最大充电电流按钮", "读取最小充电电流按钮", "读最低放电总电压按钮", "读最大放电电流按钮", "读最小放电电流按钮",
+    "读电池类型按钮", "读自动开启放电按钮", "读放电唤醒信号按钮", "读是否打开蜂鸣器按钮", "读是否安装PCC按钮",
+    "读是否安装漏电检测模块按钮", "读是否安装烧结检测模块按钮", "读测量电流值来源按钮", "读报告给充电机最高的SOC按钮",
+    "读充电插座温度保护值按钮", "读充电插座温度预警值按钮", "读充电插座温度传感器数量按钮", "直流充电口读电流量程按钮",
+    "读直流充电口独立电流检测标定界面_实时电流值按钮", "直流充电口读电流传感器零位按钮", "读充电机最高输出电压按钮",
+    "读充电机最低输出电压按钮", "读充电机最大输出电流按钮", "读充电机最小输出电流按钮", "读充电机报告当前输出电压按钮",
+    "读充电机报告当前输出电流按钮", "读充电机报告当前暂停状态按钮", "读充电机12V供电电压按钮",
+    "读直流充电口电流检测值按钮", "读直流充电插座温度值按钮",
 };
 
 constexpr const char *saveButtons[] = {
-    "修改密码按钮", "保存最高极限电压按钮", "保存最低极限电压按钮", "保存充电终止电压按钮",
-    "保存恢复充电电压按钮", "保存开始均衡电压按钮", "保存恢复放电电压按钮", "保存放电终止电压按钮",
-    "保存均衡开启压差按钮", "保存充电高温保护按钮", "保存充电低温保护按钮", "保存放电高温保护按钮",
-    "保存放电低温保护按钮", "保存温度恢复回差按钮", "保存允许均衡温差按钮", "保存安装BIC数量按钮",
-    "保存BIC检测周期按钮", "保存热敏电阻类型按钮", "保存BIC地址按钮", "保存额定容量按钮",
-    "保存自动开启放电按钮", "保存放电唤醒信号按钮",
+    "修改密码按钮", "保存最高极限电压按钮", "保存最低极限电压按钮", "保存充电终止电压按钮", "保存恢复充电电压按钮",
+    "保存降电流充电电压按钮", "保存降电流放电电压按钮", "保存开始均衡电压按钮", "保存恢复放电电压按钮",
+    "保存放电终止电压按钮", "保存均衡开启压差按钮", "保存极限高温保护按钮", "保存极限低温保护按钮",
+    "保存充电高温保护按钮", "保存降电流充电高温值按钮", "保存降电流充电低温值按钮", "保存充电低温保护按钮",
+    "保存放电高温保护按钮", "保存降电流放电高温值按钮", "保存降电流放电低温值按钮", "保存放电低温保护按钮",
+    "保存温度恢复回差按钮", "保存允许均衡温差按钮", "保存安装BIC数量按钮", "保存BIC检测周期按钮",
+    "保存BIC断线故障压差按钮", "保存BIC断线预警压差按钮", "保存热敏电阻类型按钮", "保存BIC地址按钮",
+    "保存BIC单体数量按钮", "保存BIC温感数量按钮", "保存额定容量按钮", "保存额定总电压按钮", "保存最高充电总电压按钮",
+    "保存最大充电电流按钮", "保存最小充电电流按钮", "保存最低放电总电压按钮", "保存最大放电电流按钮",
+    "保存最小放电电流按钮", "保存标定电量百分比按钮", "保存电池类型按钮", "保存自动开启放电按钮",
+    "保存放电唤醒信号按钮", "保存是否打开蜂鸣器按钮", "保存是否安装PCC按钮", "保存是否安装漏电检测模块按钮",
+    "保存是否安装烧结检测模块按钮", "保存测量电流值来源按钮", "保存报告给充电机最高的SOC按钮",
+    "保存充电插座温度保护值按钮", "保存充电插座温度预警值按钮", "保存充电插座温度传感器数量按钮",
 };
 
 constexpr const char *zeroButtons[] = {
-    "清零发送计数按钮", "清零接收计数按钮", "清时间小计1按钮",
-    "清时间小计2按钮", "清充电电量小计1按钮", "清充电电量小计2按钮",
+    "清零发送计数按钮", "清零接收计数按钮", "清时间小计1按钮", "清时间小计2按钮", "清充电电量小计1按钮",
+    "清充电电量小计2按钮", "清放电电量小计1按钮", "清放电电量小计2按钮",
 };
 // clang-format on
 
@@ -219,10 +338,17 @@ QString textOf(const Row &row, Language language)
     return QString::fromUtf8(language == Language::Chinese ? row.chinese : row.english);
 }
 
+Language otherThan(Language language)
+{
+    return language == Language::Chinese ? Language::English : Language::Chinese;
+}
+
 void writeRow(Controls &c, const CaptionRow &row, Language language)
 {
     const QString name = QString::fromUtf8(row.control);
-    if (row.property.page == 0)
+    if (row.property.unnamed)
+        c.replaceUnnamedCaptions(name, textOf(row, otherThan(language)), textOf(row, language));
+    else if (row.property.page == 0)
         c.setCaption(name, textOf(row, language));
     else
         c.setPageTitle(name, row.property.page, textOf(row, language));
@@ -231,7 +357,7 @@ void writeRow(Controls &c, const CaptionRow &row, Language language)
 // Only the known captions change; anything else on the button is left as it is.
 void translateStartStop(Controls &c, Language language)
 {
-    const Language other = language == Language::Chinese ? Language::English : Language::Chinese;
+    const Language other = otherThan(language);
     const QString current = c.caption(mw::startStopButton);
     for (const StartStopWord &word : startStopWords) {
         if (current == textOf(word, other)) {

@@ -21,10 +21,14 @@ namespace languages {
 
 // What a caption row writes: the caption of a label, button, group box, check box
 // or radio button, or the title of a tab page by its page number counted from 1.
+// A label or button without a name is reached through the control it stands in:
+// each of them there that shows the row's text in the other language is rewritten.
 struct Property {
-    int page = 0; // 0: the caption
+    int page = 0;         // 0: the caption
+    bool unnamed = false; // the unnamed labels and buttons right inside the control
 };
 inline constexpr Property caption{};
+inline constexpr Property unnamedCaption{0, true};
 constexpr Property page(int number)
 {
     return {number};

@@ -59,40 +59,6 @@ constexpr KeptCaption keptInEnglish[] = {
     {Keep::Within, "分组框2"}, // the language group and its radio buttons
     // Page "运行监视".
     {Keep::Control, "充放电预计时间标签"},
-    {Keep::Control, "标签82", "主接触器"},
-    {Keep::Within, "分组框3", "最高单体电压位置"},
-    {Keep::Within, "分组框3", "最低单体电压位置"},
-    {Keep::Within, "分组框3", "最高温度点位置"},
-    {Keep::Within, "分组框3", "最低温度点位置"},
-    {Keep::Within, "分组框3", "最高温度的BIC电路板"},
-    {Keep::Within, "分组框3", "最低温度的BIC电路板"},
-    {Keep::Within, "控制页"},
-    {Keep::Control, "远程密码页", "远程密码"},
-    // Page "数据查询": the discharge energy group.
-    {Keep::Within, "分组框11"},
-    // Page "参数标定".
-    {Keep::Within, "分组框14"},
-    {Keep::Control, "打开出厂标定功能按钮"},
-    {Keep::NameHolds, "降电流充电电压"}, // V5
-    {Keep::NameHolds, "降电流放电电压"}, // V6
-    {Keep::NameHolds, "极限高温保护"},   // C1
-    {Keep::NameHolds, "极限低温保护"},   // C2
-    {Keep::NameHolds, "降电流充电高温值"},
-    {Keep::NameHolds, "降电流充电低温值"},
-    {Keep::NameHolds, "降电流放电高温值"},
-    {Keep::NameHolds, "降电流放电低温值"},
-    {Keep::NameHolds, "BIC断线故障压差"},
-    {Keep::NameHolds, "BIC断线预警压差"},
-    {Keep::NameHolds, "BIC单体数量"}, // Read and Save of Q2
-    {Keep::NameHolds, "BIC温感数量"}, // Read and Save of Q3
-    {Keep::Control, "指定BIC地址选择框"},
-    {Keep::Control, "BIC校准按钮"},
-    {Keep::NameHolds, "电流传感器零位"},
-    {Keep::Within, "整组设置页"},
-    {Keep::Within, "特性页"},
-    {Keep::NameHolds, "是否打开蜂鸣器"}, // F3
-    {Keep::Within, "开启放电控制信号设定分组框1"},
-    {Keep::Within, "GBT直流充电页"},
 };
 
 bool hasCjk(const QString &text)
@@ -166,7 +132,8 @@ QStringList captionsOf(const QWidget *window)
     return out;
 }
 
-// The controls of the caption table that do not show the given column.
+// The controls of the caption table that do not show the given column. The unnamed
+// captions of a row must show its text, and none of them the other language's.
 QStringList rowsNotIn(Controls &c, bool english)
 {
     QStringList wrong;
@@ -176,6 +143,14 @@ QStringList rowsNotIn(Controls &c, bool english)
     };
     for (const languages::CaptionRow &row : languages::captionRows()) {
         const QString name = QString::fromUtf8(row.control);
+        const QString expected = QString::fromUtf8(english ? row.english : row.chinese);
+        const QString other = QString::fromUtf8(english ? row.chinese : row.english);
+        if (row.property.unnamed) {
+            const QStringList shown = c.unnamedCaptions(name);
+            if (!shown.contains(expected) || shown.contains(other))
+                wrong << QStringLiteral("%1: %2 instead of \"%3\"").arg(name, shown.join(QLatin1Char('|')), expected);
+            continue;
+        }
         const QString got = row.property.page == 0 ? c.caption(name) : c.pageTitle(name, row.property.page);
         check(name, got, english ? row.english : row.chinese);
     }
@@ -278,38 +253,51 @@ void TestLanguages::tableControlExistsWithItsKind_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("unnamed");
     for (const languages::CaptionRow &row : languages::captionRows()) {
-        const QByteArray tag = QByteArray(row.control)
-                               + (row.property.page ? " page " + QByteArray::number(row.property.page) : "");
-        QTest::newRow(tag.constData()) << QString::fromUtf8(row.control) << row.property.page;
+        QByteArray tag = row.control;
+        if (row.property.page)
+            tag += " page " + QByteArray::number(row.property.page);
+        if (row.property.unnamed)
+            tag += QByteArray(" unnamed ") + row.chinese;
+        QTest::newRow(tag.constData()) << QString::fromUtf8(row.control) << row.property.page << row.property.unnamed;
     }
     for (const languages::ButtonWord &word : languages::buttonWords()) {
         for (const char *button : word.buttons)
-            QTest::newRow(button) << QString::fromUtf8(button) << 0;
+            QTest::newRow(button) << QString::fromUtf8(button) << 0 << false;
     }
-    QTest::newRow("新版提示") << notice << 0;
+    QTest::newRow("新版提示") << notice << 0 << false;
 }
 
 void TestLanguages::tableControlExistsWithItsKind()
 {
     QFETCH(QString, name);
     QFETCH(int, page);
+    QFETCH(bool, unnamed);
     QWidget *w = shared().controls().widget(name);
     QVERIFY2(w, qPrintable(name + QStringLiteral(" is missing")));
     QCOMPARE(shared().tool().mainWindow().findChildren<QWidget *>(name).size(), 1);
+    // A page or a group: what the row writes stands in it.
+    if (unnamed) {
+        QVERIFY(!shared().controls().unnamedCaptions(name).isEmpty());
+        return;
+    }
 
-    // The kind follows from the name's suffix; the connection group is named like a
-    // radio button but is a group box.
+    // The kind follows from the name's suffix, a number after it counting the
+    // control; the connection group is named like a radio button but is a group box.
+    QString stem = name;
+    while (stem.back().isDigit())
+        stem.chop(1);
     const char *kind = "QLabel";
-    if (page > 0 || name.endsWith(QStringLiteral("选择夹")))
+    if (page > 0 || stem.endsWith(QStringLiteral("选择夹")))
         kind = "QTabWidget";
-    else if (name.endsWith(QStringLiteral("按钮")))
+    else if (stem.endsWith(QStringLiteral("按钮")))
         kind = "QPushButton";
-    else if (name.endsWith(QStringLiteral("分组框")) || name == QStringLiteral("连接设置单选框"))
+    else if (stem.endsWith(QStringLiteral("分组框")) || name == QStringLiteral("连接设置单选框"))
         kind = "QGroupBox";
-    else if (name.endsWith(QStringLiteral("单选框")))
+    else if (stem.endsWith(QStringLiteral("单选框")))
         kind = "QRadioButton";
-    else if (name.endsWith(QStringLiteral("选择框")))
+    else if (stem.endsWith(QStringLiteral("选择框")))
         kind = "QCheckBox";
     QVERIFY2(w->inherits(kind),
              qPrintable(name + QStringLiteral(" is a ") + QLatin1String(w->metaObject()->className())));
@@ -325,6 +313,10 @@ void TestLanguages::chineseColumnIsTheFormTextBarTheMarkedRows()
     c.addWindow(&form);
     for (const languages::CaptionRow &row : languages::captionRows()) {
         const QString name = QString::fromUtf8(row.control);
+        if (row.property.unnamed) {
+            QVERIFY2(c.unnamedCaptions(name).contains(QString::fromUtf8(row.chinese)), row.chinese);
+            continue;
+        }
         const QString formText = row.property.page == 0 ? c.caption(name) : c.pageTitle(name, row.property.page);
         if (rewrittenInChinese.contains(name))
             QVERIFY2(formText != QString::fromUtf8(row.chinese), qPrintable(name));
@@ -380,6 +372,7 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
 {
     ToolFixture f(ToolConfig::defaults(), chineseSettings);
     Controls &c = f.controls();
+    const QStringList chineseCaptions = captionsOf(&f.tool().mainWindow());
     const QString chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
                                  + f.tool().config().supportWeb;
     const QString englishTitle = QStringLiteral("Battery management system debugging software - For ORVELT "
@@ -401,12 +394,15 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
     QCOMPARE(c.caption(QStringLiteral("清零发送计数按钮")), QStringLiteral("Zero"));
     QCOMPARE(c.caption(QStringLiteral("修改密码按钮")), QStringLiteral("Save"));
     QCOMPARE(c.pageTitle(QStringLiteral("总选择夹"), 3), QStringLiteral("Parameter Calibration"));
-    // Left in their form texts.
-    QCOMPARE(c.caption(QStringLiteral("降电流充电电压标记标签")), QStringLiteral("降电流充电电压"));
-    QCOMPARE(c.caption(QStringLiteral("读降电流充电电压按钮")), QStringLiteral("读取"));
-    QCOMPARE(c.pageTitle(QStringLiteral("参数标定选择夹"), 9), QStringLiteral("GB/T直流充电"));
-    QCOMPARE(c.pageTitle(QStringLiteral("运行信息选择夹"), 3), QStringLiteral("控制"));
+    QCOMPARE(c.caption(QStringLiteral("降电流充电电压标记标签")), QStringLiteral("Charge derating voltage"));
+    QCOMPARE(c.caption(QStringLiteral("读降电流充电电压按钮")), QStringLiteral("Read"));
+    QCOMPARE(c.pageTitle(QStringLiteral("参数标定选择夹"), 9), QStringLiteral("GB/T DC charging"));
+    QCOMPARE(c.pageTitle(QStringLiteral("运行信息选择夹"), 3), QStringLiteral("Control"));
+    // Every unnamed Read button of the page, not only the first.
+    QCOMPARE(c.unnamedCaptions(QStringLiteral("控制页")).count(QStringLiteral("Read")), 4);
+    // The language group names each language in its own script.
     QCOMPARE(c.caption(QStringLiteral("分组框2")), QStringLiteral("语言 language"));
+    QCOMPARE(c.caption(chineseRadio), QStringLiteral("简体中文"));
 
     f.click(chineseRadio);
     QVERIFY(c.isChecked(chineseRadio));
@@ -418,6 +414,8 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
     QCOMPARE(c.caption(QStringLiteral("服务器地址标签")), QStringLiteral("服务器地址"));
     QCOMPARE(c.caption(QStringLiteral("选择BMC型号标记")), QStringLiteral("选择BMC型号"));
     QCOMPARE(c.caption(QStringLiteral("额定容量标记标签")), QStringLiteral("电池组容量"));
+    // Back in Chinese, every caption of the window is the one it started with.
+    QCOMPARE(captionsOf(&f.tool().mainWindow()), chineseCaptions);
 }
 
 void TestLanguages::noCaptionLeftInChineseInEnglishMode()
