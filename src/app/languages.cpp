@@ -5,6 +5,7 @@
 #include "ui/language.h"
 #include "ui/layout/controls.h"
 #include "ui/names/mainwindow.h"
+#include "ui/runinfoview.h"
 
 #include <QAbstractButton>
 
@@ -381,6 +382,7 @@ void applyCaptions(const Scene &scene, Language language, const QString &title)
     }
     translateStartStop(c, language);
     indicatortexts::apply(c, language == Language::Chinese);
+    scene.runInfo.showTimeEstimate(language == Language::Chinese);
 }
 
 } // namespace

@@ -11,12 +11,14 @@ namespace bms {
 
 class Controls;
 class DebugLog;
+class RunInfoView;
 
 // Simplified Chinese or English. The language lives only in the check state of the
 // radio buttons `简体中文单选框` and `英文单选框`. Switching rewrites the captions
-// of the caption table and the main window's title, in every window that is open;
-// all other captions keep their form texts in both languages, and messages pick
-// their language when they are shown (isChineseSelected in ui/language.h).
+// of the caption table and the main window's title, in every window that is open,
+// and the run page's time estimate; all other captions keep their form texts in
+// both languages, and messages pick their language when they are shown
+// (isChineseSelected in ui/language.h).
 namespace languages {
 
 // What a caption row writes: the caption of a label, button, group box, check box
@@ -66,13 +68,15 @@ struct Titles {
 struct Scene {
     Controls &controls;
     DebugLog &log;
+    RunInfoView &runInfo;
     Titles titles;
     bool newVersionKnown = false;
 };
 
 // Write the Chinese or the English column: the new-version hint (while a newer
 // version is known), the title, every caption row, and the Start/Stop caption
-// translated in place so that the link state it carries survives the switch.
+// translated in place so that the link state it carries survives the switch; then
+// the time estimate in that language.
 void applyChineseCaptions(const Scene &scene);
 void applyEnglishCaptions(const Scene &scene);
 

@@ -246,7 +246,7 @@ QString Tool::settingsPath() const
 void Tool::applyLanguage()
 {
     languages::applySelectedLanguage(
-        {m_controls, *m_debugLog, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
+        {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
 }
 
 void Tool::setLanguageForThisRun(bool chinese)

@@ -1,6 +1,7 @@
 #include "ui/runinfoview.h"
 
 #include "core/monitor/runtext.h"
+#include "ui/language.h"
 #include "ui/layout/controls.h"
 #include "ui/names/mainwindow.h"
 
@@ -54,21 +55,44 @@ QString supplyText(const runinfo::Status &status)
     return formatFixed(*status.supplyVolts(), 1) + QLatin1Char('V');
 }
 
-QString durationText(int minutes)
+// Up to an hour in minutes, beyond in hours and minutes: "2小时5分钟".
+QString chineseDuration(int minutes)
 {
     if (minutes <= 60)
-        return QString::number(minutes);
-    return QString::number(minutes / 60) + QStringLiteral("小时") + QString::number(minutes % 60);
+        return QString::number(minutes) + QStringLiteral("分钟");
+    return QString::number(minutes / 60) + QStringLiteral("小时") + QString::number(minutes % 60)
+           + QStringLiteral("分钟");
 }
 
-QString timeEstimateText(const runinfo::TimeEstimate &estimate)
+// "1 minute", "2 hours"
+QString englishCount(int count, const char *unit)
 {
-    if (!estimate.valid)
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(unit) + QLatin1String(count == 1 ? "" : "s");
+}
+
+// Split as in Chinese: "2 hours 5 minutes".
+QString englishDuration(int minutes)
+{
+    if (minutes <= 60)
+        return englishCount(minutes, "minute");
+    return englishCount(minutes / 60, "hour") + QLatin1Char(' ') + englishCount(minutes % 60, "minute");
+}
+
+// Before the first estimate, the label says what it is for.
+QString timeEstimateText(const std::optional<runinfo::TimeEstimate> &estimate, bool chinese)
+{
+    if (!estimate)
+        return chinese ? QStringLiteral("预计时间") : QStringLiteral("Estimated time");
+    if (!estimate->valid)
         return QStringLiteral("****");
-    const QString duration = durationText(estimate.minutes);
-    if (estimate.charging)
-        return QStringLiteral("预计充电需要时间") + duration + QStringLiteral("分钟");
-    return QStringLiteral("预计放电可持续时间") + duration + QStringLiteral("分钟");
+    if (chinese) {
+        const QString sentence = estimate->charging ? QStringLiteral("预计充电需要时间")
+                                                    : QStringLiteral("预计放电可持续时间");
+        return sentence + chineseDuration(estimate->minutes);
+    }
+    const QString sentence = estimate->charging ? QStringLiteral("Estimated charging time: ")
+                                                : QStringLiteral("Estimated discharge time: ");
+    return sentence + englishDuration(estimate->minutes);
 }
 
 QString positionText(const runinfo::Position &place, const char *what)
@@ -151,7 +175,13 @@ void RunInfoView::showStatus()
     c.setCaption(mw::maxBoardTemperatureLabel, QString::number(s.maxBoardTemperature));
     c.setCaption(mw::minBoardTemperatureLabel, QString::number(s.minBoardTemperature));
     c.setCaption(mw::supplyVoltageLabel, supplyText(s));
-    c.setCaption(mw::timeEstimateLabel, timeEstimateText(s.estimate));
+    m_shownEstimate = s.estimate;
+    showTimeEstimate(isChineseSelected(c));
+}
+
+void RunInfoView::showTimeEstimate(bool chinese)
+{
+    m_controls.setCaption(mw::timeEstimateLabel, timeEstimateText(m_shownEstimate, chinese));
 }
 
 void RunInfoView::showFirmwareVersion()

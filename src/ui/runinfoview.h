@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace bms {
 
 class Controls;
@@ -19,6 +21,10 @@ public:
     // Start/Stop puts the live values back to "*".
     void resetRunInfoDisplay();
 
+    // The time estimate is a sentence in the chosen language. The page keeps the last
+    // one across Start/Stop, so a language switch rewrites that one.
+    void showTimeEstimate(bool chinese);
+
 private:
     void showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel, const QString &powerLabel);
     void showPackMeasurements();
@@ -32,6 +38,7 @@ private:
 
     Controls &m_controls;
     RunInfoModel &m_model;
+    std::optional<runinfo::TimeEstimate> m_shownEstimate;
 };
 
 // The main contactor as the charge-state frame reports it: "ON" on green, "OFF" on black.

@@ -41,24 +41,10 @@ const QStringList rewrittenInChinese = {
 };
 // clang-format on
 
-// Captions that stay Chinese in English mode. A control named in the caption table
-// is never kept, even inside a kept area.
-enum class Keep {
-    Control,   // the control of this name
-    Within,    // the control of this name and everything inside it
-    NameHolds, // every control whose name holds this text (the parts of a parameter row)
-};
-
-struct KeptCaption {
-    Keep how;
-    const char *name;
-    const char *text = nullptr; // when given, only this caption is kept
-};
-
-constexpr KeptCaption keptInEnglish[] = {
-    {Keep::Within, "分组框2"}, // the language group and its radio buttons
-    // Page "运行监视".
-    {Keep::Control, "充放电预计时间标签"},
+// Areas whose captions stay as they are in English mode, everything inside them
+// included. A control named in the caption table is never kept, even inside one.
+const char *const keptInEnglish[] = {
+    "分组框2", // the language group: each language's name in its own script
 };
 
 bool hasCjk(const QString &text)
@@ -83,27 +69,13 @@ QStringList tableControlNames()
     return names;
 }
 
-bool isKept(const QWidget *w, const QString &caption)
+bool isKept(const QWidget *w)
 {
-    for (const KeptCaption &kept : keptInEnglish) {
-        const QString name = QString::fromUtf8(kept.name);
-        if (kept.text && caption != QString::fromUtf8(kept.text))
-            continue;
-        bool matches = false;
-        switch (kept.how) {
-        case Keep::Control:
-            matches = w->objectName() == name;
-            break;
-        case Keep::Within:
-            for (const QWidget *p = w; p && !matches; p = p->parentWidget())
-                matches = p->objectName() == name;
-            break;
-        case Keep::NameHolds:
-            matches = w->objectName().contains(name);
-            break;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        for (const char *area : keptInEnglish) {
+            if (p->objectName() == QString::fromUtf8(area))
+                return true;
         }
-        if (matches)
-            return true;
     }
     return false;
 }
@@ -427,7 +399,7 @@ void TestLanguages::noCaptionLeftInChineseInEnglishMode()
     const auto inspect = [&](const QWidget *w, const QString &caption, const QString &what) {
         if (!hasCjk(caption))
             return;
-        if (table.contains(w->objectName()) || !isKept(w, caption))
+        if (table.contains(w->objectName()) || !isKept(w))
             left << QStringLiteral("%1: %2").arg(what, caption);
     };
     QVERIFY(!hasCjk(window.windowTitle()));

@@ -36,6 +36,8 @@ const char *const freshnessLabels[] = {
 };
 // clang-format on
 const QString freshnessLeader = QStringLiteral("参数标定界面实时电流值标签");
+const QString estimateLabel = QStringLiteral("充放电预计时间标签");
+const QByteArray chineseSettings = ",8000,,100000000,1,0,0,0,";
 
 // A type-7 line as the relay hands it over, terminator kept.
 QByteArray reply(const QByteArray &id, const QByteArray &word1, const QByteArray &word2)
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void malformedLinesLeaveLabelsUntouched_data();
     void malformedLinesLeaveLabelsUntouched();
     void resetKeepsOnlyTheLastingTexts();
+    void timeEstimateFollowsTheLanguageSwitch();
 
     void lampsFlashTheirFlags_data();
     void lampsFlashTheirFlags();
@@ -102,10 +105,18 @@ void TestRunInfo::frameTexts_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("expected");
 
+    // In English unless the text depends on the language.
     const auto row = [](const char *rowName, const QByteArray &line, const char *control, const char *expected) {
-        QTest::newRow(rowName) << line << name(control) << name(expected);
+        QTest::newRow(rowName) << line << name(control) << false << name(expected);
+    };
+    const auto estimate = [](const char *rowName, const QByteArray &line, const char *chinese, const char *english) {
+        QTest::newRow(QByteArray(rowName).append(", Chinese").constData())
+            << line << estimateLabel << true << name(chinese);
+        QTest::newRow(QByteArray(rowName).append(", English").constData())
+            << line << estimateLabel << false << name(english);
     };
 
     const QByteArray pack = reply("09A10003", "42C80000", "43C80000"); // 100 A, 400 V
@@ -167,16 +178,21 @@ void TestRunInfo::frameTexts_data()
     row("12 V byte 00", reply("09A10005", "00000000", "00000000"), "低压供电12V值显示标签", "<8V");
     row("12 V byte FF", reply("09A10005", "00000000", "000000FF"), "低压供电12V值显示标签", ">30V");
 
-    const char *const estimate = "充放电预计时间标签";
-    row("time discharging 60 minutes", status, estimate, "预计放电可持续时间60分钟");
-    row("time charging 61 minutes", reply("09A10005", "00000000", "00C03D00"), estimate, "预计充电需要时间1小时1分钟");
-    row("time charging whole hours", reply("09A10005", "00000000", "00C07800"), estimate, "预计充电需要时间2小时0分钟");
-    row("time discharging 125 minutes", reply("09A10005", "00000000", "00407D00"), estimate,
-        "预计放电可持续时间2小时5分钟");
-    row("time longest estimate", reply("09A10005", "00000000", "007FFF00"), estimate, "预计放电可持续时间273小时3分钟");
-    row("time charging zero minutes", reply("09A10005", "00000000", "00C00000"), estimate, "预计充电需要时间0分钟");
-    row("time not valid while charging", reply("09A10005", "00000000", "00BFFF00"), estimate, "****");
-    row("time not valid", reply("09A10005", "00000000", "00000000"), estimate, "****");
+    estimate("time discharging 60 minutes", status, "预计放电可持续时间60分钟", "Estimated discharge time: 60 minutes");
+    estimate("time charging 61 minutes", reply("09A10005", "00000000", "00C03D00"), "预计充电需要时间1小时1分钟",
+             "Estimated charging time: 1 hour 1 minute");
+    estimate("time charging whole hours", reply("09A10005", "00000000", "00C07800"), "预计充电需要时间2小时0分钟",
+             "Estimated charging time: 2 hours 0 minutes");
+    estimate("time discharging 125 minutes", reply("09A10005", "00000000", "00407D00"), "预计放电可持续时间2小时5分钟",
+             "Estimated discharge time: 2 hours 5 minutes");
+    estimate("time longest estimate", reply("09A10005", "00000000", "007FFF00"), "预计放电可持续时间273小时3分钟",
+             "Estimated discharge time: 273 hours 3 minutes");
+    estimate("time charging one minute", reply("09A10005", "00000000", "00C00100"), "预计充电需要时间1分钟",
+             "Estimated charging time: 1 minute");
+    estimate("time charging zero minutes", reply("09A10005", "00000000", "00C00000"), "预计充电需要时间0分钟",
+             "Estimated charging time: 0 minutes");
+    estimate("time not valid while charging", reply("09A10005", "00000000", "00BFFF00"), "****", "****");
+    estimate("time not valid", reply("09A10005", "00000000", "00000000"), "****", "****");
 
     row("firmware version", reply("09A10013", "00000065", "FFFFFFFF"), "BMC主机版本显示", "101");
     row("firmware version unsigned", reply("09A10013", "FFFFFFFF", "00000000"), "BMC主机版本显示", "4294967295");
@@ -198,8 +214,10 @@ void TestRunInfo::frameTexts()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, control);
+    QFETCH(bool, chinese);
     QFETCH(QString, expected);
-    ToolFixture f;
+    ToolFixture f(ToolConfig::defaults(), chinese ? chineseSettings : QByteArray());
+    QCOMPARE(f.tool().isChineseSelected(), chinese);
     QVERIFY2(f.controls().exists(control), qPrintable(control));
     f.tool().dispatchReplyLine(line);
     QCOMPARE(f.controls().caption(control), expected);
@@ -406,8 +424,28 @@ void TestRunInfo::resetKeepsOnlyTheLastingTexts()
         QCOMPARE(c.caption(name(label)), QStringLiteral("*"));
     QCOMPARE(c.progress(QStringLiteral("电量进度条")), 0);
     QCOMPARE(c.caption(QStringLiteral("最大充电功率标签")), QStringLiteral("x403.2V=20.160kW"));
-    QCOMPARE(c.caption(QStringLiteral("充放电预计时间标签")), QStringLiteral("预计放电可持续时间60分钟"));
+    QCOMPARE(c.caption(estimateLabel), QStringLiteral("Estimated discharge time: 60 minutes"));
     QCOMPARE(c.caption(QStringLiteral("参数标定界面实时电流值标签")), QStringLiteral("100.00000A"));
+}
+
+// The estimate on the page, or before the first the label's caption, is rewritten
+// at the switch, also after Start/Stop has cleared the values it came with.
+void TestRunInfo::timeEstimateFollowsTheLanguageSwitch()
+{
+    ToolFixture f;
+    Controls &c = f.controls();
+    QCOMPARE(c.caption(estimateLabel), QStringLiteral("Estimated time"));
+    f.click(QStringLiteral("简体中文单选框"));
+    QCOMPARE(c.caption(estimateLabel), QStringLiteral("预计时间"));
+
+    f.tool().dispatchReplyLine(reply("09A10005", "00000000", "00407D00"));
+    QCOMPARE(c.caption(estimateLabel), QStringLiteral("预计放电可持续时间2小时5分钟"));
+    f.click(QStringLiteral("英文单选框"));
+    QCOMPARE(c.caption(estimateLabel), QStringLiteral("Estimated discharge time: 2 hours 5 minutes"));
+
+    f.tool().runInfo().resetRunInfoDisplay();
+    f.click(QStringLiteral("简体中文单选框"));
+    QCOMPARE(c.caption(estimateLabel), QStringLiteral("预计放电可持续时间2小时5分钟"));
 }
 
 void TestRunInfo::lampsFlashTheirFlags_data()

@@ -58,7 +58,7 @@ void TestRunMonitor::simulatorFramesShowOnTheRunPage_data()
     row("最高BIC温度显示标签", "28");
     row("最低BIC温度显示标签", "21");
     row("低压供电12V值显示标签", "13.5V");
-    row("充放电预计时间标签", "预计放电可持续时间2小时5分钟");
+    row("充放电预计时间标签", "Estimated discharge time: 2 hours 5 minutes");
     row("监视界面的安装BIC数量显示标签", "4");
 }
 
