@@ -383,6 +383,7 @@ void applyCaptions(const Scene &scene, Language language, const QString &title)
     translateStartStop(c, language);
     indicatortexts::apply(c, language == Language::Chinese);
     scene.runInfo.showTimeEstimate(language == Language::Chinese);
+    scene.log.applyLanguage(language == Language::Chinese);
 }
 
 } // namespace

@@ -16,9 +16,9 @@ class RunInfoView;
 // Simplified Chinese or English. The language lives only in the check state of the
 // radio buttons `简体中文单选框` and `英文单选框`. Switching rewrites the captions
 // of the caption table and the main window's title, in every window that is open,
-// and the run page's time estimate; all other captions keep their form texts in
-// both languages, and messages pick their language when they are shown
-// (isChineseSelected in ui/language.h).
+// the run page's time estimate and the debug window's note; all other captions keep
+// their form texts in both languages, and messages pick their language when they
+// are shown (isChineseSelected in ui/language.h).
 namespace languages {
 
 // What a caption row writes: the caption of a label, button, group box, check box
@@ -76,7 +76,7 @@ struct Scene {
 // Write the Chinese or the English column: the new-version hint (while a newer
 // version is known), the title, every caption row, and the Start/Stop caption
 // translated in place so that the link state it carries survives the switch; then
-// the time estimate in that language.
+// the time estimate and the debug window's note (while it is open) in that language.
 void applyChineseCaptions(const Scene &scene);
 void applyEnglishCaptions(const Scene &scene);
 

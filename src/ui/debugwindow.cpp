@@ -1,5 +1,6 @@
 #include "ui/debugwindow.h"
 
+#include "ui/language.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 #include "ui/names/debugwindow.h"
@@ -23,6 +24,14 @@ namespace dw = names::debugwindow;
 const char pauseCaption[] = "Pause display";
 const char continueCaption[] = "Continue display";
 
+// The note is the one caption of the window that is not English in both languages.
+const char chineseNote[] =
+    "本页显示软件运行过程中，出现的部分提示信息，方便排查使用中的问题；同时显示与BMS系统通信的数据包，"
+    "对于需要二次开发的客户，可以帮助对通信协议的理解。";
+const char englishNote[] = "This page shows some of the messages that come up while the software runs, to help track "
+                           "down problems in use; it also shows the data packets exchanged with the BMS, which helps "
+                           "customers doing their own development understand the communication protocol.";
+
 constexpr ControlSpec debugWindowRows[] = {
     {ControlKind::Tabs, "选择夹1", "", 4, 4, 1016, 440, ""},
     {ControlKind::Page, "调试信息页", "选择夹1", 0, 0, 0, 0, "Debug message"},
@@ -32,9 +41,7 @@ constexpr ControlSpec debugWindowRows[] = {
     {ControlKind::Button, "清除接收和发送显示区按钮", "调试信息页", 474, 28, 120, 24, "< Clear >"},
     {ControlKind::Button, "通信协议暂停显示按钮", "调试信息页", 474, 60, 120, 28, pauseCaption},
     {ControlKind::Button, "窗口最高按钮", "调试信息页", 474, 96, 120, 28, ""},
-    {ControlKind::Label, "标签52", "调试信息页", 474, 132, 120, 270,
-     "本页显示软件运行过程中，出现的部分提示信息，方便排查使用中的问题；同时显示与BMS系统通信的数据包，"
-     "对于需要二次开发的客户，可以帮助对通信协议的理解。"},
+    {ControlKind::Label, "标签52", "调试信息页", 474, 132, 120, 270, chineseNote},
     {ControlKind::Label, "发送标签", "调试信息页", 600, 6, 30, 18, "TX:"},
     {ControlKind::Button, "清除发送显示区按钮", "调试信息页", 600, 28, 56, 24, "Clear>"},
     {ControlKind::LogArea, "发送数据编辑框", "调试信息页", 660, 2, 346, 408, "*"},
@@ -84,6 +91,7 @@ DebugWindow::DebugWindow(Controls &controls, QWidget *parent) : QWidget(parent, 
     styleLogArea(findChild<QWidget *>(dw::txArea));
     if (auto *stretch = findChild<QPushButton *>(dw::stretchButton))
         stretch->setIcon(chevronsIcon());
+    applyLanguage(isChineseSelected(m_controls));
 
     const auto button = [this](const QString &name) { return findChild<QPushButton *>(name); };
     connect(button(dw::clearRxButton), &QPushButton::clicked, this,
@@ -120,6 +128,12 @@ QString DebugWindow::appendEntry(const QString &area, quint64 counter, const QSt
         return all;
     pieces = pieces.mid(pieces.size() - logLineLimit);
     return pieces.join(crlf) + crlf;
+}
+
+void DebugWindow::applyLanguage(bool chinese)
+{
+    if (auto *note = findChild<QLabel *>(dw::noteLabel))
+        note->setText(QString::fromUtf8(chinese ? chineseNote : englishNote));
 }
 
 void DebugWindow::togglePause()
@@ -181,6 +195,12 @@ void DebugLog::showDebugWindow()
     if (m_window->frameGeometry().y() != below)
         m_window->move(m_window->frameGeometry().x(), below);
     keepOnScreen(m_window, m_mainWindow);
+}
+
+void DebugLog::applyLanguage(bool chinese)
+{
+    if (m_window)
+        m_window->applyLanguage(chinese);
 }
 
 void DebugLog::logSent(const QString &text)

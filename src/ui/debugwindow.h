@@ -25,6 +25,9 @@ public:
     // The area's text after appending one entry, cut to its newest 70 lines.
     static QString appendEntry(const QString &area, quint64 counter, const QString &text);
 
+    // The note beside the areas in the chosen language; it opens in the one selected.
+    void applyLanguage(bool chinese);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -46,6 +49,8 @@ public:
 
     bool isOpen() const { return !m_window.isNull(); }
     void showDebugWindow();
+    // The language switch: the window, if open, follows it.
+    void applyLanguage(bool chinese);
 
     void logSent(const QString &text);
     // A message of the tool's own (a refusal, a failure, a note) into the RX area.

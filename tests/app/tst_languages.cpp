@@ -171,6 +171,25 @@ QStringList errorPromptTexts(bool english)
             QStringLiteral("错误原因标签 (QLabel): ")};
 }
 
+// The debug window's note, the caption that follows the language there.
+const QString debugNote = QStringLiteral("标签52 (QLabel): ");
+const QString chineseDebugNote = QStringLiteral(
+    "本页显示软件运行过程中，出现的部分提示信息，方便排查使用中的问题；同时显示与BMS系统通信的数据包，"
+    "对于需要二次开发的客户，可以帮助对通信协议的理解。");
+const QString englishDebugNote = QStringLiteral(
+    "This page shows some of the messages that come up while the software runs, to help track down "
+    "problems in use; it also shows the data packets exchanged with the BMS, which helps customers "
+    "doing their own development understand the communication protocol.");
+
+QStringList withEnglishDebugNote(QStringList captions)
+{
+    for (QString &line : captions) {
+        if (line == debugNote + chineseDebugNote)
+            line = debugNote + englishDebugNote;
+    }
+    return captions;
+}
+
 // A stand-in relay server for links that only need to open.
 struct Relay {
     QTcpServer server;
@@ -199,6 +218,7 @@ private Q_SLOTS:
     void chineseColumnIsTheFormTextBarTheMarkedRows();
     void startsInEnglishWithoutSettingsFile();
     void bothLanguagesThroughTheRadioButtons();
+    void noCaptionLeftInChineseInEnglishMode_data();
     void noCaptionLeftInChineseInEnglishMode();
     void startStopIsTranslatedNotReset();
     void newVersionHintFollowsOnlyWhileKnown();
@@ -390,9 +410,27 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
     QCOMPARE(captionsOf(&f.tool().mainWindow()), chineseCaptions);
 }
 
+void TestLanguages::noCaptionLeftInChineseInEnglishMode_data()
+{
+    QTest::addColumn<bool>("startInChinese");
+    QTest::addColumn<bool>("debugWindow");
+    QTest::newRow("started in English") << false << false;
+    QTest::newRow("debug window opened in English") << false << true;
+    QTest::newRow("switched with the debug window open") << true << true;
+}
+
+// Every window open in English mode: the main window, and the debug window as a
+// child of it.
 void TestLanguages::noCaptionLeftInChineseInEnglishMode()
 {
-    ToolFixture f;
+    QFETCH(bool, startInChinese);
+    QFETCH(bool, debugWindow);
+    ToolFixture f(ToolConfig::defaults(), startInChinese ? chineseSettings : QByteArray());
+    if (debugWindow)
+        f.openDebugWindow();
+    if (startInChinese)
+        f.click(englishRadio);
+    QCOMPARE(f.tool().debugLog().isOpen(), debugWindow);
     const QWidget &window = f.tool().mainWindow();
     const QStringList table = tableControlNames();
     QStringList left;
@@ -406,6 +444,8 @@ void TestLanguages::noCaptionLeftInChineseInEnglishMode()
     for (const QWidget *w : window.findChildren<QWidget *>()) {
         const QString what = w->objectName().isEmpty() ? QStringLiteral("unnamed in ") + w->parentWidget()->objectName()
                                                        : w->objectName();
+        if (w->isWindow())
+            inspect(w, w->windowTitle(), what + QStringLiteral(" title"));
         if (auto *label = qobject_cast<const QLabel *>(w))
             inspect(w, label->text(), what);
         else if (auto *button = qobject_cast<const QAbstractButton *>(w))
@@ -514,6 +554,7 @@ void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch()
     QFETCH(QString, window);
     QFETCH(bool, openedBefore);
     const bool prompt = window == QLatin1String("error prompt");
+    const bool debug = window == QLatin1String("debug");
     ToolFixture f(ToolConfig::defaults(), chineseSettings);
 
     // The window as it opens in Chinese.
@@ -522,6 +563,8 @@ void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch()
     const QStringList chineseCaptions = captionsOf(w);
     if (prompt)
         QCOMPARE(chineseCaptions, errorPromptTexts(false));
+    if (debug)
+        QVERIFY(chineseCaptions.contains(debugNote + chineseDebugNote));
 
     if (!openedBefore) {
         w->close();
@@ -533,15 +576,19 @@ void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch()
         w = openWindow(f, window);
     QVERIFY(w);
 
-    // The error prompt takes the language of its opening; the others keep their
-    // form texts in both languages.
-    const QStringList expected = prompt && !openedBefore ? errorPromptTexts(true) : chineseCaptions;
-    QCOMPARE(captionsOf(w), expected);
+    // The error prompt takes the language of its opening, the debug window's note
+    // follows the switch; the others keep their form texts in both languages.
+    QStringList english = chineseCaptions;
+    if (prompt && !openedBefore)
+        english = errorPromptTexts(true);
+    if (debug)
+        english = withEnglishDebugNote(chineseCaptions);
+    QCOMPARE(captionsOf(w), english);
     QStringList wrong = rowsNotIn(f.controls(), true);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 
     f.click(chineseRadio);
-    QCOMPARE(captionsOf(w), expected);
+    QCOMPARE(captionsOf(w), prompt ? english : chineseCaptions);
     wrong = rowsNotIn(f.controls(), false);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
