@@ -36,6 +36,8 @@ constexpr CaptionRow rows[] = {
     {"总选择夹", page(2), "数据查询", "Data Query"},
     {"总选择夹", page(3), "参数标定", "Parameter Calibration"},
     {"总选择夹", page(4), "关于本软件", "About this software"},
+    {"界面缩放标签", caption, "界面缩放", "Scale"},
+    {"界面缩放说明标签", caption, "下次启动时生效", "Applies at the next start"},
     {"运行信息选择夹", page(1), "运行信息", "Run Info"},
     {"运行信息选择夹", page(2), "附加信息", "Append info"},
     {"运行信息选择夹", page(3), "控制", "Control"},

@@ -3,6 +3,7 @@
 #include "app/languages.h"
 #include "app/passwordstore.h"
 #include "app/replybinding.h"
+#include "app/uiscale.h"
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
 #include "core/protocol/gatewaylines.h"
@@ -28,10 +29,14 @@
 #include "ui/statustick.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace bms {
 
@@ -88,6 +93,33 @@ void Tool::wireConnectionColumn()
     connect(m_link, &ConnectionColumn::errorMessage, this, &Tool::showErrorMessageBox);
 }
 
+// The scale choice shows below the tab control while the about page is shown; a
+// choice is kept in the tool config for the next start.
+void Tool::wireScaleChoice()
+{
+    auto *tabs = qobject_cast<QTabWidget *>(m_controls.widget(mw::mainTabs));
+    auto *combo = qobject_cast<QComboBox *>(m_controls.widget(mw::scaleCombo));
+    if (!tabs || !combo)
+        return;
+    const auto showWithAboutPage = [this](int page) {
+        for (const QString &name : {mw::scaleLabel, mw::scaleCombo, mw::scaleNoteLabel})
+            m_controls.setVisible(name, page == mw::aboutPage);
+    };
+    showWithAboutPage(tabs->currentIndex());
+    connect(tabs, &QTabWidget::currentChanged, this, showWithAboutPage);
+
+    const auto &choices = uiscale::choices;
+    const auto wanted = std::find(std::begin(choices), std::end(choices), m_config.uiScale);
+    combo->setCurrentIndex(wanted == std::end(choices) ? 0 : int(wanted - std::begin(choices)));
+    connect(combo, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= int(std::size(uiscale::choices)))
+            return;
+        QString failure;
+        if (!m_config.setUiScale(uiscale::choices[index], &failure))
+            m_debugLog->logNote(QStringLiteral("The scale could not be kept (%1).\r\n").arg(failure));
+    });
+}
+
 void Tool::wireControls()
 {
     const auto onClick = [this](const QString &name, auto handler) {
@@ -104,6 +136,7 @@ void Tool::wireControls()
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
     watchSerialItems(m_controls, [this](int item) { return m_config.serialDevice(item); });
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
+    wireScaleChoice();
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
         applyLanguage();

@@ -131,6 +131,7 @@ public:
 private:
     void wireConnectionColumn();
     void wireControls();
+    void wireScaleChoice();
     void wireTimers();
     void writeIdentityTexts();
     void placeMainWindow();

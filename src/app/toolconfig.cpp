@@ -47,23 +47,41 @@ QString ToolConfig::defaultPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/bms-tool.ini");
 }
 
-bool ToolConfig::setSerialDevice(int index, const QString &device, QString *failure)
+namespace {
+
+// Writes one key into the config file; false with the reason when it cannot.
+bool writeKey(const QString &path, const QString &key, const QVariant &value, QString *failure)
 {
-    if (index < 0 || index >= serialDevices.size())
-        return false;
-    serialDevices[index] = device;
     if (path.isEmpty()) {
         *failure = QStringLiteral("no config file");
         return false;
     }
     QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("serial/COM%1").arg(index + 1), device);
+    ini.setValue(key, value);
     ini.sync();
     if (ini.status() != QSettings::NoError) {
         *failure = QStringLiteral("%1 cannot be written").arg(path);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ToolConfig::setSerialDevice(int index, const QString &device, QString *failure)
+{
+    if (index < 0 || index >= serialDevices.size())
+        return false;
+    serialDevices[index] = device;
+    return writeKey(path, QStringLiteral("serial/COM%1").arg(index + 1), device, failure);
+}
+
+bool ToolConfig::setUiScale(int percent, QString *failure)
+{
+    if (!uiscale::isChoice(percent))
+        return false;
+    uiScale = percent;
+    return writeKey(path, QStringLiteral("ui/scale"), percent, failure);
 }
 
 ToolConfig ToolConfig::load(const QString &path)

@@ -26,6 +26,8 @@ struct ToolConfig {
     // the reason in `failure`, when the file cannot be written; the map is then kept
     // for this run only.
     bool setSerialDevice(int index, const QString &device, QString *failure);
+    // Keeps `percent` (one of the scale choices) as ui/scale, for the next start.
+    bool setUiScale(int percent, QString *failure);
 
     // The file the tool reads: $BMS_TOOL_CONFIG if set, else bms-tool.ini in the
     // per-user configuration folder.

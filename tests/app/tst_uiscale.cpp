@@ -1,7 +1,10 @@
 // The layout's scale: the choice that fits the screen, and the tool config's key.
+#include "app/tool.h"
 #include "app/toolconfig.h"
 #include "app/uiscale.h"
+#include "support/toolfixture.h"
 
+#include <QComboBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,7 @@ private Q_SLOTS:
     void largestFittingChoice();
     void configKeyTakesOnlyTheChoices_data();
     void configKeyTakesOnlyTheChoices();
+    void choiceShowsWithTheAboutPageAndIsKept();
 };
 
 void TestUiScale::largestFittingChoice_data()
@@ -66,5 +70,31 @@ void TestUiScale::configKeyTakesOnlyTheChoices()
     QCOMPARE(ToolConfig::load(path).uiScale, scale);
 }
 
-QTEST_GUILESS_MAIN(TestUiScale)
+// The about page's box fills the page; the choice stands below the tab control while
+// that page is shown, starts at the config's scale and keeps a new one there.
+void TestUiScale::choiceShowsWithTheAboutPageAndIsKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bms-tool.ini"));
+    QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("ui/scale"), 150);
+    ToolFixture f(ToolConfig::load(path));
+    const QString combo = QStringLiteral("界面缩放选择框");
+    QCOMPARE(f.controls().selectedIndex(combo), 2);
+    QVERIFY(!f.controls().isVisible(combo));
+    f.controls().setCurrentPage(QStringLiteral("总选择夹"), 3);
+    QVERIFY(f.controls().isVisible(combo));
+    QVERIFY(f.controls().isVisible(QStringLiteral("界面缩放说明标签")));
+
+    auto *box = qobject_cast<QComboBox *>(f.controls().widget(combo));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), QStringLiteral("200 %"));
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("ui/scale")).toInt(), 200);
+    QCOMPARE(ToolConfig::load(path).uiScale, 200);
+
+    f.controls().setCurrentPage(QStringLiteral("总选择夹"), 0);
+    QVERIFY(!f.controls().isVisible(combo));
+}
+
+QTEST_MAIN(TestUiScale)
 #include "tst_uiscale.moc"

@@ -54,6 +54,12 @@ inline const QString emptyPasswordQuestion = QStringLiteral("空密码确认框"
 
 // The main tab control; page 0 is "运行监视".
 inline const QString mainTabs = QStringLiteral("总选择夹");
+inline constexpr int aboutPage = 3;
+
+// The layout's scale, below the tab control while the about page is shown.
+inline const QString scaleLabel = QStringLiteral("界面缩放标签");
+inline const QString scaleCombo = QStringLiteral("界面缩放选择框");
+inline const QString scaleNoteLabel = QStringLiteral("界面缩放说明标签");
 
 // Run monitor, run information page: the value column.
 inline const QString stateOfChargeLabel = QStringLiteral("电量标签");
