@@ -193,7 +193,9 @@ void TestUserSettings::killedMidSaveLeavesOldOrNew()
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-loop"), settings});
         QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(10000)); // the child says when it saves
+        // The child says when it saves; the bound is for a hang, not for speed (a
+        // loaded two-core machine may take seconds to start it).
+        QVERIFY(child.waitForReadyRead(60000));
         QTest::qWait(5 + QRandomGenerator::global()->bounded(40));
         child.kill();
         child.waitForFinished();
