@@ -268,6 +268,69 @@ constexpr CaptionRow rows[] = {
     {"电池组当前电压标记标签", caption, "电池组当前电压", "Pack voltage"},
     {"电池组当前电流标记标签", caption, "电池组当前电流", "Pack current"},
     {"电池组当前功率标记标签", caption, "电池组当前功率", "Pack power"},
+    {"编辑框2", caption,
+     "1、必须先设置其它的全部参数，然后再设置本页参数\n"
+     "2、配套充电机、以及充电接口应当符合下列标准：\n"
+     "**《GB/T 20234.3-2015  电动汽车传导充电用连接装置 第3部分：直流充电接口》\n"
+     "**《GB/T 27930-2015  电动汽车非车载传导式充电机与电池管理系统之间的通信协议》\n"
+     "3、上述充电标准原本用于电动汽车，用于其他充电场合也是非常方便的。\n"
+     "4、请注意，我们的配件并没有针对任何行业的规定做合规设计和认证，在使用我们配件组建电池系统后，"
+     "请您自行做合规设计和认证并承担相应的产品责任。",
+     "1. Set all the other parameters first, then the parameters of this page\n"
+     "2. The charger and the charging interface used with it should meet these standards:\n"
+     "** GB/T 20234.3-2015 Connection set for conductive charging of electric vehicles - Part 3: DC charging "
+     "coupler\n"
+     "** GB/T 27930-2015 Communication protocols between off-board conductive charger and battery management "
+     "system for electric vehicle\n"
+     "3. These charging standards were made for electric vehicles; they suit other charging uses very well too.\n"
+     "4. Please note that our parts are not designed or certified for compliance with the rules of any "
+     "industry; after building a battery system with our parts, please do your own compliance design and "
+     "certification and bear the product liability that goes with it."},
+};
+
+constexpr ComboItemRow comboItems[] = {
+    // combo, index, Chinese, English
+    {"测量电流值来源选择组合框", 0, "00-充电机测量值", "00-Charger measurement"},
+    {"测量电流值来源选择组合框", 1, "01-独立的电流检测", "01-Separate current detection"},
+    {"测量电流值来源选择组合框", 2, "02-BMC测量值", "02-BMC measurement"},
+    {"充电插座温度传感器数量选择组合框", 0, "不使用温感", "No sensor"},
+    {"充电插座温度传感器数量选择组合框", 1, "1个温感", "1 sensor"},
+    {"充电插座温度传感器数量选择组合框", 2, "2个温感", "2 sensors"},
+};
+
+// The answer labels ("*", "Wait", "Done", "Error") read the same in both languages.
+constexpr CaptionRow calibrationRows[] = {
+    // control, property, Chinese, English
+
+    // The factory calibration window.
+    {"出厂标定窗口", caption, "出厂参数标定", "Factory calibration"},
+    {"出厂标定窗口", unnamedCaption, "标定 BMC编号", "BMC number"},
+    {"出厂标定窗口", unnamedCaption, "标定 累计工作时间", "Working time"},
+    {"出厂标定窗口", unnamedCaption, "标定 累计充电电量", "Charged energy"},
+    {"出厂标定窗口", unnamedCaption, "标定 累计放电电量", "Discharged energy"},
+    {"出厂标定窗口/标定BMC编号按钮", caption, "标定", "Calibrate"},
+    {"出厂标定窗口/标定累计工作时间按钮", caption, "标定", "Calibrate"},
+    {"出厂标定窗口/标定累计充电电量按钮", caption, "标定", "Calibrate"},
+    {"出厂标定窗口/标定累计放电电量按钮", caption, "标定", "Calibrate"},
+    {"出厂标定窗口/标签1", caption,
+     "功率表参数不能为初始化状态，至少应当先有参数，然后在进行累计充电电量、累计放电电量标定。推测累计数据错误可能与此"
+     "有点关系。",
+     "The power meter parameters must not be left in their initial state: set them first, then calibrate the "
+     "cumulative charged and discharged energy. Wrong cumulative data may come from this."},
+
+    // The BIC calibration window.
+    {"BIC校准窗口", caption, "BIC校准", "BIC calibration"},
+    {"BIC校准窗口", unnamedCaption, "方法1：直接修改REF(mV)", "Method 1: set REF directly (mV)"},
+    {"BIC校准窗口", unnamedCaption, "REF（2485~2515）", "REF (2485~2515)"},
+    {"BIC校准窗口/读BIC基准电压按钮", caption, "读取", "Read"},
+    {"BIC校准窗口/保存BIC基准电压按钮", caption, "保存", "Save"},
+    {"BIC校准窗口", unnamedCaption, "方法2：实际测试值输入(mV)", "Method 2: enter a measured value (mV)"},
+    {"BIC校准窗口", unnamedCaption, "单体号", "Cell"},
+    {"BIC校准窗口", unnamedCaption, "电压值", "Voltage"},
+    {"BIC校准窗口/校准BIC某节单体电压按钮", caption, "校准", "Calib."},
+    {"BIC校准窗口", unnamedCaption, "当前第", "BIC No."},
+    {"BIC校准窗口", unnamedCaption, "号BIC", "now"},
+    {"BIC校准窗口/切换至BIC单体查看按钮", caption, "切换至BIC单体查看", "Switch to the BIC cell view"},
 };
 
 // clang-format off
@@ -370,6 +433,18 @@ void translateStartStop(Controls &c, Language language)
     }
 }
 
+void writeComboItems(Controls &c, Language language)
+{
+    for (const ComboItemRow &row : comboItems)
+        c.setItemText(QString::fromUtf8(row.combo), row.index, textOf(row, language));
+}
+
+void writeCalibrationWindows(Controls &c, Language language)
+{
+    for (const CaptionRow &row : calibrationRows)
+        writeRow(c, row, language);
+}
+
 void applyCaptions(const Scene &scene, Language language, const QString &title)
 {
     Controls &c = scene.controls;
@@ -382,6 +457,8 @@ void applyCaptions(const Scene &scene, Language language, const QString &title)
         for (const char *button : word.buttons)
             c.setCaption(QString::fromUtf8(button), textOf(word, language));
     }
+    writeComboItems(c, language);
+    writeCalibrationWindows(c, language);
     translateStartStop(c, language);
     indicatortexts::apply(c, language == Language::Chinese);
     scene.runInfo.showTimeEstimate(language == Language::Chinese);
@@ -398,6 +475,21 @@ std::span<const CaptionRow> captionRows()
 std::span<const ButtonWord> buttonWords()
 {
     return words;
+}
+
+std::span<const ComboItemRow> comboItemRows()
+{
+    return comboItems;
+}
+
+std::span<const CaptionRow> calibrationWindowRows()
+{
+    return calibrationRows;
+}
+
+void applyCalibrationWindowCaptions(Controls &controls)
+{
+    writeCalibrationWindows(controls, isChineseSelected(controls) ? Language::Chinese : Language::English);
 }
 
 void applyChineseCaptions(const Scene &scene)

@@ -16,7 +16,8 @@ class RunInfoView;
 // Simplified Chinese or English. The language lives only in the check state of the
 // radio buttons `简体中文单选框` and `英文单选框`. Switching rewrites the captions
 // of the caption table and the main window's title, in every window that is open,
-// the run page's time estimate and the debug window's note; all other captions keep
+// the run page's time estimate, the debug window's note, the calibration windows and
+// the items of the combo box table; all other captions keep
 // their form texts in both languages, and messages pick their language when they
 // are shown (isChineseSelected in ui/language.h).
 namespace languages {
@@ -50,8 +51,27 @@ struct ButtonWord {
     std::span<const char *const> buttons;
 };
 
+// An item of a combo box by its index from 0. Only combo boxes whose index (not
+// their item text) goes into the request have rows, so the wire stays the same.
+struct ComboItemRow {
+    const char *combo;
+    int index;
+    const char *chinese;
+    const char *english;
+};
+
 std::span<const CaptionRow> captionRows();
 std::span<const ButtonWord> buttonWords();
+std::span<const ComboItemRow> comboItemRows();
+
+// The captions of the factory and BIC calibration windows, reached as
+// "<window>/<control>" and, for unnamed labels, through the window itself; they are
+// written while a window is open, so their controls are not in captionRows().
+std::span<const CaptionRow> calibrationWindowRows();
+
+// A calibration window opens with its form texts (Chinese); this writes the selected
+// language into every calibration window that is open.
+void applyCalibrationWindowCaptions(Controls &controls);
 
 // The hint of `新版提示`, written only while a newer version is known.
 inline constexpr CaptionRow newVersionRow{"新版提示", caption, "请升级新版本", "Please upgrade to a new version"};

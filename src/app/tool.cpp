@@ -219,14 +219,19 @@ void Tool::readFactoryMarker()
 
 SecondaryWindow *Tool::openFactoryCalibrationWindow()
 {
-    return SecondaryWindow::open(m_factoryWindow,
-                                 [this] { return new FactoryCalibrationWindow(*m_requestParts, m_mainWindow.get()); });
+    return SecondaryWindow::open(m_factoryWindow, [this] {
+        auto *window = new FactoryCalibrationWindow(*m_requestParts, m_mainWindow.get());
+        languages::applyCalibrationWindowCaptions(m_controls);
+        return window;
+    });
 }
 
 SecondaryWindow *Tool::openBicCalibrationWindow()
 {
     return SecondaryWindow::open(m_bicCalibrationWindow, [this] {
-        return new BicCalibrationWindow(*m_requestParts, *m_cellPanel, m_mainWindow.get());
+        auto *window = new BicCalibrationWindow(*m_requestParts, *m_cellPanel, m_mainWindow.get());
+        languages::applyCalibrationWindowCaptions(m_controls);
+        return window;
     });
 }
 

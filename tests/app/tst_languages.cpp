@@ -190,6 +190,29 @@ QStringList withEnglishDebugNote(QStringList captions)
     return captions;
 }
 
+// The text of a captionsOf line, after "title: " or "name (kind): ".
+QString textOf(const QString &line)
+{
+    return line.section(QStringLiteral(": "), 1);
+}
+
+// The English captions of a calibration window, checked against its Chinese ones:
+// the same controls in the same order, no Chinese text left, and a text without
+// Chinese ("*", "<", an edit's number) kept as it is.
+QStringList englishCalibrationCaptions(const QStringList &chinese, const QStringList &english)
+{
+    QStringList wrong;
+    if (english.size() != chinese.size())
+        return {QStringLiteral("%1 captions instead of %2").arg(english.size()).arg(chinese.size())};
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        const QString control = chinese[i].left(chinese[i].size() - textOf(chinese[i]).size());
+        if (!english[i].startsWith(control) || hasCjk(textOf(english[i]))
+            || (!hasCjk(textOf(chinese[i])) && english[i] != chinese[i]))
+            wrong << english[i];
+    }
+    return wrong;
+}
+
 // A stand-in relay server for links that only need to open.
 struct Relay {
     QTcpServer server;
@@ -224,6 +247,7 @@ private Q_SLOTS:
     void newVersionHintFollowsOnlyWhileKnown();
     void writtenTextsKeepTheirLanguage();
     void englishNoteGoesToTheDebugWindow();
+    void comboItemsAndNoticeFollowTheLanguage();
     void secondaryWindowsOpenedBeforeAndAfterTheSwitch_data();
     void secondaryWindowsOpenedBeforeAndAfterTheSwitch();
     void indicatorsAreDescribedInTheChosenLanguage();
@@ -291,6 +315,8 @@ void TestLanguages::tableControlExistsWithItsKind()
         kind = "QRadioButton";
     else if (stem.endsWith(QStringLiteral("选择框")))
         kind = "QCheckBox";
+    else if (stem.endsWith(QStringLiteral("编辑框")))
+        kind = "QPlainTextEdit"; // the GB/T notice, whose text is its caption
     QVERIFY2(w->inherits(kind),
              qPrintable(name + QStringLiteral(" is a ") + QLatin1String(w->metaObject()->className())));
     if (page > 0)
@@ -319,6 +345,8 @@ void TestLanguages::chineseColumnIsTheFormTextBarTheMarkedRows()
         for (const char *button : word.buttons)
             QCOMPARE(c.caption(QString::fromUtf8(button)), QString::fromUtf8(word.chinese));
     }
+    for (const languages::ComboItemRow &row : languages::comboItemRows())
+        QCOMPARE(c.itemText(QString::fromUtf8(row.combo), row.index), QString::fromUtf8(row.chinese));
     c.removeWindow(&form);
 }
 
@@ -413,25 +441,27 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
 void TestLanguages::noCaptionLeftInChineseInEnglishMode_data()
 {
     QTest::addColumn<bool>("startInChinese");
-    QTest::addColumn<bool>("debugWindow");
-    QTest::newRow("started in English") << false << false;
-    QTest::newRow("debug window opened in English") << false << true;
-    QTest::newRow("switched with the debug window open") << true << true;
+    QTest::addColumn<QString>("window");
+    QTest::newRow("started in English") << false << QString();
+    for (const char *window : {"debug", "factory", "bic"}) {
+        QTest::newRow(QByteArray(window).append(" window opened in English").constData()) << false << window;
+        QTest::newRow(QByteArray("switched with the ").append(window).append(" window open").constData())
+            << true << window;
+    }
 }
 
-// Every window open in English mode: the main window, and the debug window as a
+// Every window open in English mode: the main window, and the secondary window as a
 // child of it.
 void TestLanguages::noCaptionLeftInChineseInEnglishMode()
 {
     QFETCH(bool, startInChinese);
-    QFETCH(bool, debugWindow);
+    QFETCH(QString, window);
     ToolFixture f(ToolConfig::defaults(), startInChinese ? chineseSettings : QByteArray());
-    if (debugWindow)
-        f.openDebugWindow();
+    const QPointer<QWidget> secondary = window.isEmpty() ? nullptr : openWindow(f, window);
     if (startInChinese)
         f.click(englishRadio);
-    QCOMPARE(f.tool().debugLog().isOpen(), debugWindow);
-    const QWidget &window = f.tool().mainWindow();
+    QCOMPARE(secondary.isNull(), window.isEmpty());
+    const QWidget &main = f.tool().mainWindow();
     const QStringList table = tableControlNames();
     QStringList left;
     const auto inspect = [&](const QWidget *w, const QString &caption, const QString &what) {
@@ -440,8 +470,8 @@ void TestLanguages::noCaptionLeftInChineseInEnglishMode()
         if (table.contains(w->objectName()) || !isKept(w))
             left << QStringLiteral("%1: %2").arg(what, caption);
     };
-    QVERIFY(!hasCjk(window.windowTitle()));
-    for (const QWidget *w : window.findChildren<QWidget *>()) {
+    QVERIFY(!hasCjk(main.windowTitle()));
+    for (const QWidget *w : main.findChildren<QWidget *>()) {
         const QString what = w->objectName().isEmpty() ? QStringLiteral("unnamed in ") + w->parentWidget()->objectName()
                                                        : w->objectName();
         if (w->isWindow())
@@ -539,6 +569,30 @@ void TestLanguages::englishNoteGoesToTheDebugWindow()
     QCOMPARE(f.rxLog().count(note), 1);
 }
 
+// The items change, not the choice: the index is what a save sends.
+void TestLanguages::comboItemsAndNoticeFollowTheLanguage()
+{
+    ToolFixture &f = shared();
+    Controls &c = f.controls();
+    const QString notice = QStringLiteral("编辑框2");
+    f.click(chineseRadio);
+    const QString chineseNotice = c.text(notice);
+    QVERIFY(hasCjk(chineseNotice));
+    for (const languages::ComboItemRow &row : languages::comboItemRows())
+        c.setSelectedIndex(QString::fromUtf8(row.combo), 2);
+    for (const bool english : {true, false}) {
+        f.click(english ? englishRadio : chineseRadio);
+        for (const languages::ComboItemRow &row : languages::comboItemRows()) {
+            const QString combo = QString::fromUtf8(row.combo);
+            QCOMPARE(c.itemText(combo, row.index), QString::fromUtf8(english ? row.english : row.chinese));
+            QCOMPARE(c.selectedIndex(combo), 2);
+            QCOMPARE(c.itemCount(combo), 3);
+        }
+        QCOMPARE(hasCjk(c.text(notice)), !english);
+    }
+    QCOMPARE(c.text(notice), chineseNotice);
+}
+
 void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch_data()
 {
     QTest::addColumn<QString>("window");
@@ -555,6 +609,7 @@ void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch()
     QFETCH(bool, openedBefore);
     const bool prompt = window == QLatin1String("error prompt");
     const bool debug = window == QLatin1String("debug");
+    const bool calibration = window == QLatin1String("factory") || window == QLatin1String("bic");
     ToolFixture f(ToolConfig::defaults(), chineseSettings);
 
     // The window as it opens in Chinese.
@@ -577,12 +632,17 @@ void TestLanguages::secondaryWindowsOpenedBeforeAndAfterTheSwitch()
     QVERIFY(w);
 
     // The error prompt takes the language of its opening, the debug window's note
-    // follows the switch; the others keep their form texts in both languages.
+    // and the calibration windows follow the switch.
     QStringList english = chineseCaptions;
     if (prompt && !openedBefore)
         english = errorPromptTexts(true);
     if (debug)
         english = withEnglishDebugNote(chineseCaptions);
+    if (calibration) {
+        english = captionsOf(w);
+        const QStringList left = englishCalibrationCaptions(chineseCaptions, english);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+    }
     QCOMPARE(captionsOf(w), english);
     QStringList wrong = rowsNotIn(f.controls(), true);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));

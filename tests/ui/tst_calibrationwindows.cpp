@@ -252,7 +252,7 @@ void TestCalibrationWindows::factoryWindowStartsAfreshEachTime()
 {
     m_fixture->click(openFactoryButton);
     QVERIFY(controls().exists(factoryWindow));
-    QCOMPARE(controls().caption(factoryWindow), QStringLiteral("出厂参数标定"));
+    QCOMPARE(controls().caption(factoryWindow), QStringLiteral("Factory calibration"));
     QCOMPARE(controls().text(QStringLiteral("编号1至3位编辑框")), QStringLiteral("100"));
     controls().setText(QStringLiteral("编号1至3位编辑框"), QStringLiteral("123"));
     m_fixture->click(QStringLiteral("标定累计工作时间按钮"));

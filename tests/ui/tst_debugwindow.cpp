@@ -159,8 +159,8 @@ void TestDebugWindow::calibrationWindowsOpenCentredOnce_data()
     QTest::addColumn<bool>("factory");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("factory calibration") << true << QStringLiteral("出厂参数标定") << QSize(461, 328);
-    QTest::newRow("BIC calibration") << false << QStringLiteral("BIC校准") << QSize(382, 240);
+    QTest::newRow("factory calibration") << true << QStringLiteral("Factory calibration") << QSize(461, 328);
+    QTest::newRow("BIC calibration") << false << QStringLiteral("BIC calibration") << QSize(382, 240);
 }
 
 void TestDebugWindow::calibrationWindowsOpenCentredOnce()

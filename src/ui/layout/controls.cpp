@@ -332,6 +332,19 @@ int Controls::itemCount(const QString &name) const
     return combo ? combo->count() : 0;
 }
 
+QString Controls::itemText(const QString &name, int index) const
+{
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    return combo ? combo->itemText(index) : QString();
+}
+
+void Controls::setItemText(const QString &name, int index, const QString &text)
+{
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    if (combo && index < combo->count() && combo->itemText(index) != text)
+        combo->setItemText(index, text);
+}
+
 int Controls::currentPage(const QString &name) const
 {
     auto *tabs = qobject_cast<QTabWidget *>(widget(name));

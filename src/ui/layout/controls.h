@@ -68,6 +68,9 @@ public:
     int selectedIndex(const QString &name) const;
     void setSelectedIndex(const QString &name, int index);
     int itemCount(const QString &name) const;
+    // An item's text by its index from 0; the selection stays where it is.
+    QString itemText(const QString &name, int index) const;
+    void setItemText(const QString &name, int index, const QString &text);
 
     // Tab controls: pages counted from 0 for the current page, titles by page number from 1.
     int currentPage(const QString &name) const;
