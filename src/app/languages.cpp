@@ -290,9 +290,9 @@ constexpr CaptionRow rows[] = {
 
 constexpr ComboItemRow comboItems[] = {
     // combo, index, Chinese, English
-    {"测量电流值来源选择组合框", 0, "00-充电机测量值", "00-Charger measurement"},
-    {"测量电流值来源选择组合框", 1, "01-独立的电流检测", "01-Separate current detection"},
-    {"测量电流值来源选择组合框", 2, "02-BMC测量值", "02-BMC measurement"},
+    {"测量电流值来源选择组合框", 0, "00-充电机测量值", "00-Charger"},
+    {"测量电流值来源选择组合框", 1, "01-独立的电流检测", "01-Separate sensor"},
+    {"测量电流值来源选择组合框", 2, "02-BMC测量值", "02-BMC"},
     {"充电插座温度传感器数量选择组合框", 0, "不使用温感", "No sensor"},
     {"充电插座温度传感器数量选择组合框", 1, "1个温感", "1 sensor"},
     {"充电插座温度传感器数量选择组合框", 2, "2个温感", "2 sensors"},
