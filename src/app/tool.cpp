@@ -50,8 +50,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
         m_controls, [this] { return m_state.txCount; }, [this] { return m_link->controller().rxCount(); },
         m_mainWindow.get());
     m_link = new ConnectionColumn({m_controls, m_state, m_alert, *m_debugLog, m_bicNavigation, m_runInfoModel},
-                                  {[this](int item) { return m_config.serialDevice(item); }, m_config.connectTimeoutMs},
-                                  m_mainWindow.get());
+                                  {m_serialDeviceOf, m_config.connectTimeoutMs}, m_mainWindow.get());
     wireConnectionColumn();
     m_sender = std::make_unique<LineSender>(m_controls, m_link->controller(), m_state);
     bindReplyDispatcher(*this, m_dispatcher);
@@ -134,7 +133,7 @@ void Tool::wireControls()
     onClick(mw::factoryCalibrationButton, [this] { openFactoryCalibrationWindow(); });
     onClick(mw::bicCalibrationButton, [this] { openBicCalibrationWindow(); });
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
-    watchSerialItems(m_controls, [this](int item) { return m_config.serialDevice(item); });
+    watchSerialItems(m_controls, m_serialDeviceOf);
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
     languages::wireLanguageButtons(m_controls, this, [this] {
@@ -255,7 +254,7 @@ void Tool::mapSerialItem(int item, const QString &device)
                                 .arg(item + 1)
                                 .arg(device));
     }
-    describeSerialItems(m_controls, [this](int i) { return m_config.serialDevice(i); });
+    describeSerialItems(m_controls, m_serialDeviceOf);
 }
 
 void Tool::closeSecondaryWindows()

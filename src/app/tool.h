@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -145,6 +146,8 @@ private:
     QString m_chineseTitle;
     QByteArray m_factoryMarkerText;
     ToolConfig m_config;
+    // The device each serial item opens, as the config says now.
+    const std::function<QString(int item)> m_serialDeviceOf = [this](int item) { return m_config.serialDevice(item); };
     ToolState m_state;
     Alert m_alert;
     RunInfoModel m_runInfoModel;

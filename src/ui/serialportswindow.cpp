@@ -55,9 +55,10 @@ void describeSerialItems(Controls &controls, std::function<QString(int item)> de
     auto *combo = qobject_cast<QComboBox *>(controls.widget(names::mainwindow::serialPortCombo));
     if (!combo)
         return;
+    const QStringList listed = listedSerialPortNames();
     for (int item = 0; item < combo->count(); ++item) {
         const QString device = deviceOf(item);
-        const QString tip = serialDeviceExists(device)
+        const QString tip = serialDeviceExists(device, listed)
                                 ? byLanguage(controls, "%1 opens %2 (present)", "%1 打开 %2（存在）")
                                 : byLanguage(controls, "%1 opens %2 (not present now)", "%1 打开 %2（当前不存在）");
         combo->setItemData(item, tip.arg(itemName(item), device), Qt::ToolTipRole);

@@ -14,18 +14,18 @@ QList<SerialPortEntry> systemSerialPorts()
     return ports;
 }
 
-bool serialDeviceExists(const QString &device)
+QStringList listedSerialPortNames()
 {
-    if (device.isEmpty())
-        return false;
-    if (QFileInfo::exists(device))
-        return true;
+    QStringList names;
     const auto available = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : available) {
-        if (info.portName() == device || info.systemLocation() == device)
-            return true;
-    }
-    return false;
+    for (const QSerialPortInfo &info : available)
+        names << info.portName() << info.systemLocation();
+    return names;
+}
+
+bool serialDeviceExists(const QString &device, const QStringList &listed)
+{
+    return !device.isEmpty() && (listed.contains(device) || QFileInfo::exists(device));
 }
 
 } // namespace bms
