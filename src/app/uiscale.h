@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/layout/mainwindow.h"
+
 #include <QSize>
 
 namespace bms {
@@ -19,7 +21,7 @@ bool isChoice(int percent);
 int fittingScale(int wanted, QSize available, QSize needed);
 
 // The main window with room for its frame, as it must fit at 100 %.
-inline constexpr QSize mainWindowWithFrame(1024 + 16, 560 + 48);
+inline constexpr QSize mainWindowWithFrame(MainWindow::windowWidth + 16, MainWindow::windowHeight + 48);
 
 // Sets Qt's scale factor for the application about to be made, unless the user set
 // one already (QT_SCALE_FACTOR). Above 100 % it first looks at the screen through a
