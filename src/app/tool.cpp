@@ -136,6 +136,7 @@ void Tool::wireControls()
     watchSerialItems(m_controls, m_serialDeviceOf);
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
+    hideToolControlsNotYetWired();
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
         applyLanguage();
@@ -143,6 +144,16 @@ void Tool::wireControls()
     wireRequestButtons(*m_requestParts);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
     m_cellPanel->wireControls();
+}
+
+// The tool's own buttons in free space show once what they open is there.
+void Tool::hideToolControlsNotYetWired()
+{
+    const QString notYetWired[] = {
+        mw::parameterFileButton, mw::chartsButton, mw::logDataButton, mw::recordButton, mw::reconnectCheck,
+    };
+    for (const QString &name : notYetWired)
+        m_controls.setVisible(name, false);
 }
 
 void Tool::wireTimers()

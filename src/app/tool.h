@@ -133,6 +133,7 @@ private:
     void wireConnectionColumn();
     void wireControls();
     void wireScaleChoice();
+    void hideToolControlsNotYetWired();
     void wireTimers();
     void writeIdentityTexts();
     void placeMainWindow();

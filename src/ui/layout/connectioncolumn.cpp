@@ -30,6 +30,10 @@ constexpr ControlSpec rows[] = {
     {K::Edit, "服务器地址编辑框", "连接设置单选框", 8, 187, 168, 22, ""},
     {K::Label, "服务器端口标签", "连接设置单选框", 8, 214, 56, 18, "端口"},
     {K::IntegerEdit, "服务器端口编辑框", "连接设置单选框", 66, 211, 110, 22, "8000"},
+    // In free space between the port and the BMC number: reconnecting by itself, and
+    // a line that says what the link is doing beyond open or closed.
+    {K::Check, "自动重连选择框", "连接设置单选框", 8, 240, 168, 18, "自动重连"},
+    {K::Label, "链路状态说明标签", "连接设置单选框", 8, 261, 168, 18, ""},
     {K::Label, "BMC编号标签", "连接设置单选框", 8, 290, 56, 18, "BMC编号"},
     {K::IntegerEdit, "BMC编号编辑框", "连接设置单选框", 66, 287, 110, 22, "100000000"},
     {K::Label, "远程密码标签", "连接设置单选框", 8, 314, 56, 18, "密码"},

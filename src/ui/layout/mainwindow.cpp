@@ -96,6 +96,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     buildControls(this, layout::dataQueryRows());
     buildControls(this, layout::aboutRows());
     buildControls(this, layout::parameterPageRows());
+    buildControls(this, layout::toolStripRows());
     applyInitialStates();
 }
 

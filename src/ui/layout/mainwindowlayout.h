@@ -26,6 +26,10 @@ std::span<const ControlSpec> dataQueryRows();
 // Page "关于本软件".
 std::span<const ControlSpec> aboutRows();
 
+// The tool's own buttons and notices in free space: right of the main tab bar and
+// in the strip below the tab control.
+std::span<const ControlSpec> toolStripRows();
+
 // Page "参数标定": the settings reminder and the nine parameter pages with their
 // groups and parameter rows.
 std::span<const ControlSpec> parameterPageRows();

@@ -61,6 +61,17 @@ inline const QString scaleLabel = QStringLiteral("界面缩放标签");
 inline const QString scaleCombo = QStringLiteral("界面缩放选择框");
 inline const QString scaleNoteLabel = QStringLiteral("界面缩放说明标签");
 
+// The tool's own windows and notices, in free space (layout/toolstrip.cpp), and
+// reconnecting in the connection column.
+inline const QString parameterFileButton = QStringLiteral("参数文件按钮");
+inline const QString chartsButton = QStringLiteral("图表按钮");
+inline const QString logDataButton = QStringLiteral("记录数据按钮");
+inline const QString recordButton = QStringLiteral("录制按钮");
+inline const QString loggingStatusLabel = QStringLiteral("数据记录状态标签");
+inline const QString noReplyLabel = QStringLiteral("无应答提示标签");
+inline const QString reconnectCheck = QStringLiteral("自动重连选择框");
+inline const QString linkNoteLabel = QStringLiteral("链路状态说明标签");
+
 // Run monitor, run information page: the value column.
 inline const QString stateOfChargeLabel = QStringLiteral("电量标签");
 inline const QString powerLabel = QStringLiteral("功率标签");
