@@ -1,6 +1,7 @@
 #include "app/tool.h"
 
 #include "app/languages.h"
+#include "app/monitoringtools.h"
 #include "app/passwordstore.h"
 #include "app/replybinding.h"
 #include "app/uiscale.h"
@@ -67,6 +68,9 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt,
                                                 *m_debugLog);
     m_passwordStore = new PasswordStore(this);
+    m_monitoring = std::make_unique<MonitoringTools>(
+        MonitoringTools::Parts{m_controls, m_dispatcher, m_runInfoModel, m_cellDetailModel, *m_link, m_mainWindow.get(),
+                               [this](const QString &text) { showErrorMessageBox(text); }});
     m_controls.addWindow(m_mainWindow.get());
     hintRefusedKeystrokes(m_controls, m_mainWindow.get());
     wireControls();
@@ -150,7 +154,9 @@ void Tool::wireControls()
 void Tool::hideToolControlsNotYetWired()
 {
     const QString notYetWired[] = {
-        mw::parameterFileButton, mw::chartsButton, mw::logDataButton, mw::recordButton, mw::reconnectCheck,
+        mw::parameterFileButton,
+        mw::recordButton,
+        mw::reconnectCheck,
     };
     for (const QString &name : notYetWired)
         m_controls.setVisible(name, false);
@@ -279,6 +285,7 @@ void Tool::closeSecondaryWindows()
     if (m_debugLog->window())
         m_debugLog->window()->close();
     m_errorPrompt->close();
+    m_monitoring->closeWindows();
 }
 
 usersettings::LoadSteps Tool::settingsLoadSteps()
@@ -295,6 +302,7 @@ void Tool::applyLanguage()
 {
     languages::applySelectedLanguage(
         {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
+    m_monitoring->retranslate();
 }
 
 void Tool::setLanguageForThisRun(bool chinese)

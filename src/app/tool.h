@@ -39,6 +39,7 @@ class StatusTick;
 class ConnectionColumn;
 class MainWindow;
 class RunInfoView;
+class MonitoringTools;
 
 // The running tool: builds the core (link, dispatcher, models) and the windows with
 // their views, gives each part what it uses and connects them. The views do not call
@@ -71,6 +72,7 @@ public:
     CommandDebug &commandDebug() { return *m_commandDebug; }
     ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
+    MonitoringTools &monitoring() { return *m_monitoring; }
 
     // The remote-access password box from the credential store (when the settings
     // file holds none), and into it at every save.
@@ -168,6 +170,7 @@ private:
     std::unique_ptr<CommandDebug> m_commandDebug;
     std::unique_ptr<ParameterRepliesView> m_parameterReplies;
     std::unique_ptr<StatusTick> m_statusTick;
+    std::unique_ptr<MonitoringTools> m_monitoring;
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;
     // The settings file's language while setLanguageForThisRun holds another.

@@ -1,0 +1,95 @@
+#include "app/monitoringtools.h"
+
+#include "core/monitor/replydispatcher.h"
+#include "ui/chartswindow.h"
+#include "ui/connectioncolumn.h"
+#include "ui/datalogview.h"
+#include "ui/layout/controls.h"
+#include "ui/names/mainwindow.h"
+#include "ui/noreplynotice.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+
+namespace bms {
+
+namespace {
+
+namespace mw = names::mainwindow;
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+MonitoringTools::MonitoringTools(Parts parts, QObject *parent)
+    : QObject(parent), m_parts(parts), m_trends(parts.runInfo), m_runLog(parts.runInfo, parts.cells)
+{
+    connect(&parts.dispatcher, &ReplyDispatcher::runInfoSetCompleted, this, [this] {
+        m_trends.sample(nowMs());
+        m_runLog.takeRunInfoSet();
+    });
+    connect(&parts.cells, &CellDetailModel::summaryChanged, &m_runLog, &RunLog::takeCellSummary);
+    connect(&parts.cells, &CellDetailModel::sensorTemperaturesChanged, &m_runLog, &RunLog::takeCellGroup);
+
+    LinkController &controller = parts.link.controller();
+    connect(&parts.link, &ConnectionColumn::opened, &m_noReply, &NoReplyWatch::linkOpened);
+    connect(&controller, &LinkController::closed, &m_noReply, &NoReplyWatch::linkClosed);
+    connect(&controller, &LinkController::lineReceived, &m_noReply, &NoReplyWatch::lineReceived);
+    connect(&m_noReply, &NoReplyWatch::silenceChanged, this, &MonitoringTools::onSilenceChanged);
+    // A Start or Stop breaks the lines too: what comes after is another run.
+    connect(&parts.link, &ConnectionColumn::linkReset, this, [this] { m_trends.markGap(nowMs()); });
+
+    m_dataLogView = std::make_unique<DataLogView>(
+        parts.controls, m_runLog, [this] { return m_parts.controls.text(mw::bmcNumberEdit); }, parts.mainWindow);
+    connect(m_dataLogView.get(), &DataLogView::errorMessage, this, [this](const QString &text) {
+        if (m_parts.showError)
+            m_parts.showError(text);
+    });
+
+    if (auto *button = qobject_cast<QAbstractButton *>(parts.controls.widget(mw::chartsButton)))
+        connect(button, &QAbstractButton::clicked, this, [this] { openChartsWindow(); });
+    if (auto *button = qobject_cast<QAbstractButton *>(parts.controls.widget(mw::logDataButton)))
+        connect(button, &QAbstractButton::clicked, m_dataLogView.get(), &DataLogView::toggle);
+}
+
+MonitoringTools::~MonitoringTools() = default;
+
+void MonitoringTools::onSilenceChanged(int seconds)
+{
+    // The notice appearing is where the lines stop.
+    if (seconds > 0 && seconds * 1000 < NoReplyWatch::noticeAfterMs + 1000)
+        m_trends.markGap(nowMs());
+    showNoReplyNotice(m_parts.controls, seconds);
+}
+
+ChartsWindow *MonitoringTools::openChartsWindow()
+{
+    SecondaryWindow::open(m_chartsWindow, [this] {
+        return new ChartsWindow(m_parts.controls, m_trends, m_parts.cells, m_parts.mainWindow);
+    });
+    return chartsWindow();
+}
+
+ChartsWindow *MonitoringTools::chartsWindow() const
+{
+    return qobject_cast<ChartsWindow *>(m_chartsWindow.data());
+}
+
+void MonitoringTools::closeWindows()
+{
+    if (m_chartsWindow)
+        m_chartsWindow->close();
+}
+
+void MonitoringTools::retranslate()
+{
+    if (ChartsWindow *charts = chartsWindow())
+        charts->retranslate();
+    m_dataLogView->retranslate();
+    showNoReplyNotice(m_parts.controls, m_noReply.silentSeconds());
+}
+
+} // namespace bms

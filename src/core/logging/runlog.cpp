@@ -1,0 +1,281 @@
+#include "core/logging/runlog.h"
+
+#include "core/monitor/runtext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace bms {
+
+namespace {
+
+using runtext::formatFixed;
+
+// A number as the page shows it, without its unit; empty where the page shows "*".
+QString fixed(double v, int decimals)
+{
+    return std::isfinite(v) ? formatFixed(v, decimals) : QString();
+}
+
+template<typename T, typename Text>
+QString ofFrame(const std::optional<T> &frame, Text text)
+{
+    return frame ? text(*frame) : QString();
+}
+
+QString bitsText(const std::array<bool, 8> &bits)
+{
+    int byte = 0;
+    for (int i = 0; i < 8; ++i)
+        byte |= bits[std::size_t(i)] ? 1 << i : 0;
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString supplyText(const runinfo::Status &s)
+{
+    if (s.supplyBelowRange())
+        return QStringLiteral("<8");
+    if (s.supplyAboveRange())
+        return QStringLiteral(">30");
+    return formatFixed(*s.supplyVolts(), 1);
+}
+
+struct RunColumn {
+    const char *english;
+    const char *chinese;
+    QString (*value)(const RunInfoModel &m);
+};
+
+// clang-format off
+const RunColumn runColumns[] = {
+    // English header, Chinese header, value
+    {"SOC (%)", "预计电量 (%)", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeState(), [](const auto &s) { return fixed(s.stateOfCharge, 1); }); }},
+    {"Current (A)", "电流 (A)", [](const RunInfoModel &m) {
+         return ofFrame(m.packMeasurements(), [](const auto &p) { return fixed(p.current, 3); }); }},
+    {"Voltage (V)", "总电压 (V)", [](const RunInfoModel &m) {
+         return ofFrame(m.packMeasurements(), [](const auto &p) { return fixed(p.voltage, 1); }); }},
+    {"Power (kW)", "功率 (kW)", [](const RunInfoModel &m) {
+         return ofFrame(m.packMeasurements(), [](const auto &p) { return fixed(p.power() / 1000.0, 3); }); }},
+    {"Max cell voltage (V)", "最高单体电压 (V)", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeState(), [](const auto &s) { return fixed(s.maxCellVoltage, 3); }); }},
+    {"Min cell voltage (V)", "最低单体电压 (V)", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeState(), [](const auto &s) { return fixed(s.minCellVoltage, 3); }); }},
+    {"Max cell temperature (°C)", "最高单体温度 (°C)", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeState(), [](const auto &s) { return QString::number(s.maxCellTemperature); }); }},
+    {"Min cell temperature (°C)", "最低单体温度 (°C)", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeState(), [](const auto &s) { return QString::number(s.minCellTemperature); }); }},
+    {"Main contactor", "主接触器", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeState(), [](const auto &s) {
+             return s.mainContactorClosed ? QStringLiteral("ON") : QStringLiteral("OFF"); }); }},
+    {"Charge current limit (A)", "充电接受能力 (A)", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeAcceptance(), [](const auto &a) { return fixed(a.currentLimit, 3); }); }},
+    {"Charge voltage (V)", "充电电压 (V)", [](const RunInfoModel &m) {
+         return ofFrame(m.chargeAcceptance(), [](const auto &a) { return fixed(a.voltage, 1); }); }},
+    {"Discharge current limit (A)", "放电接受能力 (A)", [](const RunInfoModel &m) {
+         return ofFrame(m.dischargeAcceptance(), [](const auto &a) { return fixed(a.currentLimit, 3); }); }},
+    {"Discharge voltage (V)", "放电电压 (V)", [](const RunInfoModel &m) {
+         return ofFrame(m.dischargeAcceptance(), [](const auto &a) { return fixed(a.voltage, 1); }); }},
+    {"BMC temperature (°C)", "管理器主机温度 (°C)", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return QString::number(s.bmcTemperature); }); }},
+    {"Max BIC board temperature (°C)", "最高BIC电路板温度 (°C)", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return QString::number(s.maxBoardTemperature); }); }},
+    {"Min BIC board temperature (°C)", "最低BIC电路板温度 (°C)", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return QString::number(s.minBoardTemperature); }); }},
+    {"12 V supply (V)", "12V供电电源 (V)", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return supplyText(s); }); }},
+    {"Estimate", "预计", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) {
+             if (!s.estimate.valid)
+                 return QString();
+             return s.estimate.charging ? QStringLiteral("charge") : QStringLiteral("discharge"); }); }},
+    {"Estimated time (min)", "预计时间 (分钟)", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) {
+             return s.estimate.valid ? QString::number(s.estimate.minutes) : QString(); }); }},
+    {"Fault bits (hex)", "故障位 (十六进制)", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return bitsText(s.faults); }); }},
+    {"Warning bits (hex)", "预警位 (十六进制)", [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return bitsText(s.warnings); }); }},
+};
+// clang-format on
+
+QString byLanguage(bool chinese, const char *english, const char *chineseText)
+{
+    return chinese ? QString::fromUtf8(chineseText) : QString::fromUtf8(english);
+}
+
+QStringList timeHeaders(bool chinese)
+{
+    return {byLanguage(chinese, "Time", "时间"), byLanguage(chinese, "Seconds since start (s)", "开始后秒数 (s)")};
+}
+
+} // namespace
+
+RunLog::RunLog(const RunInfoModel &runInfo, const CellDetailModel &cells, QObject *parent)
+    : QObject(parent), m_runInfo(runInfo), m_cells(cells)
+{
+}
+
+QString RunLog::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/bms-tool/logs");
+}
+
+QString RunLog::freshFileName(const QString &folder, const QDateTime &at, const QString &bmcNumber)
+{
+    const QString stem = at.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('-') + bmcNumber;
+    const QDir dir(folder);
+    QString name = stem + QStringLiteral(".csv");
+    for (int n = 2; dir.exists(name); ++n)
+        name = stem + QStringLiteral("-%1.csv").arg(n);
+    return dir.filePath(name);
+}
+
+QStringList RunLog::runHeaders(bool chinese)
+{
+    QStringList headers = timeHeaders(chinese);
+    for (const RunColumn &column : runColumns)
+        headers << byLanguage(chinese, column.english, column.chinese);
+    return headers;
+}
+
+QStringList RunLog::runValues(const RunInfoModel &model)
+{
+    QStringList values;
+    for (const RunColumn &column : runColumns)
+        values << column.value(model);
+    return values;
+}
+
+QStringList RunLog::cellHeaders(bool chinese)
+{
+    QStringList headers = timeHeaders(chinese);
+    headers << QStringLiteral("BIC") << byLanguage(chinese, "Cells", "单体数")
+            << byLanguage(chinese, "Sensors", "传感器数")
+            << byLanguage(chinese, "Board temperature (°C)", "电路板温度 (°C)");
+    for (int cell = 1; cell <= cellsPerBic; ++cell)
+        headers << (chinese ? QStringLiteral("单体%1 (V)") : QStringLiteral("Cell %1 (V)")).arg(cell);
+    headers << byLanguage(chinese, "Balancing cells", "均衡单体");
+    for (int sensor = 1; sensor <= sensorsPerBic; ++sensor)
+        headers << (chinese ? QStringLiteral("温度%1 (°C)") : QStringLiteral("Sensor %1 (°C)")).arg(sensor);
+    return headers;
+}
+
+QStringList RunLog::cellValues(const BicDetail &d)
+{
+    QStringList values;
+    values << (d.bic ? QString::number(*d.bic) : QString()) << QString::number(d.cellCount)
+           << QString::number(d.sensorCount) << (d.boardTemperature ? QString::number(*d.boardTemperature) : QString());
+    // Cells and sensors beyond the BIC's counts carry nothing.
+    QStringList balancing;
+    for (int cell = 1; cell <= cellsPerBic; ++cell) {
+        const bool present = cell <= d.cellCount;
+        values << (present ? formatFixed(d.cellMillivolts[std::size_t(cell - 1)] / 1000.0, 3) : QString());
+        if (present && d.isBalancing(cell))
+            balancing << QString::number(cell);
+    }
+    values << balancing.join(QLatin1Char(' '));
+    for (int sensor = 1; sensor <= sensorsPerBic; ++sensor)
+        values
+            << (sensor <= d.sensorCount ? QString::number(d.sensorTemperatures[std::size_t(sensor - 1)]) : QString());
+    return values;
+}
+
+QString RunLog::cellPath() const
+{
+    const QString run = m_runFile.path();
+    return run.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? run.chopped(4) + QStringLiteral("-cells.csv")
+                                                                     : run + QStringLiteral("-cells.csv");
+}
+
+bool RunLog::start(const QString &path, bool chineseHeaders, QString *error)
+{
+    stop();
+    m_chinese = chineseHeaders;
+    if (!m_runFile.create(path, error))
+        return false;
+    if (!m_runFile.writeRow(runHeaders(m_chinese), error)) {
+        m_runFile.close();
+        return false;
+    }
+    m_startedAt = m_clock();
+    m_cellRoundPending = false;
+    m_rows = 0;
+    m_cellRows = 0;
+    return true;
+}
+
+void RunLog::stop()
+{
+    if (m_cellRoundPending && m_cellFile.isOpen())
+        writeCellRound();
+    m_runFile.close();
+    m_cellFile.close();
+    m_cellRoundPending = false;
+}
+
+QStringList RunLog::timeFields()
+{
+    const QDateTime now = m_clock();
+    const qint64 ms = m_startedAt.msecsTo(now);
+    return {now.toString(Qt::ISODateWithMs), formatFixed(double(ms) / 1000.0, 3)};
+}
+
+void RunLog::takeRunInfoSet()
+{
+    if (!isLogging())
+        return;
+    QString error;
+    if (!m_runFile.writeRow(timeFields() + runValues(m_runInfo), &error)) {
+        fail(error);
+        return;
+    }
+    Q_EMIT rowWritten(++m_rows);
+}
+
+void RunLog::takeCellSummary()
+{
+    if (!isLogging())
+        return;
+    if (m_cellRoundPending)
+        writeCellRound();
+    m_cellRoundPending = true;
+}
+
+void RunLog::takeCellGroup(int group)
+{
+    if (!isLogging() || !m_cellRoundPending)
+        return;
+    if (group == 6)
+        writeCellRound();
+}
+
+void RunLog::writeCellRound()
+{
+    m_cellRoundPending = false;
+    QString error;
+    if (!m_cellFile.isOpen()) {
+        if (!m_cellFile.create(cellPath(), &error) || !m_cellFile.writeRow(cellHeaders(m_chinese), &error)) {
+            fail(error);
+            return;
+        }
+    }
+    if (!m_cellFile.writeRow(timeFields() + cellValues(m_cells.detail()), &error)) {
+        fail(error);
+        return;
+    }
+    ++m_cellRows;
+}
+
+void RunLog::fail(const QString &reason)
+{
+    m_cellRoundPending = false;
+    m_runFile.close();
+    m_cellFile.close();
+    Q_EMIT failed(reason);
+}
+
+} // namespace bms

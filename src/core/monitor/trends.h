@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/monitor/runinfomodel.h"
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+namespace bms {
+
+// One sample of a trend: when (ms since the epoch) and the value, NaN where the BMC
+// sent none (the page shows "*") or where no reply came: a gap, never a zero.
+struct TrendSample {
+    qint64 atMs = 0;
+    double value = 0;
+};
+
+// A bounded ring of samples, oldest first. When full, each new sample drops the
+// oldest, so memory stays flat however long the tool runs.
+class TrendRing
+{
+public:
+    explicit TrendRing(qsizetype capacity);
+
+    void append(TrendSample sample);
+    void clear();
+
+    qsizetype size() const { return m_size; }
+    qsizetype capacity() const { return qsizetype(m_samples.size()); }
+    // i = 0 is the oldest sample kept.
+    const TrendSample &at(qsizetype i) const;
+    const TrendSample &newest() const { return at(m_size - 1); }
+    // The index of the first sample at or after `fromMs` (size() when none).
+    qsizetype firstAtOrAfter(qint64 fromMs) const;
+
+private:
+    std::vector<TrendSample> m_samples;
+    qsizetype m_first = 0;
+    qsizetype m_size = 0;
+};
+
+// The quantities the charts follow, one series each.
+enum class Trend {
+    StateOfCharge,      // %
+    Current,            // A
+    Voltage,            // V
+    MaxCellVoltage,     // V
+    MinCellVoltage,     // V
+    MaxCellTemperature, // °C
+    MinCellTemperature, // °C
+    Power,              // kW
+};
+inline constexpr int trendCount = 8;
+
+// The run values over time: one sample per series at each complete set of run
+// information, and a gap in every series when replies stop. 24 h of samples at one a
+// second fit in the default capacity.
+class RunTrends : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype defaultCapacity = 26 * 3600;
+
+    explicit RunTrends(const RunInfoModel &model, qsizetype capacity = defaultCapacity, QObject *parent = nullptr);
+
+    // Takes the model's values as they stand now.
+    void sample(qint64 atMs);
+    // No reply: the lines stop here rather than joining across the silence.
+    void markGap(qint64 atMs);
+    void clear();
+
+    const TrendRing &series(Trend trend) const { return m_series[std::size_t(trend)]; }
+
+    // The value a series takes from the run information; NaN when it has none.
+    static double valueOf(Trend trend, const RunInfoModel &model);
+
+Q_SIGNALS:
+    void sampled();
+
+private:
+    const RunInfoModel &m_model;
+    std::array<TrendRing, trendCount> m_series;
+};
+
+} // namespace bms
