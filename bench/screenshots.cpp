@@ -4,9 +4,14 @@
 // English, and the debug message window. The flash timer is stopped from the start
 // and the poll timer before the pictures are taken, so that nothing moves between them
 // (only the port bms-sim was given differs from run to run).
-// Usage: bms-screenshots OUTDIR   (the offscreen platform is used unless set)
+// Then the charts window, both pages in both languages. With --lively SECONDS, bms-sim
+// moves its values and the tool polls that long before the pictures, so that the trends
+// show something (such pictures differ from run to run).
+// Usage: bms-screenshots [--lively SECONDS] OUTDIR   (the offscreen platform is used unless set)
+#include "app/monitoringtools.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/chartswindow.h"
 
 #include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
@@ -14,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -45,18 +51,27 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bms-screenshots OUTDIR\n");
+    QStringList args = app.arguments().mid(1);
+    int livelySeconds = 0;
+    if (args.size() == 3 && args[0] == QLatin1String("--lively")) {
+        livelySeconds = args[1].toInt();
+        args = args.mid(2);
+    }
+    if (args.size() != 1 || livelySeconds < 0) {
+        std::fprintf(stderr, "usage: bms-screenshots [--lively SECONDS] OUTDIR\n");
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(args[0]);
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "bms-screenshots: cannot create %s\n", argv[1]);
         return 1;
     }
 
     SimProcess sim;
-    if (!sim.start({QStringLiteral("--mode"), QStringLiteral("direct")})) {
+    QStringList simArguments{QStringLiteral("--mode"), QStringLiteral("direct")};
+    if (livelySeconds > 0)
+        simArguments << QStringLiteral("--profile") << QStringLiteral("lively");
+    if (!sim.start(simArguments)) {
         std::fprintf(stderr, "bms-screenshots: bms-sim did not start\n");
         return 1;
     }
@@ -72,6 +87,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bms-screenshots: no run information from bms-sim\n");
         return 1;
     }
+    // The run information is polled only while no cells are read: the trends fill first.
+    if (livelySeconds > 0)
+        QTest::qWait(livelySeconds * 1000);
     f.click(cellCheck);
     if (!waitUntil([&] { return c.caption(QStringLiteral("单体16电压标签")) != QLatin1String("*"); })) {
         std::fprintf(stderr, "bms-screenshots: no cell details from bms-sim\n");
@@ -97,6 +115,22 @@ int main(int argc, char **argv)
     QTest::qWait(100);
     if (!save(f.tool().debugLog().window(), out.filePath(QStringLiteral("debug-window.png"))))
         return 1;
+    f.tool().debugLog().window()->close();
+
+    ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
+    for (const auto &[radio, language] : {std::pair{"简体中文单选框", "zh"}, std::pair{"英文单选框", "en"}}) {
+        f.click(QString::fromUtf8(radio));
+        for (int page = 0; page < 2; ++page) {
+            charts->findChild<QTabWidget *>(QStringLiteral("图表选择夹"))->setCurrentIndex(page);
+            // The charts lay out their lines a moment after the window shows.
+            QTest::qWait(500);
+            const char *name = page == 0 ? "trends" : "cells";
+            if (!save(
+                    charts,
+                    out.filePath(QStringLiteral("charts-%1-%2.png").arg(QLatin1String(language), QLatin1String(name)))))
+                return 1;
+        }
+    }
     std::printf("bms-screenshots: pictures in %s\n", qPrintable(out.absolutePath()));
     return 0;
 }

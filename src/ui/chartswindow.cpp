@@ -154,6 +154,20 @@ ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const Ce
     refreshCells();
 }
 
+void ChartsWindow::showEvent(QShowEvent *event)
+{
+    SecondaryWindow::showEvent(event);
+    // Lines given their points before the charts had a size are not drawn until the
+    // points change; once shown, the lines are given them again.
+    QTimer::singleShot(0, this, [this] {
+        for (TrendLine &line : m_lines) {
+            for (QLineSeries *segment : line.segments)
+                segment->clear();
+        }
+        refreshTrends();
+    });
+}
+
 void ChartsWindow::buildTrendsPage(QWidget *page)
 {
     auto *side = new QVBoxLayout;
@@ -177,7 +191,7 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
     span->setObjectName(ch::spanCombo);
     for (std::size_t i = 0; i < std::size(spanRows); ++i)
         span->addItem(QString());
-    span->setCurrentIndex(1);
+    span->setCurrentIndex(0);
     connect(span, &QComboBox::currentIndexChanged, this, &ChartsWindow::refreshTrends);
     side->addWidget(span);
     auto *pause = new QPushButton(page);
@@ -196,7 +210,7 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
         chart.time->setFormat(QStringLiteral("HH:mm:ss"));
         chart.time->setTickCount(4);
         chart.values = new QValueAxis(chart.chart);
-        chart.values->setLabelFormat(QStringLiteral("%.3g"));
+        chart.values->setTickCount(5);
         chart.chart->addAxis(chart.time, Qt::AlignBottom);
         chart.chart->addAxis(chart.values, Qt::AlignLeft);
         grid->addWidget(chartView(chart.chart, ch::trendChartPattern.arg(c), page), int(c / 2), int(c % 2));
@@ -428,6 +442,10 @@ void ChartsWindow::fitAxes(qint64 fromMs, qint64 toMs)
         }
         const double margin = std::max((high - low) * 0.1, std::max(std::abs(high) * 0.001, 0.001));
         chart.values->setRange(low - margin, high + margin);
+        // Enough decimals that neighbouring ticks differ, no more.
+        const double step = (high - low + 2 * margin) / 4;
+        const int decimals = std::clamp(int(std::ceil(-std::log10(step))) + 1, 0, 4);
+        chart.values->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
     }
 }
 

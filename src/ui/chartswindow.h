@@ -49,6 +49,9 @@ public:
     // points by keeping each bucket's lowest and highest value.
     static QList<QList<QPointF>> runsOf(const TrendRing &ring, qint64 fromMs, int maxPoints);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct TrendLine {
         std::vector<QLineSeries *> segments; // one per unbroken run, same colour
