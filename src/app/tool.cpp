@@ -68,10 +68,11 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt,
                                                 *m_debugLog);
     m_passwordStore = new PasswordStore(this);
+    m_controls.addWindow(m_mainWindow.get());
+    // After the main window is registered: it finds its buttons by name.
     m_monitoring = std::make_unique<MonitoringTools>(
         MonitoringTools::Parts{m_controls, m_dispatcher, m_runInfoModel, m_cellDetailModel, *m_link, m_mainWindow.get(),
                                [this](const QString &text) { showErrorMessageBox(text); }});
-    m_controls.addWindow(m_mainWindow.get());
     hintRefusedKeystrokes(m_controls, m_mainWindow.get());
     wireControls();
     wireTimers();

@@ -94,12 +94,57 @@ void TestCharts::trendsAndCellBarsFollowTheSim()
     QVERIFY(view->chart()->title().contains(QStringLiteral("mV")));
 }
 
+// Against bms-sim: the button starts logging into the file chosen, the strip counts
+// the rows, each row holds what the labels show, and the button stops it again.
 void TestCharts::loggingWritesRowsEqualToTheLabels()
 {
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    ToolFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.csv"));
+    QString suggested;
+    f.tool().monitoring().dataLogView().setFileChooser([&](QWidget *, const QString &s) {
+        suggested = s;
+        return path;
+    });
+    f.click(QStringLiteral("英文单选框"));
+    f.useNetwork(sim.port(), 1);
+    f.click(QStringLiteral("通信按钮"));
+    f.click(QStringLiteral("记录数据按钮"));
+    QVERIFY2(suggested.endsWith(QStringLiteral("-100000000.csv")), qPrintable(suggested));
+    QCOMPARE(f.controls().caption(QStringLiteral("记录数据按钮")), QStringLiteral("Stop logging"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().monitoring().runLog().rowsWritten() >= 2, 15000);
+    QVERIFY(f.controls().caption(QStringLiteral("数据记录状态标签")).contains(QStringLiteral("run.csv")));
+    const QString current = f.controls().caption(QStringLiteral("电流标签"));
+    f.click(QStringLiteral("记录数据按钮"));
+    QCOMPARE(f.controls().caption(QStringLiteral("记录数据按钮")), QStringLiteral("Log data"));
+    QCOMPARE(f.controls().caption(QStringLiteral("数据记录状态标签")), QString());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    const QStringList header = QString::fromUtf8(lines.first().mid(3)).trimmed().split(QLatin1Char(','));
+    const QStringList last = QString::fromUtf8(lines.last()).trimmed().split(QLatin1Char(','));
+    QCOMPARE(last[header.indexOf(QStringLiteral("Current (A)"))] + QLatin1Char('A'), current);
 }
 
+// The notice follows the watch, in the chosen language, and the trends break there.
 void TestCharts::noReplyNoticeCountsUpAndGoesWithTheNextLine()
 {
+    ToolFixture f;
+    MonitoringTools &m = f.tool().monitoring();
+    const QString notice = QStringLiteral("无应答提示标签");
+    f.click(QStringLiteral("简体中文单选框"));
+    Q_EMIT m.noReplyWatch().silenceChanged(5);
+    QCOMPARE(f.controls().caption(notice), QStringLiteral("5 秒无应答"));
+    QVERIFY(std::isnan(m.trends().series(Trend::Current).newest().value));
+    f.click(QStringLiteral("英文单选框"));
+    QCOMPARE(f.controls().caption(notice), QString());
+    Q_EMIT m.noReplyWatch().silenceChanged(12);
+    QCOMPARE(f.controls().caption(notice), QStringLiteral("No reply for 12 s"));
+    Q_EMIT m.noReplyWatch().silenceChanged(0);
+    QCOMPARE(f.controls().caption(notice), QString());
 }
 
 QTEST_MAIN(TestCharts)
