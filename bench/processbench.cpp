@@ -70,7 +70,8 @@ void measureStartup(benchmark::State &state, const QString &program)
     }
 }
 
-void measureIdle(benchmark::State &state, const QString &program, bool withSim, int seconds)
+void measureIdle(benchmark::State &state, const QString &program, bool withSim, int seconds,
+                 const QString &extra = QString())
 {
     for (auto _ : state) {
         SimProcess sim;
@@ -81,6 +82,8 @@ void measureIdle(benchmark::State &state, const QString &program, bool withSim, 
                 break;
             }
             arguments << QString::number(sim.port());
+            if (!extra.isEmpty())
+                arguments << extra;
         }
         const ProbeRun run = runProbe(program, arguments, seconds * 1000 + idleMarginMs);
         qint64 cpuMs = 0;
@@ -116,11 +119,15 @@ void registerProcessBenchmarks(int idleSeconds)
         ->Iterations(startupRuns)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("idle/bms-tool", measureIdle, tool, true, idleSeconds)
+    benchmark::RegisterBenchmark("idle/bms-tool", measureIdle, tool, true, idleSeconds, QString())
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("idle/minimal", measureIdle, minimal, false, idleSeconds)
+    benchmark::RegisterBenchmark("idle/bms-tool+charts", measureIdle, tool, true, idleSeconds, QStringLiteral("charts"))
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("idle/minimal", measureIdle, minimal, false, idleSeconds, QString())
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

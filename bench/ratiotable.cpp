@@ -33,6 +33,8 @@ constexpr RatioRow rows[] = {
     {"start-up to main window shown", "ms", "startup/bms-tool", "startup/minimal", Figure::RealTimeMs},
     {"idle CPU, link open, 1000 ms polls", "ms CPU", "idle/bms-tool", "idle/minimal", Figure::CpuMs},
     {"resident memory after start", "MB", "idle/bms-tool", "idle/minimal", Figure::ResidentMb},
+    {"idle CPU, charts window open on 1 h of samples", "ms CPU", "idle/bms-tool+charts", "idle/bms-tool",
+     Figure::CpuMs},
 };
 
 double counter(const benchmark::BenchmarkReporter::Run &run, const char *name)

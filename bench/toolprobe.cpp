@@ -1,16 +1,24 @@
 // The tool as main.cpp starts it, with a probe attached (see probe.h). The run
 // directory is a fresh temporary folder, so no settings file of the user's is read
-// or written; idle mode opens a direct network link to bms-sim on the given port.
+// or written; idle mode opens a direct network link to bms-sim on the given port, and
+// with "charts" after the port it first fills the trends with an hour of samples (one
+// a second, moving values) and opens the charts window on all of it.
 #include "probe.h"
 
+#include "app/monitoringtools.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
+#include "ui/chartswindow.h"
 #include "ui/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/layout/toolstyle.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 using namespace bms;
 
@@ -27,6 +35,37 @@ void openDirectLink(Tool &tool, const QString &port)
     c.setText(QStringLiteral("BMC编号编辑框"), QStringLiteral("100000000"));
     c.setSelectedIndex(QStringLiteral("网络模式选择框"), directNetworkItem);
     tool.link().toggleLink();
+}
+
+QByteArray floatHex(float value)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return QByteArray::number(bits, 16).rightJustified(8, '0').toUpper();
+}
+
+// An hour of pack measurements and charge states through the run-information model,
+// sampled as the dispatcher's complete sets are.
+void fillAnHourOfTrends(Tool &tool)
+{
+    RunInfoModel &model = tool.runInfoModel();
+    RunTrends &trends = tool.monitoring().trends();
+    const qint64 end = QDateTime::currentMSecsSinceEpoch();
+    for (int second = 0; second < 3600; ++second) {
+        const float current = 100.0f + float(second % 37);
+        const float voltage = 400.0f - float(second % 11) / 10.0f;
+        model.takePackMeasurements({"09A10003", floatHex(current), floatHex(voltage)});
+        model.takeChargeState({"09A10004", "83E80D05", "0CE41EF6"});
+        trends.sample(end - (3600 - second) * 1000);
+    }
+}
+
+void openChartsOnEverything(Tool &tool)
+{
+    fillAnHourOfTrends(tool);
+    ChartsWindow *charts = tool.monitoring().openChartsWindow();
+    if (auto *span = charts->findChild<QComboBox *>(QStringLiteral("时间跨度选择框")))
+        span->setCurrentIndex(span->count() - 1);
 }
 
 } // namespace
@@ -47,8 +86,14 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments().mid(1);
     const QString port = arguments.value(2);
     probe::Hooks hooks;
-    if (!port.isEmpty())
-        hooks.settle = [&tool, port] { openDirectLink(tool, port); };
+    const bool withCharts = arguments.value(3) == QLatin1String("charts");
+    if (!port.isEmpty()) {
+        hooks.settle = [&tool, port, withCharts] {
+            if (withCharts)
+                openChartsOnEverything(tool);
+            openDirectLink(tool, port);
+        };
+    }
     hooks.receivedLines = [&tool] { return tool.link().controller().rxCount(); };
     if (!probe::arm(tool.mainWindow(), arguments, hooks))
         return 2;

@@ -410,7 +410,10 @@ void ChartsWindow::refreshTrends()
 void ChartsWindow::refreshTrend(int trend, qint64 fromMs)
 {
     TrendLine &line = m_lines[std::size_t(trend)];
-    const QList<QList<QPointF>> runs = line.shown ? runsOf(m_trends.series(Trend(trend)), fromMs, maxPointsPerRun)
+    // More points than pixels draw the same line at a higher cost.
+    const QChart *chart = m_charts[std::size_t(trendRows[trend].chart)].chart;
+    const int maxPoints = std::max(minPointsPerLine, 2 * int(chart->plotArea().width()));
+    const QList<QList<QPointF>> runs = line.shown ? runsOf(m_trends.series(Trend(trend)), fromMs, maxPoints)
                                                   : QList<QList<QPointF>>();
     while (line.segments.size() < std::size_t(runs.size()))
         addSegment(trend);

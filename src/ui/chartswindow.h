@@ -44,7 +44,8 @@ public:
     // Saves the page shown; false with the reason in the window's note line.
     bool savePicture(const QString &path);
 
-    static constexpr int maxPointsPerRun = 2000;
+    // A line gets about two points per pixel of its chart's width, never fewer than this.
+    static constexpr int minPointsPerLine = 200;
     // Runs of samples from `from` on, without the gaps, thinned to about `maxPoints`
     // points by keeping each bucket's lowest and highest value.
     static QList<QList<QPointF>> runsOf(const TrendRing &ring, qint64 fromMs, int maxPoints);

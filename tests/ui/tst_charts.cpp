@@ -43,7 +43,7 @@ void TestCharts::runsBreakAtGapsAndAreThinnedToTheirBound()
     const double gap = std::numeric_limits<double>::quiet_NaN();
     for (int i = 0; i < 10; ++i)
         ring.append({i * 1000, i == 4 || i == 5 ? gap : double(i)});
-    const auto runs = ChartsWindow::runsOf(ring, 0, ChartsWindow::maxPointsPerRun);
+    const auto runs = ChartsWindow::runsOf(ring, 0, 2000);
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0].size(), 4);
     QCOMPARE(runs[1].first(), QPointF(6000, 6));
