@@ -23,32 +23,33 @@ double fromFrame(const std::optional<T> &frame, Pick pick)
 
 } // namespace
 
-TrendRing::TrendRing(qsizetype capacity) : m_samples(std::size_t(std::max<qsizetype>(capacity, 1)))
+TrendRing::TrendRing(qsizetype capacity) : m_capacity(std::max<qsizetype>(capacity, 1))
 {
 }
 
 void TrendRing::append(TrendSample sample)
 {
-    const qsizetype cap = capacity();
-    if (m_size < cap) {
-        m_samples[std::size_t((m_first + m_size) % cap)] = sample;
+    if (m_size < m_capacity) {
+        // Until the ring first fills, the samples lie in order from index 0.
+        m_samples.push_back(sample);
         ++m_size;
         return;
     }
     m_samples[std::size_t(m_first)] = sample;
-    m_first = (m_first + 1) % cap;
+    m_first = (m_first + 1) % m_capacity;
 }
 
 void TrendRing::clear()
 {
     m_first = 0;
     m_size = 0;
+    m_samples.clear();
 }
 
 const TrendSample &TrendRing::at(qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < m_size);
-    return m_samples[std::size_t((m_first + i) % capacity())];
+    return m_samples[std::size_t((m_first + i) % m_capacity)];
 }
 
 qsizetype TrendRing::firstAtOrAfter(qint64 fromMs) const

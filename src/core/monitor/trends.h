@@ -17,8 +17,9 @@ struct TrendSample {
     double value = 0;
 };
 
-// A bounded ring of samples, oldest first. When full, each new sample drops the
-// oldest, so memory stays flat however long the tool runs.
+// A bounded ring of samples, oldest first. It grows with the samples up to its
+// capacity (a tool that never samples holds nothing); when full, each new sample drops
+// the oldest, so memory stays flat however long the tool runs.
 class TrendRing
 {
 public:
@@ -28,7 +29,7 @@ public:
     void clear();
 
     qsizetype size() const { return m_size; }
-    qsizetype capacity() const { return qsizetype(m_samples.size()); }
+    qsizetype capacity() const { return m_capacity; }
     // i = 0 is the oldest sample kept.
     const TrendSample &at(qsizetype i) const;
     const TrendSample &newest() const { return at(m_size - 1); }
@@ -37,6 +38,7 @@ public:
 
 private:
     std::vector<TrendSample> m_samples;
+    qsizetype m_capacity;
     qsizetype m_first = 0;
     qsizetype m_size = 0;
 };
