@@ -19,6 +19,7 @@
 #include "ui/language.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/linesender.h"
+#include "ui/linkrecording.h"
 #include "ui/names/mainwindow.h"
 #include "ui/parameterrepliesview.h"
 #include "ui/poller.h"
@@ -136,6 +137,7 @@ void Tool::wireControls()
     watchSerialItems(m_controls, m_serialDeviceOf);
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
+    wireRecording();
     hideToolControlsNotYetWired();
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
@@ -150,10 +152,27 @@ void Tool::wireControls()
 void Tool::hideToolControlsNotYetWired()
 {
     const QString notYetWired[] = {
-        mw::parameterFileButton, mw::chartsButton, mw::logDataButton, mw::recordButton, mw::reconnectCheck,
+        mw::parameterFileButton,
+        mw::chartsButton,
+        mw::logDataButton,
+        mw::reconnectCheck,
     };
     for (const QString &name : notYetWired)
         m_controls.setVisible(name, false);
+}
+
+void Tool::wireRecording()
+{
+    m_recording = new LinkRecording({m_controls, m_link->controller(), *m_debugLog, m_alert},
+                                    {QStringLiteral(BMS_TOOL_VERSION), m_config.recordingsFolderOrDefault(),
+                                     [this] { return m_link->linkSettings(); }},
+                                    m_mainWindow.get());
+}
+
+void Tool::startReplay(const recording::Recording &recording, double speed)
+{
+    m_link->useReplay(recording, speed);
+    m_link->toggleLink();
 }
 
 void Tool::wireTimers()
@@ -295,6 +314,8 @@ void Tool::applyLanguage()
 {
     languages::applySelectedLanguage(
         {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
+    m_recording->recaption();
+    m_link->note().rewrite();
 }
 
 void Tool::setLanguageForThisRun(bool chinese)
