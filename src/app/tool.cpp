@@ -23,6 +23,7 @@
 #include "ui/names/mainwindow.h"
 #include "ui/parameterrepliesview.h"
 #include "ui/poller.h"
+#include "ui/reconnect.h"
 #include "ui/remotelogin.h"
 #include "ui/requestactions.h"
 #include "ui/runinfoview.h"
@@ -137,7 +138,7 @@ void Tool::wireControls()
     watchSerialItems(m_controls, m_serialDeviceOf);
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
-    wireRecording();
+    wireRecordAndReconnect();
     hideToolControlsNotYetWired();
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
@@ -155,18 +156,28 @@ void Tool::hideToolControlsNotYetWired()
         mw::parameterFileButton,
         mw::chartsButton,
         mw::logDataButton,
-        mw::reconnectCheck,
     };
     for (const QString &name : notYetWired)
         m_controls.setVisible(name, false);
 }
 
-void Tool::wireRecording()
+void Tool::wireRecordAndReconnect()
 {
     m_recording = new LinkRecording({m_controls, m_link->controller(), *m_debugLog, m_alert},
                                     {QStringLiteral(BMS_TOOL_VERSION), m_config.recordingsFolderOrDefault(),
                                      [this] { return m_link->linkSettings(); }},
                                     m_mainWindow.get());
+    m_controls.setChecked(mw::reconnectCheck, m_config.reconnect);
+    const auto deviceThere = [this] {
+        const QString device = m_config.serialDevice(qMax(0, m_controls.selectedIndex(mw::serialPortCombo)));
+        return serialDeviceExists(device, listedSerialPortNames());
+    };
+    const auto keep = [this](bool ticked) {
+        QString failure;
+        if (!m_config.setReconnect(ticked, &failure))
+            m_debugLog->logNote(QStringLiteral("The reconnect choice could not be kept (%1).\r\n").arg(failure));
+    };
+    m_reconnect = new Reconnect(m_controls, *m_link, {deviceThere, keep}, m_mainWindow.get());
 }
 
 void Tool::startReplay(const recording::Recording &recording, double speed)

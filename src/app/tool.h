@@ -36,6 +36,7 @@ class CommandDebug;
 class Indicators;
 class LineSender;
 class LinkRecording;
+class Reconnect;
 class ParameterRepliesView;
 class StatusTick;
 class ConnectionColumn;
@@ -74,6 +75,7 @@ public:
     ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
     LinkRecording &linkRecording() { return *m_recording; }
+    Reconnect &reconnect() { return *m_reconnect; }
 
     // bms-tool --replay: the recording in place of the link, played at once (as Start
     // plays it; speed 0 without waiting).
@@ -148,7 +150,7 @@ private:
     void closeSecondaryWindows();
     void reportStoreUnavailable(const QString &reason);
     void mapSerialItem(int item, const QString &device);
-    void wireRecording();
+    void wireRecordAndReconnect();
 
     QString m_runDirectory;
     QString m_englishTitle;
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<ParameterRepliesView> m_parameterReplies;
     std::unique_ptr<StatusTick> m_statusTick;
     LinkRecording *m_recording = nullptr; // owned by the main window
+    Reconnect *m_reconnect = nullptr;     // owned by the main window
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;
     // The settings file's language while setLanguageForThisRun holds another.
