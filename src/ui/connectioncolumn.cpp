@@ -133,11 +133,9 @@ void ConnectionColumn::toggleLink()
         return;
     }
 
-    if (m_replay) {
-        openReplayTransport();
-        return;
-    }
-    const bool isOpen = m_controls.isChecked(mw::serialRadio) ? openSerialTransport() : openNetworkTransport();
+    const bool isOpen = m_replay                                ? openReplayTransport()
+                        : m_controls.isChecked(mw::serialRadio) ? openSerialTransport()
+                                                                : openNetworkTransport();
     if (!isOpen)
         return;
 
@@ -146,7 +144,9 @@ void ConnectionColumn::toggleLink()
     setLinkSettingsEnabled(false);
     c.setTimerPeriod(mw::pollTimer, pollschedule::startPeriodMs);
     c.setTimerPeriod(mw::updateTimer, 1000);
-    Q_EMIT opened();
+    // A recording changes nothing of the user's link: the settings file stays as it is.
+    if (!m_replay)
+        Q_EMIT opened();
 }
 
 bool ConnectionColumn::openSerialTransport()
@@ -201,9 +201,8 @@ void ConnectionColumn::useReplay(const recording::Recording &recording, double s
     m_replay = Replay{recording, speed};
 }
 
-// Start with a recording runs Start's steps with the recorded link's lamp and hello,
-// but keeps the settings file as it is: nothing about the user's link changed.
-void ConnectionColumn::openReplayTransport()
+// The recording in place of the link, with the recorded link's lamp and hello.
+bool ConnectionColumn::openReplayTransport()
 {
     const recording::Header &header = m_replay->recording.header;
     const bool serial = header.value(QStringLiteral("transport")) == QLatin1String("serial");
@@ -212,10 +211,7 @@ void ConnectionColumn::openReplayTransport()
     if (header.value(QStringLiteral("mode")) == QLatin1String("remote"))
         m_controller.relaySession().helloPending = true;
     m_note.playing();
-    setStartStopCaption(true);
-    setLinkSettingsEnabled(false);
-    m_controls.setTimerPeriod(mw::pollTimer, pollschedule::startPeriodMs);
-    m_controls.setTimerPeriod(mw::updateTimer, 1000);
+    return true;
 }
 
 void ConnectionColumn::onReplayEnded(const QString &problem)

@@ -85,7 +85,7 @@ private:
     void resetLinkState();
     bool openSerialTransport();
     bool openNetworkTransport();
-    void openReplayTransport();
+    bool openReplayTransport();
     void onReplayEnded(const QString &problem);
     void setStartStopCaption(bool open);
 

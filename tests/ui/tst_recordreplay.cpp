@@ -128,6 +128,7 @@ void TestRecordReplay::recordedSessionReplaysToTheSameRunPage()
     // bms-tool --replay.
     {
         ToolFixture player(configFor(recordings.path()));
+        player.openDebugWindow();
         QSignalSpy ended(&player.tool().link().controller().replay(), &ReplayTransport::ended);
         player.tool().startReplay(rec, 0);
         QVERIFY(player.tool().link().isLinkOpen());
@@ -136,6 +137,10 @@ void TestRecordReplay::recordedSessionReplaysToTheSameRunPage()
         QCOMPARE(ended.first().first().toString(), QString());
         compareTexts(runPageTexts(player), recorded);
         QCOMPARE(player.controls().caption(linkNote), QStringLiteral("The recording has played"));
+        // The tool's own polls go on, into the TX log only.
+        QVERIFY(QTest::qWaitFor([&] { return player.txLog().contains(QStringLiteral(",5,")); }, 5000));
+        LinkController &controller = player.tool().link().controller();
+        QVERIFY(controller.isReplaying() && !controller.serial().isOpen() && !controller.relay().isOpen());
         player.click(startStop);
         QVERIFY(!player.tool().link().isLinkOpen());
         QCOMPARE(player.controls().caption(linkNote), QString());
