@@ -1,6 +1,9 @@
 // bms-soak [COUNT]: the real tool (offscreen) against bms-sim's fault options, each
-// fault COUNT times. Every run must end with the link in its documented state, the
-// tool must not crash, and its resident size must stay flat: the size after the first
+// fault COUNT times, and with "Reconnect" ticked against a bms-sim killed and started
+// again on the same port (relay) and a pseudo-terminal closed and opened again
+// (serial), COUNT times each: the tool must be back on the link within 3 s of the far
+// side's return. Every run must end with the link in its documented state, the tool
+// must not crash, and its resident size must stay flat: the size after the first
 // round (when every path has been taken once) is compared with the size at the end.
 // Exit code 0 when all runs passed, 1 otherwise.
 #include "app/tool.h"
@@ -9,8 +12,10 @@
 #include "ui/connectioncolumn.h"
 #include "ui/debugwindow.h"
 #include "ui/layout/controls.h"
+#include "ui/reconnect.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -33,6 +38,8 @@ constexpr int silenceWatchMs = 2500;
 // as flat. Qt's caches still settle after round 1 (under 1 MB over 20 rounds); what
 // a run could leak is larger: a flood's buffer, a window, a transport.
 constexpr double flatGrowthMb = 4.0;
+// How soon after the far side is back the tool must be on the link again.
+constexpr qint64 backWithinMs = 3000;
 
 const QString startStop = QStringLiteral("通信按钮");
 const QString networkLamp = QStringLiteral("网络状态显示");
@@ -40,6 +47,7 @@ const QString serialLamp = QStringLiteral("串口状态显示");
 const QString pollTimer = QStringLiteral("通信控制定时器");
 const QString totalVoltage = QStringLiteral("总电压标签");
 const QString rxLogArea = QStringLiteral("接收数据编辑框");
+const QString reconnectCheck = QStringLiteral("自动重连选择框");
 const QColor black(0, 0, 0);
 
 enum class Transport { RemoteNetwork, DirectNetwork, Serial };
@@ -77,6 +85,13 @@ constexpr FaultCase faultCases[] = {
      "Password error!"},
 };
 
+// With "Reconnect" ticked: bms-sim killed and started again on the same port, and the
+// pseudo-terminal closed and a new one put behind the serial item.
+const std::pair<const char *, Transport> reconnectCases[] = {
+    {"relay restarted, reconnect", Transport::RemoteNetwork},
+    {"pty reopened, reconnect", Transport::Serial},
+};
+
 // The resident size once the allocator has handed its free memory back: the 10 MB
 // flood passes through large buffers, and what the allocator keeps of them after
 // they are freed is not memory the tool holds.
@@ -100,6 +115,10 @@ public:
 
     // Empty when the run ended as documented; otherwise what went wrong.
     QString run(const FaultCase &fault);
+    // The far side goes away and comes back with Reconnect ticked; empty when the tool
+    // was back in time, and the slowest return so far in slowestBackMs().
+    QString runReconnect(Transport transport);
+    qint64 slowestBackMs() const { return m_slowestBackMs; }
 
 private:
     static ToolConfig configWithSerialLink(const QString &link)
@@ -116,9 +135,89 @@ private:
     ConnectionColumn &link() { return m_fixture.tool().link(); }
     Controls &controls() { return m_fixture.controls(); }
 
+    QString reconnectAfterLoss(Transport transport, SimProcess &first);
+    QStringList reconnectSimOptions(Transport transport) const;
+    void setReconnect(bool ticked);
+
     QTemporaryDir m_links;
     ToolFixture m_fixture;
+    quint16 m_relayPort = 0; // the port every restarted relay listens on
+    qint64 m_slowestBackMs = 0;
 };
+
+QStringList SoakRunner::reconnectSimOptions(Transport transport) const
+{
+    if (transport == Transport::Serial)
+        return {QStringLiteral("--mode"), QStringLiteral("serial")};
+    QStringList options{QStringLiteral("--mode"), QStringLiteral("relay")};
+    if (m_relayPort != 0)
+        options << QStringLiteral("--port") << QString::number(m_relayPort);
+    return options;
+}
+
+void SoakRunner::setReconnect(bool ticked)
+{
+    if (controls().isChecked(reconnectCheck) != ticked)
+        m_fixture.click(reconnectCheck);
+}
+
+QString SoakRunner::runReconnect(Transport transport)
+{
+    SimProcess first;
+    if (!first.start(reconnectSimOptions(transport)))
+        return QStringLiteral("bms-sim did not start");
+    if (transport != Transport::Serial)
+        m_relayPort = first.port();
+    if (!pointAt(first, transport))
+        return QStringLiteral("could not point the serial item at the pseudo-terminal");
+    setReconnect(true);
+    const QString failure = reconnectAfterLoss(transport, first);
+    setReconnect(false);
+    if (link().isLinkOpen())
+        m_fixture.click(startStop);
+    if (failure.isEmpty() && (link().isLinkOpen() || m_fixture.tool().reconnect().isWaiting()))
+        return QStringLiteral("Stop left the link open or waiting");
+    return failure;
+}
+
+QString SoakRunner::reconnectAfterLoss(Transport transport, SimProcess &first)
+{
+    auto &relaySession = link().controller().relaySession();
+    m_fixture.click(startStop);
+    if (!link().isLinkOpen())
+        return QStringLiteral("the link did not open");
+    if (transport != Transport::Serial
+        && !QTest::qWaitFor([&] { return relaySession.loginConfirmed; }, endingTimeoutMs))
+        return QStringLiteral("no login before the far side went away");
+
+    first.stop();
+    if (transport == Transport::Serial)
+        QFile::remove(m_links.filePath(QStringLiteral("ttySOAK")));
+    if (!QTest::qWaitFor([&] { return !link().isLinkOpen(); }, endingTimeoutMs))
+        return QStringLiteral("the link stayed open after the far side went away");
+    if (!m_fixture.tool().reconnect().isWaiting())
+        return QStringLiteral("the lost link is not waiting to reconnect");
+
+    SimProcess second;
+    if (!second.start(reconnectSimOptions(transport)))
+        return QStringLiteral("bms-sim did not start again");
+    if (!pointAt(second, transport))
+        return QStringLiteral("could not point the serial item at the new pseudo-terminal");
+    QElapsedTimer back;
+    back.start();
+    if (!QTest::qWaitFor([&] { return link().isLinkOpen(); }, endingTimeoutMs))
+        return QStringLiteral("the link did not come back");
+    const qint64 backMs = back.elapsed();
+    m_slowestBackMs = qMax(m_slowestBackMs, backMs);
+    if (backMs > backWithinMs)
+        return QStringLiteral("the link came back %1 ms after the far side").arg(backMs);
+    if (transport != Transport::Serial
+        && !QTest::qWaitFor([&] { return relaySession.loginConfirmed; }, endingTimeoutMs))
+        return QStringLiteral("no login after the reconnect");
+    if (!QTest::qWaitFor([&] { return controls().caption(totalVoltage) != QLatin1String("*"); }, endingTimeoutMs))
+        return QStringLiteral("no run information after the reconnect");
+    return {};
+}
 
 bool SoakRunner::pointAt(SimProcess &sim, Transport transport)
 {
@@ -248,6 +347,13 @@ int main(int argc, char *argv[])
                 std::printf("soak: round %d, %s: FAILED: %s\n", round, fault.name, qPrintable(failure));
             }
         }
+        for (const auto &[name, transport] : reconnectCases) {
+            const QString failure = runner.runReconnect(transport);
+            if (!failure.isEmpty()) {
+                ++failures;
+                std::printf("soak: round %d, %s: FAILED: %s\n", round, name, qPrintable(failure));
+            }
+        }
         const double rss = residentMb();
         if (round == 1)
             afterFirstRound = rss;
@@ -257,10 +363,11 @@ int main(int argc, char *argv[])
 
     const double growth = residentMb() - afterFirstRound;
     const bool flat = count == 1 || growth <= flatGrowthMb;
-    const int runs = count * int(std::size(faultCases));
-    std::printf("soak: %d fault runs (%d faults x %d), %d failed; resident %.1f MB after round 1, "
-                "%.1f MB at the end (%+.1f MB, %s)\n",
-                runs, int(std::size(faultCases)), count, failures, afterFirstRound, afterFirstRound + growth, growth,
+    const int perRound = int(std::size(faultCases) + std::size(reconnectCases));
+    std::printf("soak: %d runs (%d faults and %d reconnects x %d), %d failed; back on the link at most %lld ms after "
+                "the far side; resident %.1f MB after round 1, %.1f MB at the end (%+.1f MB, %s)\n",
+                count * perRound, int(std::size(faultCases)), int(std::size(reconnectCases)), count, failures,
+                static_cast<long long>(runner.slowestBackMs()), afterFirstRound, afterFirstRound + growth, growth,
                 flat ? "flat" : "GROWING");
     return failures == 0 && flat ? 0 : 1;
 }

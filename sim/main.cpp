@@ -5,6 +5,7 @@
 #include "options.h"
 #include "ptyfront.h"
 #include "quitonsignal.h"
+#include "replayplayer.h"
 #include "tcpfront.h"
 #include "trace.h"
 
@@ -64,6 +65,18 @@ int main(int argc, char *argv[])
     }
 
     SimOptions options = parsed.options;
+    if (!options.replayPath.isEmpty()) {
+        auto replies = std::make_shared<RecordedReplies>();
+        QString error;
+        if (!readRecordedReplies(options.replayPath, replies.get(), &error)) {
+            std::fprintf(stderr, "bms-sim: %s\n", qPrintable(error));
+            return exitCannotOpen;
+        }
+        if (replies->badLine > 0)
+            std::fprintf(stderr, "bms-sim: the recording stops at its bad entry, line %d: %s\n", replies->badLine,
+                         qPrintable(replies->problem));
+        options.replay = {std::move(replies), options.replaySpeed};
+    }
     options.bmc.livelySeed = QRandomGenerator::global()->generate();
     BmcModel bmc(options.bmc);
     RelayAccount account(options.password);

@@ -68,11 +68,21 @@ const QCommandLineOption factoryMarkerOption(
     "the tool's BMS_Factory.txt (see below).",
     "HEX6");
 
+const QCommandLineOption replayOption(
+    "replay",
+    "Play the received lines of FILE, a recording made by the tool's Record button, at their recorded times "
+    "from the start of each link, instead of answering; what the tool sends is read and not answered.",
+    "FILE");
+const QCommandLineOption replaySpeedOption("replay-speed",
+                                           "With --replay: play N times faster than recorded, or at once (max).",
+                                           "N|max", "1");
+
 // clang-format off
 const QList<QCommandLineOption> allOptions = {
     helpOption, modeOption, portOption, bmcOption, bicsOption, profileOption, passwordOption,
     traceOption, closeAfterOption, noLineEndOption, garbageOption, floodOption, silenceOption,
     wrongPasswordOption, faultBitsOption, warningBitsOption, settingModeAlwaysOption, factoryMarkerOption,
+    replayOption, replaySpeedOption,
 };
 // clang-format on
 
@@ -160,13 +170,13 @@ public:
 
     QString error() const { return m_error; }
 
-private:
     void fail(const QCommandLineOption &option, const QString &text)
     {
         if (m_error.isEmpty())
             m_error = QStringLiteral("invalid value for --%1: \"%2\"").arg(option.names().constLast(), text);
     }
 
+private:
     const QCommandLineParser &m_parser;
     QString m_error;
 };
@@ -197,6 +207,12 @@ SimOptions readOptions(const QCommandLineParser &parser, QString *error)
     options.faults.dropOneLineEnd = parser.isSet(noLineEndOption);
     options.faults.garbage = parser.isSet(garbageOption);
     options.faults.silence = parser.isSet(silenceOption);
+    options.replayPath = parser.value(replayOption);
+    const QString speed = parser.value(replaySpeedOption);
+    bool ok = false;
+    options.replaySpeed = speed == QLatin1String("max") ? 0 : speed.toDouble(&ok);
+    if (speed != QLatin1String("max") && (!ok || options.replaySpeed <= 0))
+        reader.fail(replaySpeedOption, speed);
     *error = reader.error();
     return options;
 }
@@ -313,6 +329,7 @@ LinkSetup linkSetupFor(const SimOptions &options)
     setup.session.bmc = bmcField(options.bmcNumber);
     setup.session.rejectEveryLogin = options.rejectEveryLogin;
     setup.faults = options.faults;
+    setup.replay = options.replay;
     return setup;
 }
 

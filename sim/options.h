@@ -18,6 +18,9 @@ struct SimOptions {
     bool trace = false;
     bool rejectEveryLogin = false;
     LinkFaults faults;
+    QString replayPath; // --replay: a tool's recording played instead of answers
+    double replaySpeed = 1;
+    LinkReplay replay; // the recording read from replayPath, by main()
 };
 
 struct ParsedOptions {

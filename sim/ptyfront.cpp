@@ -42,6 +42,7 @@ bool PtyFront::open(QString *error)
     connect(m_readNotifier, &QSocketNotifier::activated, this, &PtyFront::readAvailable);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &PtyFront::pump);
     m_link = std::make_unique<SimLink>(m_setup.session, m_bmc, m_account, m_setup.faults, *this, m_trace);
+    m_link->setReplay(m_setup.replay);
     m_link->start();
     return true;
 }

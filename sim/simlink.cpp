@@ -18,6 +18,13 @@ SimLink::SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account
 
 void SimLink::start()
 {
+    if (m_replay.replies) {
+        m_player = std::make_unique<ReplayPlayer>(m_replay.replies, m_replay.speed, [this](const QByteArray &wire) {
+            m_trace.sent(QByteArrayView(wire).chopped(2));
+            m_port.write(wire);
+        });
+        return;
+    }
     if (m_faults.floodBytes > 0 && !m_faults.silence)
         m_port.flood(m_faults.floodBytes);
 }
@@ -26,6 +33,10 @@ void SimLink::receive(QByteArrayView bytes)
 {
     if (m_closed)
         return;
+    // A replay starts with the tool's first bytes: a pseudo-terminal exists before the
+    // tool opens it, and a recording starts with the tool's own first line.
+    if (m_player && !m_player->isStarted())
+        m_player->start();
     for (const QByteArray &line : m_cutter.feed(bytes)) {
         handleLine(line);
         if (m_closed)
@@ -36,6 +47,8 @@ void SimLink::receive(QByteArrayView bytes)
 void SimLink::handleLine(const QByteArray &line)
 {
     m_trace.received(line);
+    if (m_player)
+        return;
     ++m_receivedLines;
     if (m_faults.closeAfterLines > 0 && m_receivedLines >= m_faults.closeAfterLines) {
         closeAfterLine();

@@ -6,8 +6,10 @@
 #include "farsidesession.h"
 #include "garbage.h"
 #include "linecutter.h"
+#include "replayplayer.h"
 #include "trace.h"
 
+#include <memory>
 #include <optional>
 
 namespace bmssim {
@@ -20,9 +22,16 @@ struct LinkFaults {
     bool silence = false;        // never send anything
 };
 
+// bms-sim --replay: a recording's received lines in place of the answers.
+struct LinkReplay {
+    std::shared_ptr<const RecordedReplies> replies;
+    double speed = 1; // 0: at once
+};
+
 struct LinkSetup {
     SessionSetup session;
     LinkFaults faults;
+    LinkReplay replay;
 };
 
 // The transport end a link writes to.
@@ -41,6 +50,9 @@ public:
     SimLink(const SessionSetup &setup, BmcModel &bmc, RelayAccount &account, const LinkFaults &faults, LinkPort &port,
             const Trace &trace);
 
+    // With a replay, the link plays it from the first bytes received on and answers
+    // nothing.
+    void setReplay(const LinkReplay &replay) { m_replay = replay; }
     void start();
     void receive(QByteArrayView bytes);
 
@@ -58,6 +70,8 @@ private:
     LinkPort &m_port;
     const Trace &m_trace;
     LineCutter m_cutter;
+    LinkReplay m_replay;
+    std::unique_ptr<ReplayPlayer> m_player;
     std::optional<GarbageMaker> m_garbage;
     int m_receivedLines = 0;
     bool m_lineEndDropped = false;

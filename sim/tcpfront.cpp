@@ -15,6 +15,7 @@ TcpClient::TcpClient(QTcpSocket *socket, const LinkSetup &setup, BmcModel &bmc, 
                      const Trace &trace)
     : m_socket(socket), m_link(setup.session, bmc, account, setup.faults, *this, trace)
 {
+    m_link.setReplay(setup.replay);
     m_socket->setParent(this);
     m_socket->setReadBufferSize(readChunkBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, &TcpClient::readAvailable);

@@ -78,7 +78,17 @@ CommandLine readCommandLine(const QStringList &arguments)
                                                   "ui/scale); a scale at which the window would not fit the screen "
                                                   "falls back to the largest that does."),
                                    QStringLiteral("100|125|150|200"));
-    parser.addOptions({help, version, config, language, scale});
+    const QCommandLineOption replay(
+        QStringLiteral("replay"),
+        QStringLiteral("Play the recording FILE (made with the Record button) in place of a "
+                       "link: its received lines arrive at their recorded times; nothing "
+                       "is sent anywhere."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption speed(QStringLiteral("speed"),
+                                   QStringLiteral("With --replay: play N times faster than recorded, or as fast as "
+                                                  "the tool takes the lines (max)."),
+                                   QStringLiteral("N|max"));
+    parser.addOptions({help, version, config, language, scale, replay, speed});
     addWindowSystemOptions(parser);
 
     if (!parser.parse(arguments))
@@ -118,6 +128,25 @@ CommandLine readCommandLine(const QStringList &arguments)
         if (!ok || !uiscale::isChoice(percent))
             return refuse(QStringLiteral("--scale takes 100, 125, 150 or 200, not '%1'.").arg(parser.value(scale)));
         line.scale = percent;
+    }
+    if (parser.isSet(replay)) {
+        line.replayPath = parser.value(replay);
+        const QFileInfo file(line.replayPath);
+        if (!file.isFile() || !file.isReadable())
+            return refuse(QStringLiteral("cannot read the recording '%1'.").arg(line.replayPath));
+    }
+    if (parser.isSet(speed)) {
+        if (line.replayPath.isEmpty())
+            return refuse(QStringLiteral("--speed goes with --replay."));
+        const QString value = parser.value(speed);
+        bool ok = false;
+        const double times = value.toDouble(&ok);
+        if (value == QLatin1String("max"))
+            line.replaySpeed = 0;
+        else if (ok && times > 0 && times <= 1e6)
+            line.replaySpeed = times;
+        else
+            return refuse(QStringLiteral("--speed takes a number above 0 or max, not '%1'.").arg(value));
     }
     return line;
 }

@@ -25,6 +25,10 @@ struct CommandLine {
     std::optional<bool> chinese;
     // The layout's scale in percent for this run, over the tool config's ui/scale.
     std::optional<int> scale;
+    // A recording to play in place of the link, and how many times faster than
+    // recorded (0: without waiting, --speed max).
+    QString replayPath;
+    double replaySpeed = 1;
 };
 
 // `arguments` as QCoreApplication::arguments() gives them, the program first. The

@@ -54,5 +54,7 @@ int main(int argc, char *argv[])
     tool.start();
     if (line.chinese)
         tool.setLanguageForThisRun(*line.chinese);
+    if (!line.replayPath.isEmpty())
+        tool.startReplay(bms::recording::readFile(line.replayPath), line.replaySpeed);
     return QApplication::exec();
 }

@@ -20,9 +20,11 @@
 #include "ui/language.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/linesender.h"
+#include "ui/linkrecording.h"
 #include "ui/names/mainwindow.h"
 #include "ui/parameterrepliesview.h"
 #include "ui/poller.h"
+#include "ui/reconnect.h"
 #include "ui/remotelogin.h"
 #include "ui/requestactions.h"
 #include "ui/runinfoview.h"
@@ -141,6 +143,7 @@ void Tool::wireControls()
     watchSerialItems(m_controls, m_serialDeviceOf);
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
+    wireRecordAndReconnect();
     hideToolControlsNotYetWired();
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
@@ -156,11 +159,34 @@ void Tool::hideToolControlsNotYetWired()
 {
     const QString notYetWired[] = {
         mw::parameterFileButton,
-        mw::recordButton,
-        mw::reconnectCheck,
     };
     for (const QString &name : notYetWired)
         m_controls.setVisible(name, false);
+}
+
+void Tool::wireRecordAndReconnect()
+{
+    m_recording = new LinkRecording({m_controls, m_link->controller(), *m_debugLog, m_alert},
+                                    {QStringLiteral(BMS_TOOL_VERSION), m_config.recordingsFolderOrDefault(),
+                                     [this] { return m_link->linkSettings(); }},
+                                    m_mainWindow.get());
+    m_controls.setChecked(mw::reconnectCheck, m_config.reconnect);
+    const auto deviceThere = [this] {
+        const QString device = m_config.serialDevice(qMax(0, m_controls.selectedIndex(mw::serialPortCombo)));
+        return serialDeviceExists(device, listedSerialPortNames());
+    };
+    const auto keep = [this](bool ticked) {
+        QString failure;
+        if (!m_config.setReconnect(ticked, &failure))
+            m_debugLog->logNote(QStringLiteral("The reconnect choice could not be kept (%1).\r\n").arg(failure));
+    };
+    m_reconnect = new Reconnect(m_controls, *m_link, {deviceThere, keep}, m_mainWindow.get());
+}
+
+void Tool::startReplay(const recording::Recording &recording, double speed)
+{
+    m_link->useReplay(recording, speed);
+    m_link->toggleLink();
 }
 
 void Tool::wireTimers()
@@ -304,6 +330,8 @@ void Tool::applyLanguage()
     languages::applySelectedLanguage(
         {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
     m_monitoring->retranslate();
+    m_recording->recaption();
+    m_link->note().rewrite();
 }
 
 void Tool::setLanguageForThisRun(bool chinese)

@@ -3,6 +3,7 @@
 #include "app/toolconfig.h"
 #include "app/usersettings.h"
 #include "core/alert.h"
+#include "core/link/recording.h"
 #include "core/link/serialports.h"
 #include "core/monitor/bicnavigation.h"
 #include "core/monitor/celldetailmodel.h"
@@ -34,6 +35,8 @@ struct RequestParts;
 class CommandDebug;
 class Indicators;
 class LineSender;
+class LinkRecording;
+class Reconnect;
 class ParameterRepliesView;
 class StatusTick;
 class ConnectionColumn;
@@ -73,6 +76,12 @@ public:
     ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
     MonitoringTools &monitoring() { return *m_monitoring; }
+    LinkRecording &linkRecording() { return *m_recording; }
+    Reconnect &reconnect() { return *m_reconnect; }
+
+    // bms-tool --replay: the recording in place of the link, played at once (as Start
+    // plays it; speed 0 without waiting).
+    void startReplay(const recording::Recording &recording, double speed);
 
     // The remote-access password box from the credential store (when the settings
     // file holds none), and into it at every save.
@@ -143,6 +152,7 @@ private:
     void closeSecondaryWindows();
     void reportStoreUnavailable(const QString &reason);
     void mapSerialItem(int item, const QString &device);
+    void wireRecordAndReconnect();
 
     QString m_runDirectory;
     QString m_englishTitle;
@@ -171,6 +181,8 @@ private:
     std::unique_ptr<ParameterRepliesView> m_parameterReplies;
     std::unique_ptr<StatusTick> m_statusTick;
     std::unique_ptr<MonitoringTools> m_monitoring;
+    LinkRecording *m_recording = nullptr; // owned by the main window
+    Reconnect *m_reconnect = nullptr;     // owned by the main window
     PasswordStore *m_passwordStore = nullptr;
     bool m_storeUnavailableReported = false;
     // The settings file's language while setLanguageForThisRun holds another.

@@ -84,6 +84,19 @@ bool ToolConfig::setUiScale(int percent, QString *failure)
     return writeKey(path, QStringLiteral("ui/scale"), percent, failure);
 }
 
+bool ToolConfig::setReconnect(bool ticked, QString *failure)
+{
+    reconnect = ticked;
+    return writeKey(path, QStringLiteral("link/reconnect"), ticked, failure);
+}
+
+QString ToolConfig::recordingsFolderOrDefault() const
+{
+    if (!recordingsFolder.isEmpty())
+        return recordingsFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/bms-tool/recordings");
+}
+
 ToolConfig ToolConfig::load(const QString &path)
 {
     ToolConfig config = defaults();
@@ -103,6 +116,8 @@ ToolConfig ToolConfig::load(const QString &path)
     const int scale = ini.value("ui/scale", config.uiScale).toInt(&ok);
     if (ok && uiscale::isChoice(scale))
         config.uiScale = scale;
+    config.reconnect = ini.value("link/reconnect", config.reconnect).toBool();
+    config.recordingsFolder = ini.value("record/folder", config.recordingsFolder).toString().trimmed();
     for (int i = 0; i < serialItemCount; ++i) {
         const QString key = QStringLiteral("serial/COM%1").arg(i + 1);
         if (ini.contains(key))

@@ -18,6 +18,8 @@ struct ToolConfig {
     QStringList serialDevices;   // device of items "COM1".."COM32", index 0 = COM1
     QString path;                // the file it was read from; empty for the defaults
     int uiScale = 100;           // ui/scale in percent: 100, 125, 150 or 200
+    bool reconnect = false;      // link/reconnect: try a lost link again by itself
+    QString recordingsFolder;    // record/folder; empty: bms-tool/recordings in the documents folder
 
     // Device path or port name that item `index` (0 = "COM1") opens.
     QString serialDevice(int index) const;
@@ -28,6 +30,10 @@ struct ToolConfig {
     bool setSerialDevice(int index, const QString &device, QString *failure);
     // Keeps `percent` (one of the scale choices) as ui/scale, for the next start.
     bool setUiScale(int percent, QString *failure);
+    // Keeps the "Reconnect" check box's state as link/reconnect.
+    bool setReconnect(bool ticked, QString *failure);
+    // Where the Record button puts its timestamped files.
+    QString recordingsFolderOrDefault() const;
 
     // The file the tool reads: $BMS_TOOL_CONFIG if set, else bms-tool.ini in the
     // per-user configuration folder.

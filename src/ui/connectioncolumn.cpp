@@ -91,6 +91,7 @@ ConnectionColumn::ConnectionColumn(const Parts &parts, ConnectionSettings settin
     connect(&m_controller, &LinkController::lineDropped, this, &ConnectionColumn::onLineDropped);
     connect(&m_controller, &LinkController::lineSent, this,
             [this](const QByteArray &logged) { m_log.logSent(QString::fromLatin1(logged)); });
+    connect(&m_controller.replay(), &ReplayTransport::ended, this, &ConnectionColumn::onReplayEnded);
     connect(&m_controller, &LinkController::rxCountChanged, this,
             [this](quint64 count) { m_controls.setCaption(mw::rxCountLabel, QString::number(count)); });
 }
@@ -132,7 +133,9 @@ void ConnectionColumn::toggleLink()
         return;
     }
 
-    const bool isOpen = m_controls.isChecked(mw::serialRadio) ? openSerialTransport() : openNetworkTransport();
+    const bool isOpen = m_replay                                ? openReplayTransport()
+                        : m_controls.isChecked(mw::serialRadio) ? openSerialTransport()
+                                                                : openNetworkTransport();
     if (!isOpen)
         return;
 
@@ -141,7 +144,9 @@ void ConnectionColumn::toggleLink()
     setLinkSettingsEnabled(false);
     c.setTimerPeriod(mw::pollTimer, pollschedule::startPeriodMs);
     c.setTimerPeriod(mw::updateTimer, 1000);
-    Q_EMIT opened();
+    // A recording changes nothing of the user's link: the settings file stays as it is.
+    if (!m_replay)
+        Q_EMIT opened();
 }
 
 bool ConnectionColumn::openSerialTransport()
@@ -191,6 +196,54 @@ bool ConnectionColumn::openNetworkTransport()
     return true;
 }
 
+void ConnectionColumn::useReplay(const recording::Recording &recording, double speed)
+{
+    m_replay = Replay{recording, speed};
+}
+
+// The recording in place of the link, with the recorded link's lamp and hello.
+bool ConnectionColumn::openReplayTransport()
+{
+    const recording::Header &header = m_replay->recording.header;
+    const bool serial = header.value(QStringLiteral("transport")) == QLatin1String("serial");
+    m_controller.openReplay(m_replay->recording, m_replay->speed);
+    m_controls.setFill(serial ? mw::serialLamp : mw::networkLamp, lampOn);
+    if (header.value(QStringLiteral("mode")) == QLatin1String("remote"))
+        m_controller.relaySession().helloPending = true;
+    m_note.playing();
+    return true;
+}
+
+void ConnectionColumn::onReplayEnded(const QString &problem)
+{
+    const int badLine = m_replay ? m_replay->recording.problemLine : 0;
+    m_note.played(problem.isEmpty() ? 0 : qMax(badLine, 1));
+    if (problem.isEmpty())
+        return;
+    m_log.logReceived(QStringLiteral("The recording stopped at a bad entry: %1\r\n").arg(problem));
+    m_alert.raise();
+}
+
+recording::Header ConnectionColumn::linkSettings() const
+{
+    const Controls &c = m_controls;
+    if (c.isChecked(mw::serialRadio)) {
+        const int item = qMax(0, c.selectedIndex(mw::serialPortCombo));
+        return {{QStringLiteral("transport"), QStringLiteral("serial")},
+                {QStringLiteral("port"), QStringLiteral("COM%1").arg(item + 1)},
+                {QStringLiteral("device"), m_settings.serialDevice(item)},
+                {QStringLiteral("bmc"), c.text(mw::bmcNumberEdit)}};
+    }
+    const int mode = c.selectedIndex(mw::networkModeCombo);
+    return {{QStringLiteral("transport"), QStringLiteral("network")},
+            {QStringLiteral("mode"), mode == remoteNetworkItem   ? QStringLiteral("remote")
+                                     : mode == directNetworkItem ? QStringLiteral("direct")
+                                                                 : QStringLiteral("none")},
+            {QStringLiteral("host"), c.text(mw::serverAddressEdit).trimmed()},
+            {QStringLiteral("port"), c.text(mw::serverPortEdit)},
+            {QStringLiteral("bmc"), c.text(mw::bmcNumberEdit)}};
+}
+
 void ConnectionColumn::onLineReceived(const QByteArray &line)
 {
     Q_EMIT lineReceived(line);
@@ -219,6 +272,8 @@ void ConnectionColumn::onClosed(LinkController::CloseReason reason)
     switch (reason) {
     case LinkController::CloseReason::Stopped:
         setStartStopCaption(false);
+        if (m_replay)
+            m_note.clear();
         return;
     case LinkController::CloseReason::RelayClosed:
         endLostLink(byLanguage(m_controls, "Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));

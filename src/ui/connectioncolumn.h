@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/link/linkcontroller.h"
+#include "core/link/recording.h"
+#include "ui/linknote.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace bms {
 
@@ -55,6 +58,14 @@ public:
     // The connection column's settings controls, enabled while the link is closed.
     void setLinkSettingsEnabled(bool enabled);
 
+    // From now on Start plays `recording` in place of the link (speed 0: without
+    // waiting); nothing goes anywhere.
+    void useReplay(const recording::Recording &recording, double speed);
+    bool usesReplay() const { return m_replay.has_value(); }
+    // The link settings as a recording's header names them; never the password.
+    recording::Header linkSettings() const;
+    LinkNote &note() { return m_note; }
+
     void zeroTxCount();
     void zeroRxCount();
 
@@ -74,6 +85,8 @@ private:
     void resetLinkState();
     bool openSerialTransport();
     bool openNetworkTransport();
+    bool openReplayTransport();
+    void onReplayEnded(const QString &problem);
     void setStartStopCaption(bool open);
 
     void onClosed(LinkController::CloseReason reason);
@@ -92,6 +105,12 @@ private:
     ConnectionSettings m_settings;
     // The transports are the main window's components "端口" and "远程网络".
     LinkController m_controller;
+    LinkNote m_note{m_controls};
+    struct Replay {
+        recording::Recording recording;
+        double speed = 1;
+    };
+    std::optional<Replay> m_replay;
 };
 
 } // namespace bms

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void outcomes_data();
     void outcomes();
     void configFileIsTaken();
+    void replayTakesItsFileAndSpeed_data();
+    void replayTakesItsFileAndSpeed();
 };
 
 void TestCommandLine::outcomes_data()
@@ -71,6 +73,43 @@ void TestCommandLine::configFileIsTaken()
         {QStringLiteral("bms-tool"), QStringLiteral("--config"), config.fileName()});
     QCOMPARE(line.outcome, CommandLine::Outcome::Run);
     QCOMPARE(line.configPath, config.fileName());
+}
+
+void TestCommandLine::replayTakesItsFileAndSpeed_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("refusal"); // empty: runs
+    QTest::addColumn<double>("speed");
+    const auto row = [](const char *name, QStringList options, const char *refusal, double speed = 1) {
+        QTest::newRow(name) << options << QString::fromUtf8(refusal) << speed;
+    };
+    row("replay at recorded speed", {"--replay", "@"}, "");
+    row("ten times faster", {"--replay", "@", "--speed", "10"}, "", 10);
+    row("half speed", {"--replay", "@", "--speed=0.5"}, "", 0.5);
+    row("as fast as taken", {"--replay", "@", "--speed", "max"}, "", 0);
+    row("speed zero", {"--replay", "@", "--speed", "0"}, "--speed takes a number above 0 or max, not '0'.");
+    row("speed word", {"--replay", "@", "--speed", "fast"}, "--speed takes a number above 0 or max, not 'fast'.");
+    row("speed without replay", {"--speed", "2"}, "--speed goes with --replay.");
+    row("missing recording", {"--replay", "/no/such/rec.txt"}, "cannot read the recording '/no/such/rec.txt'.");
+}
+
+void TestCommandLine::replayTakesItsFileAndSpeed()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, refusal);
+    QFETCH(double, speed);
+    QTemporaryFile recording;
+    QVERIFY(recording.open());
+    options.replaceInStrings(QStringLiteral("@"), recording.fileName());
+    const CommandLine line = readCommandLine(QStringList{QStringLiteral("bms-tool")} + options);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(line.outcome, CommandLine::Outcome::Refuse);
+        QVERIFY2(line.text.contains(refusal), qPrintable(line.text));
+        return;
+    }
+    QCOMPARE(line.outcome, CommandLine::Outcome::Run);
+    QCOMPARE(line.replayPath, recording.fileName());
+    QCOMPARE(line.replaySpeed, speed);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -49,7 +49,7 @@ void SimOptionsTest::everyOption()
          "--profile", "lively", "--password", "abc", "--trace", "--fault-close-after", "7",
          "--fault-no-line-end", "--fault-garbage", "--fault-flood", "10000000", "--fault-silence",
          "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f", "--setting-mode-always",
-         "--factory-marker", "09a030"});
+         "--factory-marker", "09a030", "--replay", "rec.txt", "--replay-speed", "max"});
     // clang-format on
     QCOMPARE(parsed.error, QString());
     const SimOptions &o = parsed.options;
@@ -67,6 +67,8 @@ void SimOptionsTest::everyOption()
     QCOMPARE(o.bmc.warningBits, quint8(0x0F));
     QVERIFY(o.bmc.settingModeAlways);
     QCOMPARE(o.bmc.factoryMarker, std::optional<quint32>(0x09A030));
+    QCOMPARE(o.replayPath, QStringLiteral("rec.txt"));
+    QCOMPARE(o.replaySpeed, 0.0);
 }
 
 void SimOptionsTest::rejectedCommandLines_data()
@@ -91,6 +93,8 @@ void SimOptionsTest::rejectedCommandLines_data()
     QTest::newRow("factory marker of seven digits") << QStringList{"--factory-marker", "09A0300"};
     QTest::newRow("factory marker not hex") << QStringList{"--factory-marker", "09A0G0"};
     QTest::newRow("factory marker with a sign") << QStringList{"--factory-marker", "+9A030"};
+    QTest::newRow("replay speed zero") << QStringList{"--replay", "rec.txt", "--replay-speed", "0"};
+    QTest::newRow("replay speed a word") << QStringList{"--replay", "rec.txt", "--replay-speed", "fast"};
     QTest::newRow("stray argument") << QStringList{"relay"};
     QTest::newRow("missing value") << QStringList{"--bics"};
 }

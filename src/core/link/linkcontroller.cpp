@@ -4,9 +4,10 @@
 
 namespace bms {
 
-LinkController::LinkController(QObject *parent) : QObject(parent), m_serial(this), m_relay(this)
+LinkController::LinkController(QObject *parent) : QObject(parent), m_serial(this), m_relay(this), m_replay(this)
 {
-    for (Transport *transport : {static_cast<Transport *>(&m_serial), static_cast<Transport *>(&m_relay)}) {
+    for (Transport *transport : {static_cast<Transport *>(&m_serial), static_cast<Transport *>(&m_relay),
+                                 static_cast<Transport *>(&m_replay)}) {
         connect(transport, &Transport::lineReceived, this,
                 [this, transport](const QByteArray &line) { onLineReceived(*transport, line); });
         connect(transport, &Transport::lineDropped, this, &LinkController::lineDropped);
@@ -33,8 +34,16 @@ bool LinkController::openRelay(const QString &host, quint16 port, int timeoutMs)
     return true;
 }
 
+void LinkController::openReplay(const recording::Recording &recording, double speed)
+{
+    close();
+    m_replay.open(recording, speed);
+    m_open = &m_replay;
+}
+
 void LinkController::closeTransports()
 {
+    m_replay.close();
     m_relay.close();
     m_serial.close();
     m_open = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/relaytransport.h"
+#include "core/link/replaytransport.h"
 #include "core/link/serialtransport.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ public:
     // says why.
     bool openSerial(const QString &device);
     bool openRelay(const QString &host, quint16 port, int timeoutMs);
+    // A recording in place of the far side (speed 0: without waiting); what is sent
+    // goes nowhere.
+    void openReplay(const recording::Recording &recording, double speed);
     // Closes the link; closed(Stopped) follows when it was open.
     void close();
     bool isOpen() const { return m_open != nullptr; }
@@ -56,6 +60,8 @@ public:
 
     SerialTransport &serial() { return m_serial; }
     RelayTransport &relay() { return m_relay; }
+    ReplayTransport &replay() { return m_replay; }
+    bool isReplaying() const { return m_open == &m_replay; }
 
     // The line as it goes out in remote-network mode: "S" right after the comma that
     // follows the BMC number.
@@ -80,6 +86,7 @@ private:
 
     SerialTransport m_serial;
     RelayTransport m_relay;
+    ReplayTransport m_replay;
     Transport *m_open = nullptr;
     RelaySession m_relaySession;
     quint64 m_rxCount = 0;

@@ -1,0 +1,220 @@
+// The Record button, bms-tool --replay and bms-sim --replay: a session recorded against
+// bms-sim and played back shows the same run page.
+#include "app/tool.h"
+#include "core/alert.h"
+#include "core/link/recording.h"
+#include "support/simprocess.h"
+#include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
+#include "ui/layout/controls.h"
+#include "ui/linkrecording.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bms;
+
+namespace {
+
+const QString startStop = QStringLiteral("通信按钮");
+const QString recordButton = QStringLiteral("录制按钮");
+const QString linkNote = QStringLiteral("链路状态说明标签");
+const QString bicCountLabel = QStringLiteral("监视界面的安装BIC数量显示标签");
+const QString voltageLabel = QStringLiteral("总电压标签");
+const QString timeEstimateLabel = QStringLiteral("充放电预计时间标签");
+
+ToolConfig configFor(const QString &recordings, const QString &serialDevice = {})
+{
+    ToolConfig config = ToolConfig::defaults();
+    config.recordingsFolder = recordings;
+    if (!serialDevice.isEmpty())
+        config.serialDevices[0] = serialDevice;
+    return config;
+}
+
+// Every label of the run page ("运行监视") by name with its text.
+QMap<QString, QString> runPageTexts(ToolFixture &fixture)
+{
+    auto *tabs = qobject_cast<QTabWidget *>(fixture.controls().widget(QStringLiteral("总选择夹")));
+    QMap<QString, QString> texts;
+    if (!tabs)
+        return texts;
+    const auto labels = tabs->widget(0)->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (!label->objectName().isEmpty())
+            texts.insert(label->objectName(), label->text());
+    }
+    return texts;
+}
+
+bool runPageFilled(ToolFixture &fixture)
+{
+    Controls &c = fixture.controls();
+    return c.caption(voltageLabel) != QLatin1String("*") && c.caption(bicCountLabel) != QLatin1String("*")
+           && c.caption(timeEstimateLabel) != QLatin1String("*");
+}
+
+void compareTexts(const QMap<QString, QString> &got, const QMap<QString, QString> &expected)
+{
+    QCOMPARE(got.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key() + ": " + got.value(it.key()) + " vs " + *it));
+}
+
+} // namespace
+
+class TestRecordReplay : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void recordedSessionReplaysToTheSameRunPage_data();
+    void recordedSessionReplaysToTheSameRunPage();
+    void malformedRecordingStopsAtItsBadLine();
+    void recordingThatCannotStartSaysWhy();
+};
+
+void TestRecordReplay::recordedSessionReplaysToTheSameRunPage_data()
+{
+    QTest::addColumn<QString>("simMode");
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("remote network") << "relay" << false;
+    QTest::newRow("serial") << "serial" << true;
+}
+
+void TestRecordReplay::recordedSessionReplaysToTheSameRunPage()
+{
+    QFETCH(QString, simMode);
+    QFETCH(bool, serial);
+    QTemporaryDir recordings;
+
+    // Record a session.
+    QString path;
+    QMap<QString, QString> recorded;
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--mode"), simMode}));
+        ToolFixture recorder(configFor(recordings.path(), sim.ptyPath()));
+        if (serial)
+            recorder.useSerial(0);
+        else
+            recorder.useNetwork(sim.port(), 0);
+        recorder.click(recordButton);
+        QVERIFY(recorder.tool().linkRecording().isRecording());
+        QCOMPARE(recorder.controls().caption(recordButton), QStringLiteral("Stop recording"));
+        recorder.click(startStop);
+        QVERIFY(recorder.tool().link().isLinkOpen());
+        QVERIFY(QTest::qWaitFor([&] { return runPageFilled(recorder); }, 15000));
+        // Two more polls answered, so that the recording holds repeated frames.
+        const int polls = sim.received().size();
+        QVERIFY(sim.waitForReceivedCount(polls + 2));
+        QTest::qWait(200);
+        path = recorder.tool().linkRecording().recorder().path();
+        recorder.click(recordButton);
+        recorded = runPageTexts(recorder);
+        QCOMPARE(recorder.controls().caption(recordButton), QStringLiteral("Record"));
+        recorder.click(startStop);
+    }
+    QCOMPARE(QFileInfo(path).dir().path(), recordings.path());
+    QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("bms-recording-")));
+    const recording::Recording rec = recording::readFile(path);
+    QVERIFY2(rec.isWhole(), qPrintable(rec.problemText()));
+    QCOMPARE(rec.header.value(QStringLiteral("transport")), serial ? QStringLiteral("serial") : "network");
+    QCOMPARE(rec.header.value(QStringLiteral("version")), QStringLiteral(BMS_TOOL_VERSION));
+
+    // bms-tool --replay.
+    {
+        ToolFixture player(configFor(recordings.path()));
+        player.openDebugWindow();
+        QSignalSpy ended(&player.tool().link().controller().replay(), &ReplayTransport::ended);
+        player.tool().startReplay(rec, 0);
+        QVERIFY(player.tool().link().isLinkOpen());
+        QCOMPARE(player.controls().caption(linkNote), QStringLiteral("A recording is playing"));
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first().first().toString(), QString());
+        compareTexts(runPageTexts(player), recorded);
+        QCOMPARE(player.controls().caption(linkNote), QStringLiteral("The recording has played"));
+        // The tool's own polls go on, into the TX log only.
+        QVERIFY(QTest::qWaitFor([&] { return player.txLog().contains(QStringLiteral(",5,")); }, 5000));
+        LinkController &controller = player.tool().link().controller();
+        QVERIFY(controller.isReplaying() && !controller.serial().isOpen() && !controller.relay().isOpen());
+        player.click(startStop);
+        QVERIFY(!player.tool().link().isLinkOpen());
+        QCOMPARE(player.controls().caption(linkNote), QString());
+    }
+
+    // bms-sim --replay as the far side of a live tool.
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), simMode, QStringLiteral("--replay"), path,
+                       QStringLiteral("--replay-speed"), QStringLiteral("max")}));
+    ToolFixture live(configFor(recordings.path(), sim.ptyPath()));
+    if (serial)
+        live.useSerial(0);
+    else
+        live.useNetwork(sim.port(), 0);
+    live.click(startStop);
+    QVERIFY(live.tool().link().isLinkOpen());
+    qsizetype received = 0;
+    for (const recording::Entry &entry : rec.entries)
+        received += entry.direction == recording::Direction::Rx ? 1 : 0;
+    QVERIFY(QTest::qWaitFor([&] { return live.tool().link().controller().rxCount() >= quint64(received); }, 15000));
+    compareTexts(runPageTexts(live), recorded);
+}
+
+void TestRecordReplay::malformedRecordingStopsAtItsBadLine()
+{
+    const QByteArray text = "#bms-tool-recording\tversion=1.0.0\ttransport=network\tmode=direct\n"
+                            "2026-03-04T05:06:07.000Z\tTX\tT,05F5E100,5,\\r\\n\n"
+                            "2026-03-04T05:06:07.100Z\tRX\tT,05F5E100,7,09A10101,04FFFFFF,FFFFFFFF,\\r\n"
+                            "2026-03-04T05:06:07.200Z\tRX\tT,05F5E100,7,09A10001\n"
+                            "yesterday\tRX\tT,05F5E100,7,09A10002,00,00,\\r\n";
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("bad.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+
+    ToolFixture player;
+    player.openDebugWindow();
+    QSignalSpy ended(&player.tool().link().controller().replay(), &ReplayTransport::ended);
+    player.tool().startReplay(recording::readFile(file.fileName()), 1);
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(player.tool().link().controller().rxCount(), quint64(2));
+    QCOMPARE(player.controls().caption(bicCountLabel), QStringLiteral("4"));
+    QCOMPARE(player.controls().caption(linkNote), QStringLiteral("Recording stopped at line 5"));
+    QVERIFY2(player.rxLog().contains(QStringLiteral("The recording stopped at a bad entry: line 5: ")),
+             qPrintable(player.rxLog()));
+    QVERIFY(player.tool().alert().isPending());
+    // The note follows the language switch.
+    player.click(QStringLiteral("简体中文单选框"));
+    QCOMPARE(player.controls().caption(linkNote), QStringLiteral("录制在第5行停止"));
+}
+
+void TestRecordReplay::recordingThatCannotStartSaysWhy()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // The recordings folder would have to be made inside a file.
+    ToolFixture tool(configFor(blocker.fileName() + QStringLiteral("/recordings")));
+    tool.openDebugWindow();
+    tool.click(QStringLiteral("英文单选框"));
+    tool.click(recordButton);
+    QVERIFY(!tool.tool().linkRecording().isRecording());
+    QCOMPARE(tool.controls().caption(recordButton), QStringLiteral("Record"));
+    QVERIFY2(tool.rxLog().contains(QStringLiteral("The recording could not start: ")), qPrintable(tool.rxLog()));
+    QVERIFY(tool.tool().alert().isPending());
+
+    ToolFixture recording(configFor(dir.path()));
+    recording.click(QStringLiteral("英文单选框"));
+    recording.click(recordButton);
+    QCOMPARE(recording.controls().caption(recordButton), QStringLiteral("Stop recording"));
+    recording.click(QStringLiteral("简体中文单选框"));
+    QCOMPARE(recording.controls().caption(recordButton), QStringLiteral("停止录制"));
+}
+
+QTEST_MAIN(TestRecordReplay)
+#include "tst_recordreplay.moc"
