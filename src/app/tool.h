@@ -8,6 +8,7 @@
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/monitor/runinfomodel.h"
+#include "core/params/parameterexchange.h"
 #include "ui/errorprompt.h"
 #include "ui/layout/controls.h"
 #include "ui/secondarywindow.h"
@@ -125,6 +126,8 @@ public:
     SecondaryWindow *openBicCalibrationWindow();
     // The serial port list, showing `ports` (the system's when the button is clicked).
     SecondaryWindow *openSerialPortsWindow(const QList<SerialPortEntry> &ports);
+    // The parameter file window: read all, save, load, compare and write.
+    SecondaryWindow *openParameterFileWindow();
 
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
@@ -176,6 +179,9 @@ private:
     QPointer<SecondaryWindow> m_factoryWindow;
     QPointer<SecondaryWindow> m_bicCalibrationWindow;
     QPointer<SecondaryWindow> m_serialPortsWindow;
+    QPointer<SecondaryWindow> m_parameterFileWindow;
+    // Whether the BMC confirmed setting mode since the link opened.
+    params::SettingModeWatch m_settingMode;
     // Last, so that it goes first: its children (the views' controls, the secondary
     // windows) refer to the parts above.
     std::unique_ptr<MainWindow> m_mainWindow;
