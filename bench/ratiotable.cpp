@@ -33,6 +33,7 @@ constexpr RatioRow rows[] = {
     {"start-up to main window shown", "ms", "startup/bms-tool", "startup/minimal", Figure::RealTimeMs},
     {"idle CPU, link open, 1000 ms polls", "ms CPU", "idle/bms-tool", "idle/minimal", Figure::CpuMs},
     {"resident memory after start", "MB", "idle/bms-tool", "idle/minimal", Figure::ResidentMb},
+    {"read all, pty paced at 9600 baud", "ms", "readall/paced-pty", "readall/wire-time", Figure::RealTimeMs},
 };
 
 double counter(const benchmark::BenchmarkReporter::Run &run, const char *name)

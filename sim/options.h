@@ -18,6 +18,7 @@ struct SimOptions {
     bool trace = false;
     bool rejectEveryLogin = false;
     LinkFaults faults;
+    int serialBaud = 0;
 };
 
 struct ParsedOptions {

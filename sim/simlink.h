@@ -23,6 +23,7 @@ struct LinkFaults {
 struct LinkSetup {
     SessionSetup session;
     LinkFaults faults;
+    int serialBaud = 0; // pty mode: bytes take the time of a line at this rate; 0 = no pacing
 };
 
 // The transport end a link writes to.

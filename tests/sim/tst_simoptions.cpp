@@ -49,7 +49,7 @@ void SimOptionsTest::everyOption()
          "--profile", "lively", "--password", "abc", "--trace", "--fault-close-after", "7",
          "--fault-no-line-end", "--fault-garbage", "--fault-flood", "10000000", "--fault-silence",
          "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f", "--setting-mode-always",
-         "--factory-marker", "09a030"});
+         "--factory-marker", "09a030", "--serial-baud", "9600"});
     // clang-format on
     QCOMPARE(parsed.error, QString());
     const SimOptions &o = parsed.options;
@@ -67,6 +67,7 @@ void SimOptionsTest::everyOption()
     QCOMPARE(o.bmc.warningBits, quint8(0x0F));
     QVERIFY(o.bmc.settingModeAlways);
     QCOMPARE(o.bmc.factoryMarker, std::optional<quint32>(0x09A030));
+    QCOMPARE(linkSetupFor(o).serialBaud, 9600);
 }
 
 void SimOptionsTest::rejectedCommandLines_data()
@@ -92,6 +93,8 @@ void SimOptionsTest::rejectedCommandLines_data()
     QTest::newRow("factory marker not hex") << QStringList{"--factory-marker", "09A0G0"};
     QTest::newRow("factory marker with a sign") << QStringList{"--factory-marker", "+9A030"};
     QTest::newRow("stray argument") << QStringList{"relay"};
+    QTest::newRow("serial pacing over TCP") << QStringList{"--serial-baud", "9600"};
+    QTest::newRow("negative baud") << QStringList{"--mode", "serial", "--serial-baud", "-1"};
     QTest::newRow("missing value") << QStringList{"--bics"};
 }
 

@@ -4,6 +4,7 @@
 #include "core/protocol/gatewaylines.h"
 #include "support/simprocess.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +98,30 @@ private Q_SLOTS:
         QCOMPARE(valueOf(bench.exchange, "signal.autoDischarge"), QStringLiteral("YES"));
         QCOMPARE(valueOf(bench.exchange, "gbt.currentSource"), QStringLiteral("02-BMC测量值"));
         QCOMPARE(bench.exchange.values().value(QStringLiteral("cell.chargeEndVoltage")).word1, QByteArray("000E10FF"));
+    }
+
+    // A paced pseudo-terminal carries the lines no faster than a 9600 baud line would:
+    // the read cannot end before the wire time of its requests and answers.
+    void pacedPtyTakesTheWireTime()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial"), QStringLiteral("--serial-baud"),
+                           QStringLiteral("9600")}));
+        Bench bench;
+        QVERIFY(bench.link.openSerial(sim.ptyPath()));
+        qint64 bytes = 0;
+        QObject::connect(&bench.link, &LinkController::lineReceived, &bench.link,
+                         [&bytes](const QByteArray &line) { bytes += line.size(); });
+        const QList<const params::ParameterRecord *> records = params::packRecords().mid(0, 6);
+        QElapsedTimer clock;
+        clock.start();
+        bench.exchange.readAll(records);
+        QVERIFY(finishes(bench.exchange));
+        const qint64 elapsedMs = clock.elapsed();
+        QCOMPARE(bench.exchange.values().size(), records.size());
+        for (const params::CanRequest &request : bench.sent)
+            bytes += gateway::canRequestLine(bmcHex, request.requestId, request.word1, request.word2).size();
+        QVERIFY2(elapsedMs >= bytes * 11 * 1000 / 9600, qPrintable(QString::number(elapsedMs)));
     }
 
     void silenceIsRetriedOnceThenListed()
