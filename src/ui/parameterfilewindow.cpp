@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace bms {
 
@@ -196,10 +197,18 @@ void ParameterFileWindow::onFinished(bool cancelled)
         int written = 0;
         int differ = 0;
         int unanswered = 0;
-        for (Row &row : m_rows) {
-            if (row.outcome == params::WriteOutcome::NoAnswer || !m_exchange.unanswered().contains(row.compare.record))
+        // A job sent without a read-back answer got none; after a cancel, the jobs
+        // after those sent were never sent.
+        for (qsizetype job = 0; job < m_writeRows.size(); ++job) {
+            Row &row = m_rows[m_writeRows[job]];
+            if (row.outcome)
                 continue;
-            row.outcome = params::WriteOutcome::NoAnswer;
+            if (job < m_exchange.sentCount()) {
+                row.outcome = params::WriteOutcome::NoAnswer;
+            } else {
+                row.outcome = params::WriteOutcome::Refused;
+                row.refusal = chinese() ? QStringLiteral("已取消") : QStringLiteral("cancelled");
+            }
         }
         for (const Row &row : m_rows) {
             written += row.outcome == params::WriteOutcome::Written;
@@ -270,10 +279,10 @@ void ParameterFileWindow::showCompare()
     m_statusEnglish =
         QStringLiteral("%1: %2 parameters, %3 differ from the BMC.").arg(m_fileName).arg(m_rows.size()).arg(differ);
     m_statusChinese = QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ);
-    for (const QString &problem : m_fileProblems) {
+    for (const QString &problem : m_fileProblems)
         m_statusEnglish += QLatin1Char('\n') + problem;
+    for (const QString &problem : m_chineseFileProblems)
         m_statusChinese += QLatin1Char('\n') + problem;
-    }
     showStatus();
 }
 
@@ -344,9 +353,10 @@ void ParameterFileWindow::loadFile(const QString &path)
 {
     const params::LoadedFile loaded = params::loadParameterFile(path, bmcNumber());
     m_fileProblems = loaded.problems;
+    m_chineseFileProblems = loaded.chineseProblems;
     if (!loaded.file) {
         m_statusEnglish = QStringLiteral("Not loaded: ") + loaded.problems.join(QLatin1Char('\n'));
-        m_statusChinese = QStringLiteral("未能载入：") + loaded.problems.join(QLatin1Char('\n'));
+        m_statusChinese = QStringLiteral("未能载入：") + loaded.chineseProblems.join(QLatin1Char('\n'));
         showStatus();
         return;
     }
@@ -406,7 +416,7 @@ void ParameterFileWindow::confirmAndWrite()
         row.refusal.clear();
         if (table->item(i, pf::tickColumn)->checkState() != Qt::Checked)
             continue;
-        row.refusal = params::refusalOf(*row.compare.record, row.compare.fileValue);
+        row.refusal = params::refusalOf(*row.compare.record, row.compare.fileValue, chinese());
         if (row.refusal.isEmpty())
             ++sendable;
         else
@@ -428,11 +438,13 @@ void ParameterFileWindow::startWrite()
 {
     auto *table = findChild<QTableWidget *>(pf::table);
     QList<params::ExchangeJob> jobs;
+    m_writeRows.clear();
     for (int i = 0; i < m_rows.size(); ++i) {
         const Row &row = m_rows[i];
         if (table->item(i, pf::tickColumn)->checkState() != Qt::Checked || row.outcome)
             continue;
         jobs.append({row.compare.record, params::saveRequestOf(*row.compare.record, row.compare.fileValue)});
+        m_writeRows.append(i);
     }
     m_phase = Phase::Writing;
     findChild<QPushButton *>(pf::cancelButton)->setEnabled(true);

@@ -83,11 +83,14 @@ private:
     std::optional<params::ParameterFile> m_file;
     QString m_fileName;
     QStringList m_fileProblems;
+    QStringList m_chineseFileProblems;
     QList<Row> m_rows;
+    QList<int> m_writeRows; // the rows being written, in job order
     QList<const params::ParameterRecord *> m_unanswered;
     QString m_statusEnglish;
     QString m_statusChinese;
     bool m_writeWhenSettingMode = false;
+    int m_settingModeAttempt = 0;
 };
 
 } // namespace bms

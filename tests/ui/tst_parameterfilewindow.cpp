@@ -1,4 +1,5 @@
 #include "app/tool.h"
+#include "core/params/parameterfile.h"
 #include "core/params/parameterrecords.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void readSaveChangeLoadWrite();
+    void cancelledWriteSaysWhatWasNotSent();
     void badFileIsNamedAndNothingIsShown();
     void languageSwitchRecaptionsTheWindow();
 
@@ -68,8 +70,11 @@ private:
 
 void TestParameterFileWindow::init()
 {
+    // A BMC that answers nothing, for the rows that get no answer.
+    const bool silent = QByteArray(QTest::currentTestFunction()) == "cancelledWriteSaysWhatWasNotSent";
     m_sim = std::make_unique<SimProcess>();
-    QVERIFY(m_sim->start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QVERIFY(m_sim->start(QStringList{QStringLiteral("--mode"), QStringLiteral("direct")}
+                         + (silent ? QStringList{QStringLiteral("--fault-silence")} : QStringList{})));
     m_fixture = std::make_unique<ToolFixture>(ToolConfig::defaults(), chineseSettings);
     m_fixture->holdPolling();
     QVERIFY(m_fixture->startDirectLink(m_sim->port()));
@@ -200,6 +205,38 @@ void TestParameterFileWindow::readSaveChangeLoadWrite()
     QCOMPARE(c.caption(QStringLiteral("是否打开蜂鸣器显示标签")), QStringLiteral("YES"));
 }
 
+void TestParameterFileWindow::cancelledWriteSaysWhatWasNotSent()
+{
+    QVERIFY(openWindow());
+    m_window->exchange().setTimeoutMs(20);
+    // Five values; the BMC answers none, but has confirmed setting mode.
+    params::ParameterFile file;
+    file.bmcNumber = 100000000;
+    for (const char *id : {"cell.chargeEndVoltage", "cell.chargeResumeVoltage", "temperature.limitHigh",
+                           "pack.ratedCapacity", "signal.buzzer"}) {
+        const params::ParameterRecord &r = record(id);
+        file.entries.append(
+            {QString::fromLatin1(id), {}, {}, r.type == params::ValueType::Choice ? "YES" : "50", {}, {}});
+    }
+    const QString path = m_dir.filePath(QStringLiteral("five.json"));
+    QVERIFY(params::saveParameterFile(path, file, nullptr));
+    m_fixture->tool().dispatchReplyLine("T,05F5E100,7,09A1001F,00AAFFFF,FFFFFFFF,");
+
+    m_window->loadFile(path);
+    QVERIFY(finishes());
+    QCOMPARE(tickedIds().size(), 5); // no answer from the BMC: every row to be written
+    QCOMPARE(column(pf::bmcColumn).value(QStringLiteral("signal.buzzer")), QStringLiteral("—"));
+    m_window->writeTicked();
+    QVERIFY(answerYes(pf::writeQuestion));
+    QVERIFY(QTest::qWaitFor([&] { return m_window->exchange().isRunning(); }));
+    m_fixture->click(pf::window + QStringLiteral("/") + pf::cancelButton);
+    const QMap<QString, QString> results = column(pf::resultColumn);
+    QCOMPARE(results.value(QStringLiteral("cell.chargeEndVoltage")), QStringLiteral("无应答"));
+    QCOMPARE(results.value(QStringLiteral("temperature.limitHigh")), QStringLiteral("无应答"));
+    QCOMPARE(results.value(QStringLiteral("pack.ratedCapacity")), QStringLiteral("未发送: 已取消"));
+    QCOMPARE(results.value(QStringLiteral("signal.buzzer")), QStringLiteral("未发送: 已取消"));
+}
+
 void TestParameterFileWindow::badFileIsNamedAndNothingIsShown()
 {
     QVERIFY(openWindow());
@@ -212,7 +249,7 @@ void TestParameterFileWindow::badFileIsNamedAndNothingIsShown()
     QSignalSpy started(&m_window->exchange(), &params::ParameterExchange::progressChanged);
     m_window->loadFile(path);
     QCOMPARE(m_fixture->controls().caption(pf::window + QStringLiteral("/") + pf::statusLabel),
-             QStringLiteral("未能载入：%1: the file is for BMC 100000001, not for BMC 100000000").arg(path));
+             QStringLiteral("未能载入：%1：该文件属于BMC 100000001，不是BMC 100000000").arg(path));
     QCOMPARE(started.size(), 0);
     QCOMPARE(m_window->findChild<QTableWidget *>(pf::table)->rowCount(), 0);
 }

@@ -59,6 +59,8 @@ public:
 
     int total() const { return int(m_jobs.size()); }
     int completed() const { return m_completed; }
+    // How many jobs went out, in job order: after a cancel, those after them never did.
+    int sentCount() const { return m_next; }
     // The values read so far, by record identifier.
     const QHash<QString, ReadValue> &values() const { return m_values; }
     // The parameters that got no answer, in job order.

@@ -23,11 +23,23 @@ QString inFile(const QString &fileName, const QString &text)
     return QStringLiteral("%1: %2").arg(fileName, text);
 }
 
-QString atRow(const QString &fileName, int row, const QString &id, const QString &text)
+// A problem of the whole file, in both languages.
+void addFileProblem(LoadedFile &loaded, const QString &fileName, const QString &english, const QString &chinese)
 {
-    if (id.isEmpty())
-        return QStringLiteral("%1, row %2: %3").arg(fileName).arg(row).arg(text);
-    return QStringLiteral("%1, row %2 (%3): %4").arg(fileName).arg(row).arg(id, text);
+    loaded.problems.append(inFile(fileName, english));
+    loaded.chineseProblems.append(QStringLiteral("%1：%2").arg(fileName, chinese));
+}
+
+void addRowProblem(LoadedFile &loaded, const QString &fileName, int row, const QString &id, const QString &english,
+                   const QString &chinese)
+{
+    if (id.isEmpty()) {
+        loaded.problems.append(QStringLiteral("%1, row %2: %3").arg(fileName).arg(row).arg(english));
+        loaded.chineseProblems.append(QStringLiteral("%1，第 %2 行：%3").arg(fileName).arg(row).arg(chinese));
+        return;
+    }
+    loaded.problems.append(QStringLiteral("%1, row %2 (%3): %4").arg(fileName).arg(row).arg(id, english));
+    loaded.chineseProblems.append(QStringLiteral("%1，第 %2 行（%3）：%4").arg(fileName).arg(row).arg(id, chinese));
 }
 
 bool isHexWord(const QString &text)
@@ -92,8 +104,8 @@ bool saveParameterFile(const QString &path, const ParameterFile &file, QString *
 LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, std::optional<quint64> bmcNumber)
 {
     LoadedFile loaded;
-    const auto refuse = [&](const QString &text) {
-        loaded.problems.append(inFile(fileName, text));
+    const auto refuse = [&](const QString &english, const QString &chinese) {
+        addFileProblem(loaded, fileName, english, chinese);
         return loaded;
     };
     QJsonParseError parseError;
@@ -101,25 +113,31 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
     if (parseError.error != QJsonParseError::NoError) {
         // A file cut short fails at its very end.
         if (bytes.trimmed().startsWith('{') && parseError.offset >= bytes.trimmed().size() - 1)
-            return refuse(QStringLiteral("the file ends early: it was cut short"));
+            return refuse(QStringLiteral("the file ends early: it was cut short"),
+                          QStringLiteral("文件不完整：被截断了"));
         return refuse(
-            QStringLiteral("not a JSON file: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
+            QStringLiteral("not a JSON file: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset),
+            QStringLiteral("不是JSON文件：第 %2 字节处 %1").arg(parseError.errorString()).arg(parseError.offset));
     }
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QStringLiteral("format")).toString() != QLatin1String(formatName))
-        return refuse(QStringLiteral("not a parameter file (no \"format\": \"%1\")").arg(QLatin1String(formatName)));
+        return refuse(QStringLiteral("not a parameter file (no \"format\": \"%1\")").arg(QLatin1String(formatName)),
+                      QStringLiteral("不是参数文件（没有 \"format\": \"%1\"）").arg(QLatin1String(formatName)));
     if (root.value(QStringLiteral("formatVersion")).toInt() != formatVersion)
         return refuse(QStringLiteral("parameter file format version %1 is not known to this tool")
+                          .arg(root.value(QStringLiteral("formatVersion")).toVariant().toString()),
+                      QStringLiteral("本工具不认识参数文件格式版本 %1")
                           .arg(root.value(QStringLiteral("formatVersion")).toVariant().toString()));
     bool numberOk = false;
     const quint64 fileBmc = root.value(QStringLiteral("bmc")).toString().toULongLong(&numberOk);
     if (!numberOk)
-        return refuse(QStringLiteral("the file names no BMC number"));
+        return refuse(QStringLiteral("the file names no BMC number"), QStringLiteral("文件中没有BMC编号"));
     if (bmcNumber && *bmcNumber != fileBmc)
-        return refuse(QStringLiteral("the file is for BMC %1, not for BMC %2").arg(fileBmc).arg(*bmcNumber));
+        return refuse(QStringLiteral("the file is for BMC %1, not for BMC %2").arg(fileBmc).arg(*bmcNumber),
+                      QStringLiteral("该文件属于BMC %1，不是BMC %2").arg(fileBmc).arg(*bmcNumber));
     const QJsonValue list = root.value(QStringLiteral("parameters"));
     if (!list.isArray())
-        return refuse(QStringLiteral("the file holds no list of parameters"));
+        return refuse(QStringLiteral("the file holds no list of parameters"), QStringLiteral("文件中没有参数列表"));
 
     ParameterFile file;
     file.toolVersion = root.value(QStringLiteral("toolVersion")).toString();
@@ -131,28 +149,30 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
         const int row = i + 1;
         const QJsonObject object = parameters[i].toObject();
         const QString id = object.value(QStringLiteral("id")).toString();
-        const auto problem = [&](const QString &text) { loaded.problems.append(atRow(fileName, row, id, text)); };
+        const auto problem = [&](const QString &english, const QString &chinese) {
+            addRowProblem(loaded, fileName, row, id, english, chinese);
+        };
         if (!parameters[i].isObject() || id.isEmpty()) {
-            problem(QStringLiteral("no parameter identifier"));
+            problem(QStringLiteral("no parameter identifier"), QStringLiteral("没有参数标识"));
             continue;
         }
         const ParameterRecord *record = recordById(id);
         if (!record || record->scope != Scope::Pack) {
-            problem(QStringLiteral("unknown parameter identifier"));
+            problem(QStringLiteral("unknown parameter identifier"), QStringLiteral("未知的参数标识"));
             continue;
         }
         if (seen.contains(id)) {
-            problem(QStringLiteral("the parameter is in the file twice"));
+            problem(QStringLiteral("the parameter is in the file twice"), QStringLiteral("该参数在文件中出现了两次"));
             continue;
         }
         const QJsonValue value = object.value(QStringLiteral("value"));
         if (!value.isString()) {
-            problem(QStringLiteral("the value is not text"));
+            problem(QStringLiteral("the value is not text"), QStringLiteral("值不是文本"));
             continue;
         }
         const QString refusal = refusalOf(*record, value.toString());
         if (!refusal.isEmpty()) {
-            problem(refusal);
+            problem(refusal, refusalOf(*record, value.toString(), true));
             continue;
         }
         seen.append(id);
@@ -178,12 +198,13 @@ LoadedFile loadParameterFile(const QString &path, std::optional<quint64> bmcNumb
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         LoadedFile loaded;
-        loaded.problems.append(inFile(path, in.errorString()));
+        addFileProblem(loaded, path, in.errorString(), in.errorString());
         return loaded;
     }
     if (in.size() > maxFileBytes) {
         LoadedFile loaded;
-        loaded.problems.append(inFile(path, QStringLiteral("too large for a parameter file")));
+        addFileProblem(loaded, path, QStringLiteral("too large for a parameter file"),
+                       QStringLiteral("文件太大，不是参数文件"));
         return loaded;
     }
     return parseParameterFile(in.read(maxFileBytes), path, bmcNumber);

@@ -47,7 +47,10 @@ bool saveParameterFile(const QString &path, const ParameterFile &file, QString *
 // with a problem are not among the entries. Each problem names the file and the row.
 struct LoadedFile {
     std::optional<ParameterFile> file;
-    QStringList problems;
+    QStringList problems;        // in English
+    QStringList chineseProblems; // the same in Chinese
+
+    const QStringList &problemsIn(bool chinese) const { return chinese ? chineseProblems : problems; }
 };
 
 // `bmcNumber`: the BMC the file is for, when it must be that one.

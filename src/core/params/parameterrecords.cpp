@@ -190,39 +190,40 @@ bool passesTypeCheck(Check check, const QString &text)
     return false;
 }
 
-QString typeName(Check check)
+QString typeName(Check check, bool chinese)
 {
     switch (check) {
     case Check::SignedInteger:
-        return QStringLiteral("a whole number");
+        return chinese ? QStringLiteral("整数") : QStringLiteral("a whole number");
     case Check::UnsignedInteger:
-        return QStringLiteral("a whole number of 0 or more");
+        return chinese ? QStringLiteral("不小于0的整数") : QStringLiteral("a whole number of 0 or more");
     case Check::PositiveInteger:
-        return QStringLiteral("a whole number of 1 or more");
+        return chinese ? QStringLiteral("不小于1的整数") : QStringLiteral("a whole number of 1 or more");
     case Check::Decimal:
     case Check::Number:
-        return QStringLiteral("a decimal number");
+        return chinese ? QStringLiteral("小数") : QStringLiteral("a decimal number");
     case Check::None:
     case Check::Selection:
         break;
     }
-    return QStringLiteral("a value");
+    return chinese ? QStringLiteral("数值") : QStringLiteral("a value");
 }
 
-QString rangeText(const Range &range)
+QString rangeText(const Range &range, bool chinese)
 {
     const auto number = [](double x) { return QString::number(x, 'g', 7); };
     const bool lowBound = std::isfinite(range.low);
     const bool highBound = std::isfinite(range.high);
     if (lowBound && highBound)
-        return QStringLiteral("%1 to %2").arg(number(range.low), number(range.high));
+        return (chinese ? QStringLiteral("%1 至 %2") : QStringLiteral("%1 to %2"))
+            .arg(number(range.low), number(range.high));
     if (lowBound && range.lowOpen)
-        return QStringLiteral("above %1").arg(number(range.low));
+        return (chinese ? QStringLiteral("大于 %1") : QStringLiteral("above %1")).arg(number(range.low));
     if (lowBound)
-        return QStringLiteral("%1 or more").arg(number(range.low));
+        return (chinese ? QStringLiteral("不小于 %1") : QStringLiteral("%1 or more")).arg(number(range.low));
     if (highBound)
-        return QStringLiteral("%1 or less").arg(number(range.high));
-    return QStringLiteral("what its data word holds");
+        return (chinese ? QStringLiteral("不大于 %1") : QStringLiteral("%1 or less")).arg(number(range.high));
+    return chinese ? QStringLiteral("数据字能容纳的值") : QStringLiteral("what its data word holds");
 }
 
 std::optional<SourceValue> sourceValueOf(const ParameterRecord &record, const QString &typed)
@@ -364,18 +365,22 @@ std::optional<QString> typedValueOf(const ParameterRecord &record, const ReplyWo
     return items[number];
 }
 
-QString refusalOf(const ParameterRecord &record, const QString &typed)
+QString refusalOf(const ParameterRecord &record, const QString &typed, bool chinese)
 {
     const RequestRow *save = saveRowOf(record);
     if (!save)
-        return QStringLiteral("the parameter cannot be saved");
+        return chinese ? QStringLiteral("该参数不能保存") : QStringLiteral("the parameter cannot be saved");
     const std::optional<SourceValue> value = sourceValueOf(record, typed);
+    const QString items = itemsOf(record).join(chinese ? QStringLiteral("、") : QStringLiteral(", "));
     if (!value)
-        return QStringLiteral("\"%1\" is not one of %2").arg(typed, itemsOf(record).join(QStringLiteral(", ")));
+        return (chinese ? QStringLiteral("“%1”不是 %2 之一") : QStringLiteral("\"%1\" is not one of %2"))
+            .arg(typed, items);
     if (!passesTypeCheck(save->check, typed))
-        return QStringLiteral("\"%1\" is not %2").arg(typed, typeName(save->check));
+        return (chinese ? QStringLiteral("“%1”不是%2") : QStringLiteral("\"%1\" is not %2"))
+            .arg(typed, typeName(save->check, chinese));
     if (!passesCheck(*save, *value) || !buildRequest(*save, *value))
-        return QStringLiteral("%1 is outside its range (%2)").arg(typed, rangeText(save->range));
+        return (chinese ? QStringLiteral("%1 超出范围（%2）") : QStringLiteral("%1 is outside its range (%2)"))
+            .arg(typed, rangeText(save->range, chinese));
     return {};
 }
 

@@ -83,8 +83,8 @@ bool answersRead(const ParameterRecord &record, const ReplyWords &reply);
 // save (a current source the BMC reports as unset).
 std::optional<QString> typedValueOf(const ParameterRecord &record, const ReplyWords &reply);
 
-// Why a typed value cannot be saved: empty when it can. The texts are English.
-QString refusalOf(const ParameterRecord &record, const QString &typed);
+// Why a typed value cannot be saved, in English or Chinese: empty when it can.
+QString refusalOf(const ParameterRecord &record, const QString &typed, bool chinese = false);
 
 // The save of a typed value through the same checks and encoders as the page's Save
 // button; none when refused.

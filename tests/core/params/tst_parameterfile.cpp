@@ -75,46 +75,55 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("chinese");
         QTest::addColumn<int>("entriesKept"); // -1: the whole file refused
 
         const QByteArray good = params::toJson(someFile());
-        QTest::newRow("not JSON") << QByteArray("cell.chargeEndVoltage=3600\n")
-                                  << "pack.json: not a JSON file: illegal value at byte 1" << -1;
-        QTest::newRow("truncated")
-            << good.left(good.size() / 2) << "pack.json: the file ends early: it was cut short" << -1;
-        QTest::newRow("not a parameter file") << QByteArray("{\"parameters\": []}")
-                                              << "pack.json: not a parameter file (no \"format\": "
-                                                 "\"bms-parameter-file\")"
-                                              << -1;
+        QTest::newRow("not JSON")
+            << QByteArray("cell.chargeEndVoltage=3600\n") << "pack.json: not a JSON file: illegal value at byte 1"
+            << "pack.json：不是JSON文件：第 1 字节处 illegal value" << -1;
+        QTest::newRow("truncated") << good.left(good.size() / 2) << "pack.json: the file ends early: it was cut short"
+                                   << "pack.json：文件不完整：被截断了" << -1;
+        QTest::newRow("not a parameter file")
+            << QByteArray("{\"parameters\": []}")
+            << "pack.json: not a parameter file (no \"format\": \"bms-parameter-file\")"
+            << "pack.json：不是参数文件（没有 \"format\": \"bms-parameter-file\"）" << -1;
         QTest::newRow("another BMC") << QByteArray(good).replace("\"100000000\"", "\"100000001\"")
-                                     << "pack.json: the file is for BMC 100000001, not for BMC 100000000" << -1;
-        QTest::newRow("unknown identifier")
-            << withFirstValue("\"3600\"", "cell.chargeEndVoltag")
-            << "pack.json, row 1 (cell.chargeEndVoltag): unknown parameter identifier" << 2;
+                                     << "pack.json: the file is for BMC 100000001, not for BMC 100000000"
+                                     << "pack.json：该文件属于BMC 100000001，不是BMC 100000000" << -1;
+        QTest::newRow("unknown identifier") << withFirstValue("\"3600\"", "cell.chargeEndVoltag")
+                                            << "pack.json, row 1 (cell.chargeEndVoltag): unknown parameter identifier"
+                                            << "pack.json，第 1 行（cell.chargeEndVoltag）：未知的参数标识" << 2;
         QTest::newRow("board parameter") << withFirstValue("\"1\"", "board.address")
-                                         << "pack.json, row 1 (board.address): unknown parameter identifier" << 2;
-        QTest::newRow("outside its range") << withFirstValue("\"70000\"")
-                                           << "pack.json, row 1 (cell.chargeEndVoltage): 70000 is outside its range "
-                                              "(1 or more)"
-                                           << 2;
-        QTest::newRow("wrong type")
-            << withFirstValue("\"3600.5\"")
-            << "pack.json, row 1 (cell.chargeEndVoltage): \"3600.5\" is not a whole number" << 2;
+                                         << "pack.json, row 1 (board.address): unknown parameter identifier"
+                                         << "pack.json，第 1 行（board.address）：未知的参数标识" << 2;
+        QTest::newRow("outside its range")
+            << withFirstValue("\"70000\"")
+            << "pack.json, row 1 (cell.chargeEndVoltage): 70000 is outside its range (1 or more)"
+            << "pack.json，第 1 行（cell.chargeEndVoltage）：70000 超出范围（不小于 1）" << 2;
+        QTest::newRow("wrong type") << withFirstValue("\"3600.5\"")
+                                    << "pack.json, row 1 (cell.chargeEndVoltage): \"3600.5\" is not a whole number"
+                                    << "pack.json，第 1 行（cell.chargeEndVoltage）：“3600.5”不是整数" << 2;
         QTest::newRow("number, not text")
-            << withFirstValue("3600") << "pack.json, row 1 (cell.chargeEndVoltage): the value is not text" << 2;
+            << withFirstValue("3600") << "pack.json, row 1 (cell.chargeEndVoltage): the value is not text"
+            << "pack.json，第 1 行（cell.chargeEndVoltage）：值不是文本" << 2;
         QTest::newRow("no such item") << QByteArray(good).replace("\"YES\"", "\"ON\"")
-                                      << "pack.json, row 3 (signal.buzzer): \"ON\" is not one of NO, YES" << 2;
+                                      << "pack.json, row 3 (signal.buzzer): \"ON\" is not one of NO, YES"
+                                      << "pack.json，第 3 行（signal.buzzer）：“ON”不是 NO、YES 之一" << 2;
         QTest::newRow("twice") << withFirstValue("\"3600\"", "pack.ratedVoltage")
-                               << "pack.json, row 2 (pack.ratedVoltage): the parameter is in the file twice" << 2;
+                               << "pack.json, row 2 (pack.ratedVoltage): the parameter is in the file twice"
+                               << "pack.json，第 2 行（pack.ratedVoltage）：该参数在文件中出现了两次" << 2;
     }
 
     void badFileIsRefusedWithItsMessage()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
+        QFETCH(QString, chinese);
         QFETCH(int, entriesKept);
         const params::LoadedFile loaded = params::parseParameterFile(bytes, fileName, 100000000);
         QCOMPARE(loaded.problems, QStringList{message});
+        QCOMPARE(loaded.chineseProblems, QStringList{chinese});
         QCOMPARE(loaded.file.has_value(), entriesKept >= 0);
         if (loaded.file)
             QCOMPARE(loaded.file->entries.size(), entriesKept);
