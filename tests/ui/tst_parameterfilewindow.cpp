@@ -11,6 +11,7 @@
 #include "ui/parameterfilewindow.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -160,9 +161,17 @@ void TestParameterFileWindow::readSaveChangeLoadWrite()
     QCOMPARE(c.caption(pf::window + QStringLiteral("/") + pf::statusLabel),
              QStringLiteral("读取了 %1 / %1 个参数。").arg(total));
 
+    // Saved through the button's file dialog.
     const QString path = m_dir.filePath(QStringLiteral("pack.json"));
-    m_window->saveToFile(path);
+    m_fixture->click(pf::window + QStringLiteral("/") + pf::saveButton);
+    auto *dialog = m_window->findChild<QFileDialog *>(pf::fileDialog);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept(); // as its Save button does
     QVERIFY(QFile::exists(path));
+    QCOMPARE(c.caption(pf::window + QStringLiteral("/") + pf::statusLabel),
+             QStringLiteral("已将 %1 个参数保存到 %2。").arg(total).arg(path));
 
     // Three parameters change on the BMC, in a setting mode that ends with the link.
     m_fixture->tool().sendCanRequest("09A0001E", "00FFFFFF", "FFFFFFFF");
