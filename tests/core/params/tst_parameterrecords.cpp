@@ -34,6 +34,33 @@ private Q_SLOTS:
         }
     }
 
+    // Every Read button of the main window reads a parameter with its record, or one of
+    // the values named here, which are not settings a file could restore.
+    void everyReadIsAParameterOrNamedAsNone()
+    {
+        const QStringList notParameters{
+            // GB/T page "运行信息": what the charger reports now, and its commands.
+            "读充电机最高输出电压按钮", "读充电机最低输出电压按钮", "读充电机最大输出电流按钮",
+            "读充电机最小输出电流按钮", "读充电机报告当前输出电压按钮", "读充电机报告当前输出电流按钮",
+            "读充电机报告当前暂停状态按钮", "控制充电机暂停充电按钮", "控制充电机继续充电按钮",
+            "读充电机12V供电电压按钮", "读直流充电口电流检测值按钮", "读直流充电插座温度值按钮", "复位充电故障状态按钮",
+            // Run monitoring: positions, the firmware version, the energy left.
+            "读最高最低电压温度所在位置按钮", "读最高最低BIC温度位置按钮", "读BMC主机版本按钮", "读剩余KWH按钮",
+            // Data records: run times and energy totals.
+            "读本次运行时间按钮", "读BMS累计运行时间按钮", "读运行时间小计1按钮", "读运行时间小计2按钮",
+            "读总累计充电电量按钮", "读充电电量小计1按钮", "读充电电量小计2按钮", "读总累计放电电量按钮",
+            "读放电电量小计1按钮", "读放电电量小计2按钮"};
+        for (const params::RequestRow &row : params::mainWindowRequests()) {
+            if (row.action != params::Action::Read)
+                continue;
+            int count = 0;
+            for (const ParameterRecord &record : params::parameterRecords())
+                count += std::strcmp(record.readButton, row.button) == 0;
+            const bool named = notParameters.contains(QString::fromUtf8(row.button));
+            QVERIFY2(count + int(named) == 1, row.button);
+        }
+    }
+
     void recordsNameRowsThatAgreeWithThem()
     {
         for (const ParameterRecord &record : params::parameterRecords()) {
