@@ -307,24 +307,24 @@ void monitor(Run &run)
 
 // clang-format off
 constexpr Subcommand table[] = {
-    // words, operands, operand count, flags, value options, summary, help, run
-    {"params read", "", 0, "", "--out", "read every parameter and save them to a file",
+    // words, synopsis, operands, operand count, flags, value options, summary, help, run
+    {"params read", "params read --out FILE", "", 0, "", "--out", "read every parameter and save them to a file",
      "Reads every parameter of the pack, with the progress on standard error, and saves\n"
      "them to FILE (JSON, as the tool's window writes it). Nothing is saved when a\n"
      "parameter gets no answer.\n"
      "  --out FILE  the parameter file to write (required)\n",
      paramsRead},
-    {"params diff", "FILE", 1, "", "", "show what differs between a file and the BMC",
+    {"params diff", "params diff FILE", "FILE", 1, "", "", "show what differs between a file and the BMC",
      "Reads every parameter and prints each one whose value on the BMC differs from FILE.\n"
      "Exit 1 when something differs or a row of the file is refused.\n",
      paramsDiff},
-    {"params write", "FILE", 1, "--yes", "", "write what differs from a file, each read back",
+    {"params write", "params write [--yes] FILE", "FILE", 1, "--yes", "", "write what differs from a file, each read back",
      "Reads every parameter, shows what differs from FILE and, after a confirmation on\n"
      "standard input (or with --yes), enters setting mode and writes those values, each\n"
      "read back. Exit 1 when a value is refused, differs or gets no answer.\n"
      "  --yes  write without asking\n",
      paramsWrite},
-    {"monitor", "", 0, "--csv", "--seconds", "print the run information once a second",
+    {"monitor", "monitor [--csv] [--seconds S]", "", 0, "--csv", "--seconds", "print the run information once a second",
      "Polls the BMC and prints the run information once a second: state of charge, total\n"
      "voltage, current and power, the cell voltage and temperature extremes, the fault and\n"
      "warning categories (eight bits each).\n"

@@ -26,15 +26,7 @@ QStringList split(const char *names)
 
 QString usageOf(const Subcommand &command)
 {
-    QString usage = QStringLiteral("bms-cli LINK --bmc N ") + QLatin1String(command.words);
-    for (const QString &option : split(command.valueOptions))
-        usage += QLatin1Char(' ') + option
-                 + (option == QLatin1String("--out") ? QStringLiteral(" FILE") : QStringLiteral(" S"));
-    for (const QString &flag : split(command.flags))
-        usage += QStringLiteral(" [") + flag + QLatin1Char(']');
-    if (*command.operands)
-        usage += QLatin1Char(' ') + QLatin1String(command.operands);
-    return usage;
+    return QStringLiteral("bms-cli LINK --bmc N ") + QLatin1String(command.synopsis);
 }
 
 QString mainHelp()
@@ -59,7 +51,8 @@ QString mainHelp()
         "\n"
         "Commands:\n");
     for (const Subcommand &command : subcommands())
-        text += QStringLiteral("  %1  %2\n").arg(usageOf(command).mid(19), -40).arg(QLatin1String(command.summary));
+        text +=
+            QStringLiteral("  %1  %2\n").arg(QLatin1String(command.synopsis), -30).arg(QLatin1String(command.summary));
     text += QStringLiteral("\n"
                            "Exit codes: 0 done, 1 something differs or was not written, 2 wrong command\n"
                            "line, 3 link failed, 4 the BMC did not answer every parameter, 5 file error.\n");
