@@ -279,6 +279,10 @@ void ParameterFileWindow::showCompare()
     m_statusEnglish =
         QStringLiteral("%1: %2 parameters, %3 differ from the BMC.").arg(m_fileName).arg(m_rows.size()).arg(differ);
     m_statusChinese = QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ);
+    if (!m_unanswered.isEmpty()) {
+        m_statusEnglish += QStringLiteral(" No answer: ") + joinedCaptions(m_unanswered, false) + QLatin1Char('.');
+        m_statusChinese += QStringLiteral("无应答：") + joinedCaptions(m_unanswered, true) + QStringLiteral("。");
+    }
     for (const QString &problem : m_fileProblems)
         m_statusEnglish += QLatin1Char('\n') + problem;
     for (const QString &problem : m_chineseFileProblems)

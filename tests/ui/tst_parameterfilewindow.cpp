@@ -234,6 +234,9 @@ void TestParameterFileWindow::cancelledWriteSaysWhatWasNotSent()
     m_window->loadFile(path);
     QVERIFY(finishes());
     QCOMPARE(tickedIds().size(), 5); // no answer from the BMC: every row to be written
+    const QString status = m_fixture->controls().caption(pf::window + QStringLiteral("/") + pf::statusLabel);
+    QVERIFY2(status.startsWith(QStringLiteral("%1：5 个参数，5 个与BMC不同。无应答：最高极限电压、").arg(path)),
+             qPrintable(status));
     QCOMPARE(column(pf::bmcColumn).value(QStringLiteral("signal.buzzer")), QStringLiteral("—"));
     m_window->writeTicked();
     QVERIFY(answerYes(pf::writeQuestion));
