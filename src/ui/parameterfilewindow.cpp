@@ -158,6 +158,8 @@ void ParameterFileWindow::readAll()
 
 void ParameterFileWindow::startRead(Phase phase)
 {
+    // What runs now ends as cancelled, in its own phase, before the new one starts.
+    m_exchange.cancel();
     m_phase = phase;
     findChild<QPushButton *>(pf::cancelButton)->setEnabled(true);
     findChild<QPushButton *>(pf::readAllButton)->setEnabled(false);
@@ -256,7 +258,7 @@ void ParameterFileWindow::onFinished(bool cancelled)
 
 void ParameterFileWindow::showValuesRead()
 {
-    m_file.reset();
+    m_comparing = false;
     m_rows.clear();
     for (const params::ParameterRecord *record : params::packRecords()) {
         Row row;
@@ -272,6 +274,9 @@ void ParameterFileWindow::showValuesRead()
 void ParameterFileWindow::showCompare()
 {
     m_rows.clear();
+    if (!m_file)
+        return;
+    m_comparing = true;
     for (const params::CompareRow &compare : params::compareWithBmc(*m_file, m_bmcValues))
         m_rows.append({compare, std::nullopt, {}});
     fillTable();
@@ -305,7 +310,7 @@ void ParameterFileWindow::fillTable(bool keepTicks)
         const Row &row = m_rows[i];
         const params::ParameterRecord &record = *row.compare.record;
         auto *tick = new QTableWidgetItem;
-        if (m_file) {
+        if (m_comparing) {
             tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
             tick->setCheckState(ticks.isEmpty() ? (row.compare.differs ? Qt::Checked : Qt::Unchecked) : ticks[i]);
         } else {
@@ -318,7 +323,7 @@ void ParameterFileWindow::fillTable(bool keepTicks)
                          : params::outcomeText(*row.outcome, zh);
         const QStringList cells{params::captionOf(record, zh), QString::fromUtf8(record.unit),
                                 row.compare.bmcValue.value_or(QStringLiteral("—")),
-                                m_file ? row.compare.fileValue : QString(), result};
+                                m_comparing ? row.compare.fileValue : QString(), result};
         table->setItem(i, pf::tickColumn, tick);
         for (int column = 0; column < cells.size(); ++column)
             table->setItem(i, column + 1, new QTableWidgetItem(cells[column]));
@@ -356,6 +361,8 @@ void ParameterFileWindow::saveToFile(const QString &path)
 void ParameterFileWindow::loadFile(const QString &path)
 {
     const params::LoadedFile loaded = params::loadParameterFile(path, bmcNumber());
+    // A read or write still running ends first, on the rows it began with.
+    m_exchange.cancel();
     m_fileProblems = loaded.problems;
     m_chineseFileProblems = loaded.chineseProblems;
     if (!loaded.file) {
@@ -377,7 +384,7 @@ void ParameterFileWindow::loadFile(const QString &path)
 
 void ParameterFileWindow::writeTicked()
 {
-    if (!m_file || m_rows.isEmpty()) {
+    if (!m_comparing || m_rows.isEmpty()) {
         setStatus("Load a file first.", "请先从文件载入。");
         return;
     }
@@ -440,6 +447,7 @@ void ParameterFileWindow::confirmAndWrite()
 
 void ParameterFileWindow::startWrite()
 {
+    m_exchange.cancel();
     auto *table = findChild<QTableWidget *>(pf::table);
     QList<params::ExchangeJob> jobs;
     m_writeRows.clear();

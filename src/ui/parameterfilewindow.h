@@ -81,6 +81,7 @@ private:
     Phase m_phase = Phase::Idle;
     QHash<QString, params::ReadValue> m_bmcValues;
     std::optional<params::ParameterFile> m_file;
+    bool m_comparing = false; // the table compares m_file with the BMC (else it shows the values read)
     QString m_fileName;
     QStringList m_fileProblems;
     QStringList m_chineseFileProblems;

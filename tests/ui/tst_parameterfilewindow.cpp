@@ -51,6 +51,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void readSaveChangeLoadWrite();
+    void loadingDuringAReadComparesWithANewRead();
     void cancelledWriteSaysWhatWasNotSent();
     void badFileIsNamedAndNothingIsShown();
     void languageSwitchRecaptionsTheWindow();
@@ -212,6 +213,23 @@ void TestParameterFileWindow::readSaveChangeLoadWrite()
     QCOMPARE(c.caption(QStringLiteral("充电终止电压显示标签")), QStringLiteral("3600"));
     QCOMPARE(c.caption(QStringLiteral("极限低温保护显示标签")), QStringLiteral("-30"));
     QCOMPARE(c.caption(QStringLiteral("是否打开蜂鸣器显示标签")), QStringLiteral("YES"));
+}
+
+void TestParameterFileWindow::loadingDuringAReadComparesWithANewRead()
+{
+    QVERIFY(openWindow());
+    params::ParameterFile file;
+    file.bmcNumber = 100000000;
+    file.entries.append({QStringLiteral("cell.chargeEndVoltage"), {}, {}, QStringLiteral("3600"), {}, {}});
+    file.entries.append({QStringLiteral("signal.buzzer"), {}, {}, QStringLiteral("NO"), {}, {}});
+    const QString path = m_dir.filePath(QStringLiteral("two.json"));
+    QVERIFY(params::saveParameterFile(path, file, nullptr));
+    m_window->readAll();
+    QVERIFY(m_window->exchange().isRunning());
+    m_window->loadFile(path);
+    QVERIFY(finishes());
+    QCOMPARE(tickedIds(), QStringList{QStringLiteral("signal.buzzer")});
+    QCOMPARE(column(pf::bmcColumn).value(QStringLiteral("signal.buzzer")), QStringLiteral("YES"));
 }
 
 void TestParameterFileWindow::cancelledWriteSaysWhatWasNotSent()
