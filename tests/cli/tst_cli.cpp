@@ -76,6 +76,7 @@ private Q_SLOTS:
     void wrongCommandLinesSayWhatIsWrong_data();
     void wrongCommandLinesSayWhatIsWrong();
     void everyCommandHasItsHelp();
+    void refusedRowIsNotWrittenAndSaysSo();
     void refusedFileAndDeadLinkHaveTheirCodes();
     void monitorPrintsACsvRowASecond();
 };
@@ -187,6 +188,29 @@ void TestCli::everyCommandHasItsHelp()
         QVERIFY2(own.out.startsWith(QStringLiteral("Usage: bms-cli LINK --bmc N ") + QLatin1String(command)),
                  qPrintable(own.out));
     }
+}
+
+void TestCli::refusedRowIsNotWrittenAndSaysSo()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "bms-parameter-file", "formatVersion": 1, "bmc": "100000000", "parameters": [
+        {"id": "temperature.limitHigh", "value": "130"},
+        {"id": "temperature.limitLow", "value": "-25"}]})");
+    file.close();
+    const Result write = runCli(
+        direct(sim, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("--yes"), path}));
+    QCOMPARE(write.code, 1);
+    QVERIFY2(write.err.startsWith(path
+                                  + QStringLiteral(", row 1 (temperature.limitHigh): 130 is outside its range "
+                                                   "(-100 to 120)\n")),
+             qPrintable(write.err));
+    QCOMPARE(write.out,
+             QStringLiteral("temperature.limitLow: BMC -30 °C, file -25 °C\ntemperature.limitLow: Written\n"));
 }
 
 void TestCli::refusedFileAndDeadLinkHaveTheirCodes()
