@@ -39,7 +39,7 @@ struct Run {
 // and the routine that runs it once the link is ready. A new subcommand is one row.
 struct Subcommand {
     const char *words;    // "params read"
-    const char *synopsis; // "params read --out FILE"
+    const char *synopsis; // "params read --out FILE": options outside brackets are required
     const char *operands; // "FILE", or ""
     int operandCount;
     const char *flags;        // options without a value, separated by '|'

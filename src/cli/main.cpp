@@ -131,9 +131,12 @@ Parsed parse(const QStringList &arguments)
         if (!allowedValues.contains(value.key()))
             parsed.error = QStringLiteral("'%1' does not take %2").arg(QLatin1String(command.words), value.key());
     }
-    for (const QString &option : split(command.valueOptions)) {
-        if (option == QLatin1String("--out") && !parsed.values.contains(option))
-            parsed.error = QStringLiteral("'%1' needs --out FILE").arg(QLatin1String(command.words));
+    // An option the synopsis shows outside brackets must be given.
+    const QStringList synopsis = QString::fromLatin1(command.synopsis).split(QLatin1Char(' '));
+    for (qsizetype i = 0; i + 1 < synopsis.size(); ++i) {
+        if (split(command.valueOptions).contains(synopsis[i]) && !parsed.values.contains(synopsis[i]))
+            parsed.error =
+                QStringLiteral("'%1' needs %2 %3").arg(QLatin1String(command.words), synopsis[i], synopsis[i + 1]);
     }
     if (parsed.operands.size() != command.operandCount)
         parsed.error =
