@@ -4,6 +4,7 @@
 #include "pipelinebench.h"
 #include "processbench.h"
 #include "ratiotable.h"
+#include "readallbench.h"
 #include "simrecording.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     const QByteArray replies = recordSimReplies(SimRecordingPlan{}, &recordingError);
     registerPipelineBenchmarks(replies, recordingError);
     registerProcessBenchmarks(idleSeconds);
+    registerReadAllBenchmarks();
 
     RatioTableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

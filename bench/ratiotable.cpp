@@ -35,6 +35,7 @@ constexpr RatioRow rows[] = {
     {"resident memory after start", "MB", "idle/bms-tool", "idle/minimal", Figure::ResidentMb},
     {"idle CPU, charts window open on 1 h of samples", "ms CPU", "idle/bms-tool+charts", "idle/bms-tool",
      Figure::CpuMs},
+    {"read all, pty paced at 9600 baud", "ms", "readall/paced-pty", "readall/wire-time", Figure::RealTimeMs},
 };
 
 double counter(const benchmark::BenchmarkReporter::Run &run, const char *name)

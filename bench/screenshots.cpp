@@ -1,7 +1,8 @@
 // Pictures of the tool as a technician sees it, for looking at and for comparing
 // two builds pixel by pixel: the link open to bms-sim (deterministic values) with
 // the cells of BIC 1 read, then every page of the main tab control in Chinese and in
-// English, and the debug message window. The flash timer is stopped from the start
+// English, the parameter file window after a read of every parameter in both
+// languages, and the debug message window. The flash timer is stopped from the start
 // and the poll timer before the pictures are taken, so that nothing moves between them
 // (only the port bms-sim was given differs from run to run).
 // Then the charts window, both pages in both languages. With --lively SECONDS, bms-sim
@@ -13,8 +14,10 @@
 #include "support/toolfixture.h"
 #include "ui/chartswindow.h"
 
+#include "core/params/parameterexchange.h"
 #include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/parameterfilewindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +114,20 @@ int main(int argc, char **argv)
         }
         c.setCurrentPage(tabs, 0);
     }
+    f.click(QStringLiteral("简体中文单选框"));
+    auto *parameters = qobject_cast<ParameterFileWindow *>(f.tool().openParameterFileWindow());
+    parameters->readAll();
+    if (!waitUntil([&] { return !parameters->exchange().isRunning(); })) {
+        std::fprintf(stderr, "bms-screenshots: the parameters were not read\n");
+        return 1;
+    }
+    for (const auto &[radio, language] : {std::pair{"简体中文单选框", "zh"}, std::pair{"英文单选框", "en"}}) {
+        f.click(QString::fromUtf8(radio));
+        QTest::qWait(50);
+        if (!save(parameters, out.filePath(QStringLiteral("parameter-file-%1.png").arg(QLatin1String(language)))))
+            return 1;
+    }
+    parameters->close();
     f.openDebugWindow();
     QTest::qWait(100);
     if (!save(f.tool().debugLog().window(), out.filePath(QStringLiteral("debug-window.png"))))

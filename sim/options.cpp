@@ -62,6 +62,11 @@ const QCommandLineOption warningBitsOption("warning-bits", "Warning byte of 09A1
 const QCommandLineOption settingModeAlwaysOption(
     "setting-mode-always",
     "Accept saves without the setting-mode command, as if the BMC's setting button were held down.");
+const QCommandLineOption
+    serialBaudOption("serial-baud",
+                     "Serial mode: pace the pseudo-terminal like a serial line of BAUD baud, 11 bits a byte (8N2), one "
+                     "half-duplex line for both directions; 0 (default) does not pace.",
+                     "BAUD", "0");
 const QCommandLineOption factoryMarkerOption(
     "factory-marker",
     "Answer the factory calibration requests whose IDs begin with these six hex digits, the text of "
@@ -83,6 +88,7 @@ const QList<QCommandLineOption> allOptions = {
     traceOption, closeAfterOption, noLineEndOption, garbageOption, floodOption, silenceOption,
     wrongPasswordOption, faultBitsOption, warningBitsOption, settingModeAlwaysOption, factoryMarkerOption,
     replayOption, replaySpeedOption,
+    serialBaudOption,
 };
 // clang-format on
 
@@ -213,7 +219,10 @@ SimOptions readOptions(const QCommandLineParser &parser, QString *error)
     options.replaySpeed = speed == QLatin1String("max") ? 0 : speed.toDouble(&ok);
     if (speed != QLatin1String("max") && (!ok || options.replaySpeed <= 0))
         reader.fail(replaySpeedOption, speed);
+    options.serialBaud = int(reader.readInteger(serialBaudOption, 0, 4000000));
     *error = reader.error();
+    if (error->isEmpty() && options.serialBaud > 0 && options.mode != LinkMode::Serial)
+        *error = QStringLiteral("--serial-baud goes with --mode serial");
     return options;
 }
 
@@ -330,6 +339,7 @@ LinkSetup linkSetupFor(const SimOptions &options)
     setup.session.rejectEveryLogin = options.rejectEveryLogin;
     setup.faults = options.faults;
     setup.replay = options.replay;
+    setup.serialBaud = options.serialBaud;
     return setup;
 }
 

@@ -21,6 +21,7 @@ struct SimOptions {
     QString replayPath; // --replay: a tool's recording played instead of answers
     double replaySpeed = 1;
     LinkReplay replay; // the recording read from replayPath, by main()
+    int serialBaud = 0;
 };
 
 struct ParsedOptions {

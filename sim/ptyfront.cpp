@@ -21,9 +21,16 @@ QString systemError(const char *what)
 
 } // namespace
 
+constexpr qint64 bitsPerByte = 11; // start bit, 8 data bits, 2 stop bits
+
 PtyFront::PtyFront(const LinkSetup &setup, BmcModel &bmc, RelayAccount &account, const Trace &trace)
-    : m_setup(setup), m_bmc(bmc), m_account(account), m_trace(trace)
+    : m_setup(setup), m_bmc(bmc), m_account(account), m_trace(trace),
+      m_byteNs(setup.serialBaud > 0 ? bitsPerByte * 1000000000 / setup.serialBaud : 0)
 {
+    m_clock.start();
+    m_paceTimer.setSingleShot(true);
+    m_paceTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_paceTimer, &QTimer::timeout, this, &PtyFront::releaseDue);
 }
 
 PtyFront::~PtyFront()
@@ -68,8 +75,42 @@ bool PtyFront::openRawPty(QString *error)
 
 void PtyFront::write(QByteArrayView bytes)
 {
+    if (m_byteNs > 0) {
+        pace(false, bytes);
+        return;
+    }
     m_queue.add(bytes);
     pump();
+}
+
+void PtyFront::pace(bool towardsBmc, QByteArrayView bytes)
+{
+    const qint64 start = std::max(m_clock.nsecsElapsed(), m_lineFreeNs);
+    m_lineFreeNs = start + m_byteNs * bytes.size();
+    m_paced.push_back({m_lineFreeNs, towardsBmc, bytes.toByteArray()});
+    if (!m_paceTimer.isActive())
+        m_paceTimer.start(
+            int(std::max<qint64>(0, (m_paced.front().dueNs - m_clock.nsecsElapsed() + 999999) / 1000000)));
+}
+
+// Releases what is due in line order; the next due item sets the timer again.
+void PtyFront::releaseDue()
+{
+    while (!m_paced.empty() && m_paced.front().dueNs <= m_clock.nsecsElapsed()) {
+        Paced item = std::move(m_paced.front());
+        m_paced.pop_front();
+        if (item.towardsBmc) {
+            if (m_link)
+                m_link->receive(item.bytes);
+        } else {
+            m_queue.add(item.bytes);
+            pump();
+        }
+    }
+    if (!m_paced.empty()) {
+        const qint64 waitNs = m_paced.front().dueNs - m_clock.nsecsElapsed();
+        m_paceTimer.start(int(std::max<qint64>(0, (waitNs + 999999) / 1000000)));
+    }
 }
 
 void PtyFront::flood(qint64 byteCount)
@@ -88,7 +129,9 @@ void PtyFront::readAvailable()
 {
     char buffer[readChunkBytes];
     const ssize_t count = ::read(m_master, buffer, sizeof buffer);
-    if (count > 0 && m_link)
+    if (count > 0 && m_byteNs > 0)
+        pace(true, QByteArrayView(buffer, count));
+    else if (count > 0 && m_link)
         m_link->receive(QByteArrayView(buffer, count));
 }
 
@@ -123,6 +166,8 @@ void PtyFront::closeDevice()
     }
     m_readNotifier = m_writeNotifier = nullptr;
     m_queue.clear();
+    m_paced.clear();
+    m_paceTimer.stop();
     for (int *fd : {&m_master, &m_slave}) {
         if (*fd >= 0)
             ::close(std::exchange(*fd, -1));

@@ -7,9 +7,12 @@
 #include "outboundqueue.h"
 #include "simlink.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <deque>
 #include <memory>
 
 namespace bmssim {
@@ -29,6 +32,18 @@ public:
     void close() override;
 
 private:
+    // With pacing, bytes each way take the line for their wire time, one direction
+    // at a time as on a half-duplex line: what the tool writes reaches the BMC when
+    // its last byte would have arrived, and an answer leaves when it would have been
+    // sent, after whatever holds the line before it.
+    struct Paced {
+        qint64 dueNs;
+        bool towardsBmc;
+        QByteArray bytes;
+    };
+    void pace(bool towardsBmc, QByteArrayView bytes);
+    void releaseDue();
+
     bool openRawPty(QString *error);
     void readAvailable();
     void pump();
@@ -45,6 +60,11 @@ private:
     QSocketNotifier *m_writeNotifier = nullptr;
     OutboundQueue m_queue;
     std::unique_ptr<SimLink> m_link;
+    qint64 m_byteNs = 0; // 0: no pacing
+    QElapsedTimer m_clock;
+    qint64 m_lineFreeNs = 0;
+    std::deque<Paced> m_paced;
+    QTimer m_paceTimer;
 };
 
 } // namespace bmssim

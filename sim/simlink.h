@@ -32,6 +32,7 @@ struct LinkSetup {
     SessionSetup session;
     LinkFaults faults;
     LinkReplay replay;
+    int serialBaud = 0; // pty mode: bytes take the time of a line at this rate; 0 = no pacing
 };
 
 // The transport end a link writes to.

@@ -336,6 +336,16 @@ constexpr CaptionRow calibrationRows[] = {
     {"BIC校准窗口", unnamedCaption, "当前第", "BIC No."},
     {"BIC校准窗口", unnamedCaption, "号BIC", "now"},
     {"BIC校准窗口/切换至BIC单体查看按钮", caption, "切换至BIC单体查看", "Switch to the BIC cell view"},
+
+    // The parameter file window; its table headers and messages follow the language
+    // from the window itself.
+    {"参数文件窗口", caption, "参数文件", "Parameter file"},
+    {"参数文件窗口/全部读取按钮", caption, "全部读取", "Read all"},
+    {"参数文件窗口/取消读取按钮", caption, "取消", "Cancel"},
+    {"参数文件窗口/保存到文件按钮", caption, "保存到文件", "Save to file"},
+    {"参数文件窗口/从文件载入按钮", caption, "从文件载入", "Load file"},
+    {"参数文件窗口/写入勾选项按钮", caption, "写入勾选项", "Write ticked"},
+    {"参数文件窗口/关闭参数文件窗口按钮", caption, "关闭", "Close"},
 };
 
 // clang-format off

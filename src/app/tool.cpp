@@ -22,6 +22,7 @@
 #include "ui/linesender.h"
 #include "ui/linkrecording.h"
 #include "ui/names/mainwindow.h"
+#include "ui/parameterfilewindow.h"
 #include "ui/parameterrepliesview.h"
 #include "ui/poller.h"
 #include "ui/reconnect.h"
@@ -57,6 +58,11 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     wireConnectionColumn();
     m_sender = std::make_unique<LineSender>(m_controls, m_link->controller(), m_state);
     bindReplyDispatcher(*this, m_dispatcher);
+    connect(&m_dispatcher, &ReplyDispatcher::canReplyReceived, this, [this](const ReplyWords &reply) {
+        m_settingMode.takeReply(reply);
+        if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
+            window->takeReply(reply);
+    });
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_bicNavigation, m_state);
     m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
@@ -92,8 +98,12 @@ void Tool::wireConnectionColumn()
     connect(m_link, &ConnectionColumn::linkReset, this, [this] {
         resetRunDisplay();
         resetBicNavigation();
+        m_settingMode.forget();
     });
-    connect(m_link, &ConnectionColumn::linkLost, this, &Tool::resetBicNavigation);
+    connect(m_link, &ConnectionColumn::linkLost, this, [this] {
+        resetBicNavigation();
+        m_settingMode.forget();
+    });
     connect(m_link, &ConnectionColumn::opened, this, &Tool::saveUserSettings);
     connect(m_link, &ConnectionColumn::lineReceived, this, &Tool::dispatchReplyLine);
     connect(m_link, &ConnectionColumn::errorMessage, this, &Tool::showErrorMessageBox);
@@ -140,11 +150,11 @@ void Tool::wireControls()
     onClick(mw::factoryCalibrationButton, [this] { openFactoryCalibrationWindow(); });
     onClick(mw::bicCalibrationButton, [this] { openBicCalibrationWindow(); });
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
+    onClick(mw::parameterFileButton, [this] { openParameterFileWindow(); });
     watchSerialItems(m_controls, m_serialDeviceOf);
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
     wireRecordAndReconnect();
-    hideToolControlsNotYetWired();
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
         applyLanguage();
@@ -152,16 +162,6 @@ void Tool::wireControls()
     wireRequestButtons(*m_requestParts);
     m_commandDebug = std::make_unique<CommandDebug>(m_controls, m_alert, *m_sender, m_state);
     m_cellPanel->wireControls();
-}
-
-// The tool's own buttons in free space show once what they open is there.
-void Tool::hideToolControlsNotYetWired()
-{
-    const QString notYetWired[] = {
-        mw::parameterFileButton,
-    };
-    for (const QString &name : notYetWired)
-        m_controls.setVisible(name, false);
 }
 
 void Tool::wireRecordAndReconnect()
@@ -288,6 +288,17 @@ SecondaryWindow *Tool::openSerialPortsWindow(const QList<SerialPortEntry> &ports
     });
 }
 
+SecondaryWindow *Tool::openParameterFileWindow()
+{
+    return SecondaryWindow::open(m_parameterFileWindow, [this] {
+        ParameterFileParts parts{*m_sender, [this] { return m_link->isLinkOpen(); },
+                                 [this] { return m_settingMode.isEntered(); }, QStringLiteral(BMS_TOOL_VERSION)};
+        auto *window = new ParameterFileWindow(m_controls, std::move(parts), m_mainWindow.get());
+        languages::applyCalibrationWindowCaptions(m_controls);
+        return window;
+    });
+}
+
 void Tool::mapSerialItem(int item, const QString &device)
 {
     QString failure;
@@ -309,6 +320,8 @@ void Tool::closeSecondaryWindows()
         m_bicCalibrationWindow->close();
     if (m_serialPortsWindow)
         m_serialPortsWindow->close();
+    if (m_parameterFileWindow)
+        m_parameterFileWindow->close();
     if (m_debugLog->window())
         m_debugLog->window()->close();
     m_errorPrompt->close();
@@ -332,6 +345,8 @@ void Tool::applyLanguage()
     m_monitoring->retranslate();
     m_recording->recaption();
     m_link->note().rewrite();
+    if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
+        window->applyLanguage();
 }
 
 void Tool::setLanguageForThisRun(bool chinese)

@@ -9,6 +9,7 @@
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/monitor/runinfomodel.h"
+#include "core/params/parameterexchange.h"
 #include "ui/errorprompt.h"
 #include "ui/layout/controls.h"
 #include "ui/secondarywindow.h"
@@ -136,6 +137,8 @@ public:
     SecondaryWindow *openBicCalibrationWindow();
     // The serial port list, showing `ports` (the system's when the button is clicked).
     SecondaryWindow *openSerialPortsWindow(const QList<SerialPortEntry> &ports);
+    // The parameter file window: read all, save, load, compare and write.
+    SecondaryWindow *openParameterFileWindow();
 
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
@@ -144,7 +147,6 @@ private:
     void wireConnectionColumn();
     void wireControls();
     void wireScaleChoice();
-    void hideToolControlsNotYetWired();
     void wireTimers();
     void writeIdentityTexts();
     void placeMainWindow();
@@ -191,6 +193,9 @@ private:
     QPointer<SecondaryWindow> m_factoryWindow;
     QPointer<SecondaryWindow> m_bicCalibrationWindow;
     QPointer<SecondaryWindow> m_serialPortsWindow;
+    QPointer<SecondaryWindow> m_parameterFileWindow;
+    // Whether the BMC confirmed setting mode since the link opened.
+    params::SettingModeWatch m_settingMode;
     // Last, so that it goes first: its children (the views' controls, the secondary
     // windows) refer to the parts above.
     std::unique_ptr<MainWindow> m_mainWindow;

@@ -49,7 +49,7 @@ void SimOptionsTest::everyOption()
          "--profile", "lively", "--password", "abc", "--trace", "--fault-close-after", "7",
          "--fault-no-line-end", "--fault-garbage", "--fault-flood", "10000000", "--fault-silence",
          "--fault-wrong-password", "--fault-bits", "A5", "--warning-bits", "0f", "--setting-mode-always",
-         "--factory-marker", "09a030", "--replay", "rec.txt", "--replay-speed", "max"});
+         "--factory-marker", "09a030", "--replay", "rec.txt", "--replay-speed", "max", "--serial-baud", "9600"});
     // clang-format on
     QCOMPARE(parsed.error, QString());
     const SimOptions &o = parsed.options;
@@ -69,6 +69,7 @@ void SimOptionsTest::everyOption()
     QCOMPARE(o.bmc.factoryMarker, std::optional<quint32>(0x09A030));
     QCOMPARE(o.replayPath, QStringLiteral("rec.txt"));
     QCOMPARE(o.replaySpeed, 0.0);
+    QCOMPARE(linkSetupFor(o).serialBaud, 9600);
 }
 
 void SimOptionsTest::rejectedCommandLines_data()
@@ -96,6 +97,8 @@ void SimOptionsTest::rejectedCommandLines_data()
     QTest::newRow("replay speed zero") << QStringList{"--replay", "rec.txt", "--replay-speed", "0"};
     QTest::newRow("replay speed a word") << QStringList{"--replay", "rec.txt", "--replay-speed", "fast"};
     QTest::newRow("stray argument") << QStringList{"relay"};
+    QTest::newRow("serial pacing over TCP") << QStringList{"--serial-baud", "9600"};
+    QTest::newRow("negative baud") << QStringList{"--mode", "serial", "--serial-baud", "-1"};
     QTest::newRow("missing value") << QStringList{"--bics"};
 }
 

@@ -1,0 +1,344 @@
+#include "cli/commands.h"
+
+#include "core/params/parameterexchange.h"
+#include "core/params/parameterfile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace bms::cli {
+
+namespace {
+
+using params::ParameterExchange;
+
+// Reads every parameter of the pack with progress on standard error, then calls `done`
+// with the exchange (which lives as long as the program).
+void readAll(Run &run, std::function<void(ParameterExchange &)> done)
+{
+    auto *exchange = new ParameterExchange([&link = run.link](const params::CanRequest &r) { link.sendRequest(r); },
+                                           &run.link);
+    QObject::connect(&run.link.dispatcher(), &ReplyDispatcher::canReplyReceived, exchange,
+                     [exchange](const ReplyWords &reply) { exchange->takeReply(reply); });
+    // On a terminal the count is rewritten in place; into a file or a pipe only the end.
+    const bool terminal = ::isatty(STDERR_FILENO);
+    QObject::connect(exchange, &ParameterExchange::progressChanged, exchange,
+                     [&err = run.err, terminal](int n, int total) {
+                         if (!terminal && n < total)
+                             return;
+                         err << (terminal ? "\r" : "") << "Reading parameters: " << n << " / " << total;
+                         if (n == total)
+                             err << "\n";
+                         err.flush();
+                     });
+    QObject::connect(exchange, &ParameterExchange::finished, exchange,
+                     [exchange, done = std::move(done)] { done(*exchange); });
+    exchange->readAll(params::packRecords());
+}
+
+// Lists the parameters without an answer; whether there were none.
+bool allAnswered(Run &run, const ParameterExchange &exchange)
+{
+    const auto unanswered = exchange.unanswered();
+    for (const params::ParameterRecord *record : unanswered)
+        run.err << "No answer: " << record->id << " (" << record->english << ")\n";
+    run.err.flush();
+    return unanswered.isEmpty();
+}
+
+QString shown(const std::optional<QString> &value)
+{
+    return value.value_or(QStringLiteral("(no answer)"));
+}
+
+QString withUnit(const QString &value, const params::ParameterRecord &record)
+{
+    return *record.unit ? value + QLatin1Char(' ') + QString::fromUtf8(record.unit) : value;
+}
+
+// Prints the rows that differ; how many.
+int printDiff(Run &run, const QList<params::CompareRow> &rows)
+{
+    int differ = 0;
+    for (const params::CompareRow &row : rows) {
+        if (!row.differs)
+            continue;
+        ++differ;
+        run.out << row.record->id << ": BMC " << withUnit(shown(row.bmcValue), *row.record) << ", file "
+                << withUnit(row.fileValue, *row.record) << "\n";
+    }
+    run.out.flush();
+    return differ;
+}
+
+void paramsRead(Run &run)
+{
+    readAll(run, [&run](ParameterExchange &exchange) {
+        if (!allAnswered(run, exchange)) {
+            run.err << "Not saved: the BMC did not answer every parameter.\n";
+            run.finish(exitNoAnswer);
+            return;
+        }
+        const QString path = run.values.value(QStringLiteral("--out"));
+        const params::ParameterFile file = params::fileOfValues(params::packRecords(), exchange.values(),
+                                                                run.link.bmcNumber(),
+                                                                QCoreApplication::applicationVersion(), false);
+        QString error;
+        if (!params::saveParameterFile(path, file, &error)) {
+            run.err << error << "\n";
+            run.finish(exitFileError);
+            return;
+        }
+        run.err << file.entries.size() << " parameters saved to " << path << "\n";
+        run.finish(exitOk);
+    });
+}
+
+struct Loaded {
+    params::ParameterFile file;
+    bool rowsRefused = false;
+};
+
+std::optional<Loaded> loadFileOperand(Run &run)
+{
+    const QString path = run.operands.value(0);
+    const params::LoadedFile loaded = params::loadParameterFile(path, run.link.bmcNumber());
+    for (const QString &problem : loaded.problems)
+        run.err << problem << "\n";
+    run.err.flush();
+    if (!loaded.file)
+        return std::nullopt;
+    return Loaded{*loaded.file, !loaded.problems.isEmpty()};
+}
+
+void paramsDiff(Run &run)
+{
+    const std::optional<Loaded> loaded = loadFileOperand(run);
+    if (!loaded) {
+        run.finish(exitFileError);
+        return;
+    }
+    readAll(run, [&run, loaded = *loaded](ParameterExchange &exchange) {
+        const bool answered = allAnswered(run, exchange);
+        const int differ = printDiff(run, params::compareWithBmc(loaded.file, exchange.values()));
+        run.err << differ << " of " << loaded.file.entries.size() << " parameters differ\n";
+        if (differ > 0 || loaded.rowsRefused)
+            run.finish(exitDiffers);
+        else
+            run.finish(answered ? exitOk : exitNoAnswer);
+    });
+}
+
+// Writes the rows, each with its read-back; exit 0 only when every value was written.
+void writeRows(Run &run, const QList<params::CompareRow> &rows, bool rowsRefused)
+{
+    QList<params::ExchangeJob> jobs;
+    for (const params::CompareRow &row : rows)
+        jobs.append({row.record, params::saveRequestOf(*row.record, row.fileValue)});
+    auto *exchange = new ParameterExchange([&link = run.link](const params::CanRequest &r) { link.sendRequest(r); },
+                                           &run.link);
+    QObject::connect(&run.link.dispatcher(), &ReplyDispatcher::canReplyReceived, exchange,
+                     [exchange](const ReplyWords &reply) { exchange->takeReply(reply); });
+    QObject::connect(exchange, &ParameterExchange::finished, exchange, [&run, exchange, rows, rowsRefused] {
+        bool allWritten = !rowsRefused;
+        for (const params::CompareRow &row : rows) {
+            const auto value = exchange->values().constFind(QString::fromLatin1(row.record->id));
+            const std::optional<QString> readBack = value == exchange->values().constEnd()
+                                                        ? std::nullopt
+                                                        : std::optional<QString>(value->typed);
+            const params::WriteOutcome outcome = params::outcomeOf(*row.record, row.fileValue, readBack);
+            allWritten = allWritten && outcome == params::WriteOutcome::Written;
+            run.out << row.record->id << ": " << params::outcomeText(outcome, false);
+            if (outcome == params::WriteOutcome::Differs)
+                run.out << " (BMC " << withUnit(*readBack, *row.record) << ")";
+            run.out << "\n";
+        }
+        run.out.flush();
+        run.finish(allWritten ? exitOk : exitDiffers);
+    });
+    exchange->start(jobs);
+}
+
+// The BMC takes saves only in setting mode: the command first, then the rows.
+void enterSettingModeAndWrite(Run &run, const QList<params::CompareRow> &rows, bool rowsRefused)
+{
+    auto *watch = new QObject(&run.link);
+    auto *timeout = new QTimer(watch);
+    timeout->setSingleShot(true);
+    QObject::connect(timeout, &QTimer::timeout, watch, [&run, watch] {
+        run.err << "The BMC did not answer the setting-mode command; nothing was written.\n";
+        delete watch;
+        run.finish(exitNoAnswer);
+    });
+    QObject::connect(&run.link.dispatcher(), &ReplyDispatcher::canReplyReceived, watch,
+                     [&run, watch, rows, rowsRefused](const ReplyWords &reply) {
+                         params::SettingModeWatch mode;
+                         mode.takeReply(reply);
+                         if (reply.replyId != QByteArrayView("09A1001F")
+                             || reply.word1.view().first(2) != QByteArrayView("00"))
+                             return;
+                         delete watch;
+                         if (!mode.isEntered()) {
+                             run.err << "The BMC refused setting mode; nothing was written.\n";
+                             run.finish(exitDiffers);
+                             return;
+                         }
+                         writeRows(run, rows, rowsRefused);
+                     });
+    timeout->start(ParameterExchange::defaultTimeoutMs * 3);
+    run.link.sendRequest(params::SettingModeWatch::request());
+}
+
+void paramsWrite(Run &run)
+{
+    const std::optional<Loaded> loaded = loadFileOperand(run);
+    if (!loaded) {
+        run.finish(exitFileError);
+        return;
+    }
+    readAll(run, [&run, loaded = *loaded](ParameterExchange &exchange) {
+        QList<params::CompareRow> toWrite;
+        for (const params::CompareRow &row : params::compareWithBmc(loaded.file, exchange.values())) {
+            if (row.differs)
+                toWrite.append(row);
+        }
+        printDiff(run, toWrite);
+        if (toWrite.isEmpty()) {
+            run.err << "Nothing to write: the BMC holds the file's values.\n";
+            run.finish(loaded.rowsRefused ? exitDiffers : exitOk);
+            return;
+        }
+        if (!run.has(QStringLiteral("--yes"))) {
+            run.err << "Write " << toWrite.size() << " values that change to BMC " << run.link.bmcNumber()
+                    << "? [y/N] ";
+            run.err.flush();
+            const QString answer = run.readLine().trimmed().toLower();
+            if (answer != QLatin1String("y") && answer != QLatin1String("yes")) {
+                run.err << "Nothing written.\n";
+                run.finish(exitDiffers);
+                return;
+            }
+        }
+        enterSettingModeAndWrite(run, toWrite, loaded.rowsRefused);
+    });
+}
+
+QString optional(const std::optional<double> &value, int decimals)
+{
+    return value ? QString::number(*value, 'f', decimals) : QString();
+}
+
+QString bits(const std::array<bool, 8> &flags)
+{
+    QString text;
+    for (bool flag : flags)
+        text += flag ? QLatin1Char('1') : QLatin1Char('0');
+    return text;
+}
+
+// Polls once a second and prints what the last run-information frames said.
+void monitor(Run &run)
+{
+    const bool csv = run.has(QStringLiteral("--csv"));
+    bool ok = true;
+    const QString secondsText = run.values.value(QStringLiteral("--seconds"));
+    const int seconds = secondsText.isEmpty() ? 0 : secondsText.toInt(&ok);
+    if (!ok || seconds < 0) {
+        run.err << "--seconds takes a whole number of seconds, not '" << secondsText << "'\n";
+        run.finish(exitUsage);
+        return;
+    }
+    if (csv) {
+        run.out << "time_s,soc_%,voltage_V,current_A,power_W,max_cell_V,min_cell_V,max_temp_C,min_temp_C,"
+                   "faults,warnings\n";
+        run.out.flush();
+    }
+    auto *timer = new QTimer(&run.link);
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    auto tick = [&run, csv, seconds, timer, clock, count = 0]() mutable {
+        const RunInfoModel &info = run.link.runInfo();
+        if (count > 0) {
+            const auto &pack = info.packMeasurements();
+            const auto &charge = info.chargeState();
+            const QStringList cells{
+                QString::number(count),
+                charge ? QString::number(charge->stateOfCharge, 'f', 1) : QString(),
+                optional(pack ? std::optional<double>(pack->voltage) : std::nullopt, 1),
+                optional(pack ? std::optional<double>(pack->current) : std::nullopt, 1),
+                optional(pack ? std::optional<double>(pack->power()) : std::nullopt, 0),
+                optional(charge ? std::optional<double>(charge->maxCellVoltage) : std::nullopt, 3),
+                optional(charge ? std::optional<double>(charge->minCellVoltage) : std::nullopt, 3),
+                charge ? QString::number(charge->maxCellTemperature) : QString(),
+                charge ? QString::number(charge->minCellTemperature) : QString(),
+                bits(info.faults()),
+                bits(info.warnings()),
+            };
+            if (csv) {
+                run.out << cells.join(QLatin1Char(',')) << "\n";
+            } else {
+                const auto or_ = [](const QString &text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+                run.out << "t=" << cells[0] << " s  SOC " << or_(cells[1]) << " %  U " << or_(cells[2]) << " V  I "
+                        << or_(cells[3]) << " A  P " << or_(cells[4]) << " W  cell " << or_(cells[6]) << ".."
+                        << or_(cells[5]) << " V  temp " << or_(cells[8]) << ".." << or_(cells[7]) << " C  faults "
+                        << cells[9] << "  warnings " << cells[10] << "\n";
+            }
+            run.out.flush();
+            if (seconds > 0 && count >= seconds) {
+                timer->stop();
+                delete clock;
+                run.finish(exitOk);
+                return;
+            }
+        }
+        ++count;
+        run.link.sendLine("T," + run.link.bmcHex() + ",5,\r\n");
+    };
+    QObject::connect(timer, &QTimer::timeout, timer, tick);
+    timer->start(1000);
+    tick();
+}
+
+// clang-format off
+constexpr Subcommand table[] = {
+    // words, synopsis, operands, operand count, flags, value options, summary, help, run
+    {"params read", "params read --out FILE", "", 0, "", "--out", "read every parameter and save them to a file",
+     "Reads every parameter of the pack, with the progress on standard error, and saves\n"
+     "them to FILE (JSON, as the tool's window writes it). Nothing is saved when a\n"
+     "parameter gets no answer.\n"
+     "  --out FILE  the parameter file to write (required)\n",
+     paramsRead},
+    {"params diff", "params diff FILE", "FILE", 1, "", "", "show what differs between a file and the BMC",
+     "Reads every parameter and prints each one whose value on the BMC differs from FILE.\n"
+     "Exit 1 when something differs or a row of the file is refused.\n",
+     paramsDiff},
+    {"params write", "params write [--yes] FILE", "FILE", 1, "--yes", "", "write what differs from a file, each read back",
+     "Reads every parameter, shows what differs from FILE and, after a confirmation on\n"
+     "standard input (or with --yes), enters setting mode and writes those values, each\n"
+     "read back. Exit 1 when a value is refused, differs or gets no answer.\n"
+     "  --yes  write without asking\n",
+     paramsWrite},
+    {"monitor", "monitor [--csv] [--seconds S]", "", 0, "--csv", "--seconds", "print the run information once a second",
+     "Polls the BMC and prints the run information once a second: state of charge, total\n"
+     "voltage, current and power, the cell voltage and temperature extremes, the fault and\n"
+     "warning categories (eight bits each).\n"
+     "  --csv        a CSV row a second, after a header with the units\n"
+     "  --seconds S  stop after S seconds (default: run until interrupted)\n",
+     monitor},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const Subcommand> subcommands()
+{
+    return table;
+}
+
+} // namespace bms::cli

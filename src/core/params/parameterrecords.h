@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/monitor/replywords.h"
+#include "core/params/replycatalogue.h"
+#include "core/params/requestbuilder.h"
+#include "core/params/requestcatalogue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+
+namespace bms {
+
+// One record per parameter of the parameter pages, keyed by a stable identifier that
+// files and scripts name it by. A record ties together what the layout rows, the
+// request catalogue and the reply catalogue hold about the parameter: it names the
+// rows (by their Read and Save buttons and the display label) instead of repeating
+// them, so the pages keep sending and showing exactly what those rows say.
+namespace params {
+
+enum class ValueType {
+    Integer, // whole numbers, as typed into the page's edit box
+    Decimal, // decimal numbers, as typed
+    Choice,  // one of the combo box's items
+};
+
+// What a parameter belongs to. Read all, parameter files and bms-cli cover the pack's
+// settings; the board rows configure the one BIC the page addresses, which a file made
+// on another pack must never re-address.
+enum class Scope { Pack, Board };
+
+struct ParameterRecord {
+    const char *id;        // "pack.ratedCapacity"
+    const char *page;      // the page the row is on, by its object name
+    const char *code;      // the row's code tag ("V3"), or ""
+    const char *nameLabel; // the row's name label
+    const char *chinese;   // its caption in each language
+    const char *english;
+    const char *unit; // "" when the value has none
+    ValueType type;
+    const char *readButton; // the request catalogue's Read row
+    const char *saveButton; // the request catalogue's Save row
+    const char *label;      // the display label the answer lands in
+    const char *items = ""; // Choice: the items in index order, separated by '|'
+    Scope scope = Scope::Pack;
+};
+
+std::span<const ParameterRecord> parameterRecords();
+// The records of the pack's settings, in page order: what read all reads.
+QList<const ParameterRecord *> packRecords();
+const ParameterRecord *recordById(QStringView id);
+
+// The rows of the request catalogue a record names; null when missing (a test makes
+// sure none is).
+const RequestRow *readRowOf(const ParameterRecord &record);
+const RequestRow *saveRowOf(const ParameterRecord &record);
+
+QStringList itemsOf(const ParameterRecord &record);
+QString captionOf(const ParameterRecord &record, bool chinese);
+
+// Where the answer to a record's read comes: the reply ID, the selector byte in w1 1-2
+// for a family member (empty otherwise) and the catalogue's reading of the value.
+struct ReadAnswer {
+    QByteArray replyId;
+    QByteArray selector;
+    const replies::Reading *reading = nullptr;
+};
+std::optional<ReadAnswer> readAnswerOf(const ParameterRecord &record);
+
+// The request that reads the record (addressed rows go to BIC "00", as with the target
+// box unticked).
+std::optional<CanRequest> readRequestOf(const ParameterRecord &record);
+
+// Whether the reply answers the record's read.
+bool answersRead(const ParameterRecord &record, const ReplyWords &reply);
+
+// The value a read answer carries, as it would be typed on the page: "3600", "403.2",
+// "YES". None when the reply is not the answer or carries no value the page could
+// save (a current source the BMC reports as unset).
+std::optional<QString> typedValueOf(const ParameterRecord &record, const ReplyWords &reply);
+
+// Why a typed value cannot be saved, in English or Chinese: empty when it can.
+QString refusalOf(const ParameterRecord &record, const QString &typed, bool chinese = false);
+
+// The save of a typed value through the same checks and encoders as the page's Save
+// button; none when refused.
+std::optional<CanRequest> saveRequestOf(const ParameterRecord &record, const QString &typed);
+
+// Two typed values are the same setting when they make the same save request; a value
+// that cannot be saved equals only the same text.
+bool sameValue(const ParameterRecord &record, const QString &a, const QString &b);
+
+} // namespace params
+
+} // namespace bms

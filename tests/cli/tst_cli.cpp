@@ -1,0 +1,260 @@
+#include "core/link/linkcontroller.h"
+#include "core/params/parameterrecords.h"
+#include "core/protocol/gatewaylines.h"
+#include "support/simprocess.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bms;
+
+// bms-cli as a script runs it, against bms-sim: the exit codes, what it prints, and the
+// round trip of a parameter file.
+namespace {
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result runCli(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess cli;
+    cli.start(QStringLiteral(BMS_CLI_PATH), arguments);
+    if (!cli.waitForStarted(10000))
+        return {};
+    cli.write(input);
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(60000)) {
+        cli.kill();
+        cli.waitForFinished();
+        return {};
+    }
+    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+            QString::fromUtf8(cli.readAllStandardOutput()), QString::fromUtf8(cli.readAllStandardError())};
+}
+
+QStringList direct(const SimProcess &sim, const QStringList &command)
+{
+    return QStringList{QStringLiteral("--relay"), QStringLiteral("127.0.0.1:%1").arg(sim.port()),
+                       QStringLiteral("--bmc"), QStringLiteral("100000000")}
+           + command;
+}
+
+// Saves behind the file's back, in a setting mode that ends with the connection.
+void changeOnTheBmc(const SimProcess &sim, const QList<QPair<const char *, const char *>> &changes)
+{
+    LinkController link;
+    QVERIFY(link.openRelay(QStringLiteral("127.0.0.1"), sim.port(), 5000));
+    int acknowledged = 0;
+    QObject::connect(&link, &LinkController::lineReceived, &link,
+                     [&](const QByteArray &line) { acknowledged += line.contains(",09A1") && line.contains("AA"); });
+    const auto send = [&](const QByteArray &id, const QByteArray &w1, const QByteArray &w2) {
+        link.sendLine(gateway::canRequestLine("05F5E100", id, w1, w2), LinkController::Outgoing::Unchanged);
+    };
+    send("09A0001E", "00FFFFFF", "FFFFFFFF");
+    for (const auto &[id, value] : changes) {
+        const auto save = params::saveRequestOf(*params::recordById(QString::fromLatin1(id)), QString::fromUtf8(value));
+        QVERIFY(save);
+        send(save->requestId, save->word1, save->word2);
+    }
+    QTRY_COMPARE(acknowledged, int(changes.size()) + 1);
+    link.close();
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripThroughAFile();
+    void remoteLoginWithThePasswordOnStandardInput();
+    void wrongCommandLinesSayWhatIsWrong_data();
+    void wrongCommandLinesSayWhatIsWrong();
+    void everyCommandHasItsHelp();
+    void refusedRowIsNotWrittenAndSaysSo();
+    void refusedFileAndDeadLinkHaveTheirCodes();
+    void monitorPrintsACsvRowASecond();
+};
+
+void TestCli::roundTripThroughAFile()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pack.json"));
+
+    Result read = runCli(
+        direct(sim, {QStringLiteral("params"), QStringLiteral("read"), QStringLiteral("--out"), path}));
+    QCOMPARE(read.code, 0);
+    QVERIFY2(read.err.contains(QStringLiteral("Reading parameters: 44 / 44")), qPrintable(read.err));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("diff"), path})).code, 0);
+
+    changeOnTheBmc(sim,
+                   {{"cell.chargeEndVoltage", "3500"}, {"pack.ratedCapacity", "80.5"}, {"module.precharge", "NO"}});
+    const Result diff = runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("diff"), path}));
+    QCOMPARE(diff.code, 1);
+    QCOMPARE(diff.out, QStringLiteral("cell.chargeEndVoltage: BMC 3500 mV, file 3600 mV\n"
+                                      "pack.ratedCapacity: BMC 80.5 Ah, file 100 Ah\n"
+                                      "module.precharge: BMC NO, file YES\n"));
+
+    // Declined: nothing is written.
+    const Result declined = runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("write"), path}), "n\n");
+    QCOMPARE(declined.code, 1);
+    QVERIFY(
+        declined.err.contains(QStringLiteral("Write 3 values that change to BMC 100000000? [y/N] Nothing written.")));
+    QCOMPARE(runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("diff"), path})).code, 1);
+
+    const Result write = runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("write"), path}), "y\n");
+    QCOMPARE(write.code, 0);
+    QVERIFY2(write.out.endsWith(QStringLiteral("cell.chargeEndVoltage: Written\npack.ratedCapacity: Written\n"
+                                               "module.precharge: Written\n")),
+             qPrintable(write.out));
+    QCOMPARE(runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("diff"), path})).code, 0);
+}
+
+void TestCli::remoteLoginWithThePasswordOnStandardInput()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--password"), QStringLiteral("secret")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pack.json"));
+    const QStringList remote{QStringLiteral("--relay"),  QStringLiteral("127.0.0.1:%1").arg(sim.port()),
+                             QStringLiteral("--remote"), QStringLiteral("--password-stdin"),
+                             QStringLiteral("--bmc"),    QStringLiteral("100000000"),
+                             QStringLiteral("params"),   QStringLiteral("read"),
+                             QStringLiteral("--out"),    path};
+    QCOMPARE(runCli(remote, "secret\n").code, 0);
+    QVERIFY(QFile::exists(path));
+    const Result refused = runCli(remote, "wrong\n");
+    QCOMPARE(refused.code, 3);
+    QCOMPARE(refused.err, QStringLiteral("bms-cli: the relay refused the password\n"));
+}
+
+void TestCli::wrongCommandLinesSayWhatIsWrong_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList link{QStringLiteral("--serial"), QStringLiteral("/dev/null"), QStringLiteral("--bmc"),
+                           QStringLiteral("100000000")};
+    QTest::newRow("no command") << link << "no command given";
+    QTest::newRow("unknown command")
+        << link + QStringList{QStringLiteral("params"), QStringLiteral("erase")} << "unknown command 'params erase'";
+    QTest::newRow("no link") << QStringList{QStringLiteral("--bmc"), QStringLiteral("1"), QStringLiteral("monitor")}
+                             << "give either --relay HOST:PORT or --serial DEVICE";
+    QTest::newRow("no BMC")
+        << QStringList{QStringLiteral("--serial"), QStringLiteral("/dev/null"), QStringLiteral("monitor")}
+        << "--bmc N is needed";
+    QTest::newRow("no port") << QStringList{QStringLiteral("--relay"), QStringLiteral("localhost"),
+                                            QStringLiteral("--bmc"), QStringLiteral("1"), QStringLiteral("monitor")}
+                             << "--relay takes HOST:PORT, not 'localhost'";
+    QTest::newRow("no --out")
+        << link + QStringList{QStringLiteral("params"), QStringLiteral("read")} << "'params read' needs --out FILE";
+    QTest::newRow("no file")
+        << link + QStringList{QStringLiteral("params"), QStringLiteral("diff")} << "'params diff' needs FILE";
+    QTest::newRow("option of another command") << link
+                                                      + QStringList{QStringLiteral("params"), QStringLiteral("diff"),
+                                                                    QStringLiteral("f"), QStringLiteral("--yes")}
+                                               << "'params diff' does not take --yes";
+    QTest::newRow("remote without password")
+        << QStringList{QStringLiteral("--relay"), QStringLiteral("h:1"), QStringLiteral("--remote"),
+                       QStringLiteral("--bmc"),   QStringLiteral("1"),   QStringLiteral("monitor")}
+        << "--remote goes with --relay and --password-stdin";
+}
+
+void TestCli::wrongCommandLinesSayWhatIsWrong()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Result result = runCli(arguments);
+    QCOMPARE(result.code, 2);
+    QCOMPARE(result.err, QStringLiteral("bms-cli: %1\nTry 'bms-cli --help'.\n").arg(message));
+}
+
+void TestCli::everyCommandHasItsHelp()
+{
+    const Result help = runCli({QStringLiteral("--help")});
+    QCOMPARE(help.code, 0);
+    for (const char *command : {"params read", "params diff", "params write", "monitor"}) {
+        QVERIFY2(help.out.contains(QLatin1String(command)), command);
+        const Result own = runCli(QString::fromLatin1(command).split(QLatin1Char(' '))
+                                  + QStringList{QStringLiteral("--help")});
+        QCOMPARE(own.code, 0);
+        QVERIFY2(own.out.startsWith(QStringLiteral("Usage: bms-cli LINK --bmc N ") + QLatin1String(command)),
+                 qPrintable(own.out));
+    }
+}
+
+void TestCli::refusedRowIsNotWrittenAndSaysSo()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "bms-parameter-file", "formatVersion": 1, "bmc": "100000000", "parameters": [
+        {"id": "temperature.limitHigh", "value": "130"},
+        {"id": "temperature.limitLow", "value": "-25"}]})");
+    file.close();
+    const Result write = runCli(
+        direct(sim, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("--yes"), path}));
+    QCOMPARE(write.code, 1);
+    QVERIFY2(write.err.startsWith(path
+                                  + QStringLiteral(", row 1 (temperature.limitHigh): 130 is outside its range "
+                                                   "(-100 to 120)\n")),
+             qPrintable(write.err));
+    QCOMPARE(write.out,
+             QStringLiteral("temperature.limitLow: BMC -30 °C, file -25 °C\ntemperature.limitLow: Written\n"));
+}
+
+void TestCli::refusedFileAndDeadLinkHaveTheirCodes()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not json");
+    file.close();
+    const Result bad = runCli(
+        direct(sim, {QStringLiteral("params"), QStringLiteral("write"), path, QStringLiteral("--yes")}));
+    QCOMPARE(bad.code, 5);
+    QVERIFY2(bad.err.startsWith(path + QStringLiteral(": not a JSON file")), qPrintable(bad.err));
+
+    const Result unwritable = runCli(
+        direct(sim, {QStringLiteral("params"), QStringLiteral("read"), QStringLiteral("--out"),
+                     QStringLiteral("/nonexistent/dir/pack.json")}));
+    QCOMPARE(unwritable.code, 5);
+
+    const quint16 port = sim.port();
+    sim.stop();
+    const Result dead = runCli({QStringLiteral("--relay"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                QStringLiteral("--bmc"), QStringLiteral("100000000"), QStringLiteral("monitor")});
+    QCOMPARE(dead.code, 3);
+    QCOMPARE(dead.err, QStringLiteral("bms-cli: cannot connect to 127.0.0.1:%1\n").arg(port));
+}
+
+void TestCli::monitorPrintsACsvRowASecond()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    const Result csv = runCli(direct(
+        sim, {QStringLiteral("monitor"), QStringLiteral("--csv"), QStringLiteral("--seconds"), QStringLiteral("2")}));
+    QCOMPARE(csv.code, 0);
+    const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("time_s,soc_%,voltage_V,current_A,power_W,max_cell_V,min_cell_V,max_temp_C,"
+                                      "min_temp_C,faults,warnings"));
+    QCOMPARE(lines[2].split(QLatin1Char(',')).size(), 11);
+    QVERIFY2(lines[2].startsWith(QStringLiteral("2,")), qPrintable(lines[2]));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
