@@ -39,6 +39,8 @@ public:
     quint64 bmcNumber() const { return m_options.bmcNumber; }
 
     ReplyDispatcher &dispatcher() { return m_dispatcher; }
+    LinkController &controller() { return m_link; }
+    const LinkOptions &options() const { return m_options; }
     RunInfoModel &runInfo() { return m_runInfo; }
 
     static constexpr int connectTimeoutMs = 5000;

@@ -1,4 +1,6 @@
 #include "cli/commands.h"
+#include "core/link/recorder.h"
+#include "core/link/recording.h"
 
 #include "core/params/parameterexchange.h"
 #include "core/params/parameterfile.h"
@@ -300,9 +302,75 @@ void monitor(Run &run)
         ++count;
         run.link.sendLine("T," + run.link.bmcHex() + ",5,\r\n");
     };
-    QObject::connect(timer, &QTimer::timeout, timer, tick);
+    // The timer and the first call share one tick and so one count.
+    const auto shared = std::make_shared<decltype(tick)>(std::move(tick));
+    QObject::connect(timer, &QTimer::timeout, timer, [shared] { (*shared)(); });
     timer->start(1000);
-    tick();
+    (*shared)();
+}
+
+// The link settings of a recording's header, as the tool writes them (never the
+// password).
+recording::Header recordingSettings(const CliLink &link)
+{
+    const LinkOptions &o = link.options();
+    recording::Header settings;
+    if (!o.serialDevice.isEmpty()) {
+        settings.insert(QStringLiteral("transport"), QStringLiteral("serial"));
+        settings.insert(QStringLiteral("device"), o.serialDevice);
+    } else {
+        settings.insert(QStringLiteral("transport"), QStringLiteral("network"));
+        settings.insert(QStringLiteral("mode"), o.remote ? QStringLiteral("remote") : QStringLiteral("direct"));
+        settings.insert(QStringLiteral("host"), o.relayHost);
+        settings.insert(QStringLiteral("port"), QString::number(o.relayPort));
+    }
+    settings.insert(QStringLiteral("bmc"), QString::number(o.bmcNumber));
+    settings.insert(QStringLiteral("by"), QStringLiteral("bms-cli"));
+    return settings;
+}
+
+// Records the link, polling the run information once a second as the tool does, to a
+// recording the tool replays (bms-tool --replay).
+void record(Run &run)
+{
+    bool ok = true;
+    const QString secondsText = run.values.value(QStringLiteral("--seconds"));
+    const int seconds = secondsText.isEmpty() ? 0 : secondsText.toInt(&ok);
+    if (!ok || seconds < 0) {
+        run.err << "--seconds takes a whole number of seconds, not '" << secondsText << "'\n";
+        run.finish(exitUsage);
+        return;
+    }
+    const QString path = run.operands.value(0);
+    auto *recorder = new Recorder(run.link.controller(), &run.link);
+    QString failure;
+    if (!recorder->start(path, recording::headerLine(QStringLiteral(BMS_TOOL_VERSION), recordingSettings(run.link)),
+                         &failure)) {
+        run.err << path << ": " << failure << "\n";
+        run.finish(exitFileError);
+        return;
+    }
+    QObject::connect(recorder, &Recorder::failed, recorder, [&run, path](const QString &reason) {
+        run.err << path << ": " << reason << "\n";
+        run.finish(exitFileError);
+    });
+    auto *timer = new QTimer(&run.link);
+    auto tick = [&run, seconds, timer, recorder, count = 0]() mutable {
+        if (seconds > 0 && count >= seconds) {
+            timer->stop();
+            recorder->stop();
+            run.err << "recorded " << recorder->entryCount() << " lines\n";
+            run.finish(exitOk);
+            return;
+        }
+        ++count;
+        run.link.sendLine("T," + run.link.bmcHex() + ",5,\r\n");
+    };
+    // The timer and the first call share one tick and so one count.
+    const auto shared = std::make_shared<decltype(tick)>(std::move(tick));
+    QObject::connect(timer, &QTimer::timeout, timer, [shared] { (*shared)(); });
+    timer->start(1000);
+    (*shared)();
 }
 
 // clang-format off
@@ -331,6 +399,12 @@ constexpr Subcommand table[] = {
      "  --csv        a CSV row a second, after a header with the units\n"
      "  --seconds S  stop after S seconds (default: run until interrupted)\n",
      monitor},
+    {"record", "record [--seconds S] FILE", "FILE", 1, "", "--seconds", "record the link to a file for bms-tool --replay",
+     "Polls the run information once a second, as the tool does, and records every line\n"
+     "sent and received to FILE in the tool's recording format (bms-tool --replay FILE\n"
+     "plays it back). The password words of the login are masked.\n"
+     "  --seconds S  stop after S seconds (default: run until interrupted)\n",
+     record},
 };
 // clang-format on
 

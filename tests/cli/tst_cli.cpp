@@ -1,4 +1,5 @@
 #include "core/link/linkcontroller.h"
+#include "core/link/recording.h"
 #include "core/params/parameterrecords.h"
 #include "core/protocol/gatewaylines.h"
 #include "support/simprocess.h"
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace bms;
 
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void refusedRowIsNotWrittenAndSaysSo();
     void refusedFileAndDeadLinkHaveTheirCodes();
     void monitorPrintsACsvRowASecond();
+    void recordWritesARecordingTheToolReplays();
 };
 
 void TestCli::roundTripThroughAFile()
@@ -180,7 +184,7 @@ void TestCli::everyCommandHasItsHelp()
 {
     const Result help = runCli({QStringLiteral("--help")});
     QCOMPARE(help.code, 0);
-    for (const char *command : {"params read", "params diff", "params write", "monitor"}) {
+    for (const char *command : {"params read", "params diff", "params write", "monitor", "record"}) {
         QVERIFY2(help.out.contains(QLatin1String(command)), command);
         const Result own = runCli(QString::fromLatin1(command).split(QLatin1Char(' '))
                                   + QStringList{QStringLiteral("--help")});
@@ -254,6 +258,32 @@ void TestCli::monitorPrintsACsvRowASecond()
                                       "min_temp_C,faults,warnings"));
     QCOMPARE(lines[2].split(QLatin1Char(',')).size(), 11);
     QVERIFY2(lines[2].startsWith(QStringLiteral("2,")), qPrintable(lines[2]));
+}
+
+// What bms-cli records reads back as a recording: its header names the link, and the
+// polls and their answers are entries in both directions.
+void TestCli::recordWritesARecordingTheToolReplays()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("session.txt"));
+    const Result result = runCli(
+        direct(sim, {QStringLiteral("record"), path, QStringLiteral("--seconds"), QStringLiteral("2")}));
+    QCOMPARE(result.code, 0);
+    const recording::Recording rec = recording::readFile(path);
+    QVERIFY2(rec.isWhole(), qPrintable(rec.problemText()));
+    QCOMPARE(rec.header.value(QStringLiteral("mode")), QStringLiteral("direct"));
+    const auto polls = std::count_if(rec.entries.begin(), rec.entries.end(), [](const recording::Entry &e) {
+        return e.direction == recording::Direction::Tx && e.line.startsWith("T,") && e.line.contains(",5,");
+    });
+    QCOMPARE(polls, 2);
+    QVERIFY(std::any_of(rec.entries.begin(), rec.entries.end(),
+                        [](const recording::Entry &e) { return e.direction == recording::Direction::Rx; }));
+
+    const Result unwritable = runCli(direct(sim, {QStringLiteral("record"), QStringLiteral("/dev/null/x.txt"),
+                                                  QStringLiteral("--seconds"), QStringLiteral("1")}));
+    QCOMPARE(unwritable.code, 5);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
