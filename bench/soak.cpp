@@ -5,7 +5,11 @@
 // side's return. Every run must end with the link in its documented state, the tool
 // must not crash, and its resident size must stay flat: the size after the first
 // round (when every path has been taken once) is compared with the size at the end.
+// Last, a tool saving the settings file is killed in the middle of saving 10 x COUNT
+// times: the file must hold the old or the new settings, whole, every time.
 // Exit code 0 when all runs passed, 1 otherwise.
+#include "soakkillsave.h"
+
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
@@ -330,6 +334,8 @@ int main(int argc, char *argv[])
     // No credential store: the soak never touches the user's keyring.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--save-loop") == 0)
+        return soak::saveLoop(QString::fromLocal8Bit(argv[2]));
     const int count = countFromArguments(QApplication::arguments());
     if (count < 0) {
         std::fprintf(stderr, "usage: bms-soak [COUNT]\n");
@@ -362,6 +368,13 @@ int main(int argc, char *argv[])
     }
 
     const double growth = residentMb() - afterFirstRound;
+    const int kills = 10 * count;
+    const QStringList killFailures = soak::killMidSave(QApplication::applicationFilePath(), kills);
+    for (const QString &failure : killFailures)
+        std::printf("soak: kill mid-save: FAILED: %s\n", qPrintable(failure));
+    std::printf("soak: %d kills of a tool saving the settings file, %d left it torn or missing\n", kills,
+                int(killFailures.size()));
+    failures += int(killFailures.size());
     const bool flat = count == 1 || growth <= flatGrowthMb;
     const int perRound = int(std::size(faultCases) + std::size(reconnectCases));
     std::printf("soak: %d runs (%d faults and %d reconnects x %d), %d failed; back on the link at most %lld ms after "
