@@ -20,7 +20,8 @@ namespace fuzzharness {
 //   bits 5-7   chunk size: 0 = all bytes in one chunk, n = chunks of n * n * n bytes,
 //              but never more than maxChunks chunks (a line split at every byte is
 //              as well tried on a short input, and on a long one the calls per
-//              chunk, not the tool, would take the fuzzer's time)
+//              chunk, not the tool, would take the fuzzer's time: at 512 chunks a
+//              fifth of the line fuzzers' time went to feeding 2-byte chunks)
 // fuzz/make-corpus lists the setups its seeds use.
 struct InputSetup {
     bool chinese = false;
@@ -33,7 +34,7 @@ struct InputSetup {
 };
 
 inline constexpr qsizetype debugWindowInputLimit = 1024;
-inline constexpr qsizetype maxChunks = 512;
+inline constexpr qsizetype maxChunks = 128;
 
 // The input after its setup byte cut by the framing, chunk by chunk as the setup says,
 // each line handed to `onLine`. Checks what the cutter promises: every line has the
