@@ -77,6 +77,7 @@ public:
     // or not the window was open to show it; empty when there was none. The error
     // prompt shows it as the reason of the error it reports.
     QString takeLastMessage();
+    bool hasLastMessage() const { return !m_lastMessage.isEmpty(); }
 
     DebugWindow *window() const { return m_window; }
 
