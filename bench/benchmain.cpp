@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
     QString recordingError;
     const QByteArray replies = recordSimReplies(SimRecordingPlan{}, &recordingError);
     registerPipelineBenchmarks(replies, recordingError);
+    registerPackScaleBenchmarks();
     registerProcessBenchmarks(idleSeconds);
     registerReadAllBenchmarks();
 

@@ -1,6 +1,7 @@
 #include "pipelinebench.h"
 
 #include "core/protocol/linecutter.h"
+#include "simrecording.h"
 #include "support/toolfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@ namespace bms {
 namespace {
 
 const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
+const QString liveBicLabel = QStringLiteral("实时返回的BIC编号标签");
 
 // The tool's receive path as Link runs it for a TCP block: cut into lines, each
 // dispatched to its decoder, which writes the labels; then the events that follow
@@ -22,7 +24,7 @@ const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
 class ToolPipeline
 {
 public:
-    ToolPipeline(const QByteArray &replies, bool debugWindowOpen) : m_replies(replies)
+    ToolPipeline(const QByteArray &replies, bool debugWindowOpen, int watchedBic = 1) : m_replies(replies)
     {
         if (debugWindowOpen)
             m_fixture.openDebugWindow();
@@ -30,6 +32,7 @@ public:
         // by the dispatcher, as while a user watches one BIC.
         m_fixture.controls().setEnabled(cellReadCheck, true);
         m_fixture.controls().setChecked(cellReadCheck, true);
+        m_fixture.tool().bicNavigation().select(watchedBic);
     }
 
     qint64 feedOnce()
@@ -46,6 +49,9 @@ public:
         return lines;
     }
 
+    // The BIC whose cell frames the tool decoded last, as the cell panel shows it.
+    QString liveBic() { return m_fixture.controls().caption(liveBicLabel); }
+
 private:
     QByteArray m_replies;
     ToolFixture m_fixture;
@@ -60,6 +66,22 @@ void runToolPipeline(benchmark::State &state, ToolPipeline *pipeline)
     for (auto _ : state)
         lines += pipeline->feedOnce();
     state.SetItemsProcessed(lines);
+}
+
+// As runToolPipeline, once the first pass has shown that the watched BIC's cell
+// frames reach the cell panel rather than being dropped.
+void runPackPipeline(benchmark::State &state, ToolPipeline *pipeline, int watchedBic)
+{
+    pipeline->feedOnce();
+    if (pipeline->liveBic() != QString::number(watchedBic)) {
+        const std::string error = "the cells of BIC " + std::to_string(watchedBic)
+                                  + " were not shown; the panel shows BIC " + pipeline->liveBic().toStdString();
+        state.SkipWithError(error.c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    runToolPipeline(state, pipeline);
 }
 
 void runBareCutter(benchmark::State &state, const QByteArray &replies)
@@ -107,6 +129,29 @@ void registerPipelineBenchmarks(const QByteArray &replies, const QString &record
     pipelines.push_back(std::make_unique<ToolPipeline>(replies, true));
     benchmark::RegisterBenchmark(toolWithLog, runToolPipeline, pipelines.back().get());
     benchmark::RegisterBenchmark(baseline, runBareCutter, replies);
+}
+
+void registerPackScaleBenchmarks()
+{
+    const struct {
+        int bics;
+        const char *name;
+    } packs[] = {{1, "pipeline/cells-1-bic"}, {16, "pipeline/cells-16-bics"}, {64, "pipeline/cells-64-bics"}};
+    for (const auto &pack : packs) {
+        SimRecordingPlan plan;
+        plan.rounds = 20;
+        plan.bics = pack.bics;
+        plan.fixedReads = false;
+        plan.watchedBic = pack.bics;
+        QString error;
+        const QByteArray replies = recordSimReplies(plan, &error);
+        if (replies.isEmpty()) {
+            registerFailed(pack.name, error);
+            continue;
+        }
+        pipelines.push_back(std::make_unique<ToolPipeline>(replies, false, pack.bics));
+        benchmark::RegisterBenchmark(pack.name, runPackPipeline, pipelines.back().get(), pack.bics);
+    }
 }
 
 void releasePipelineBenchmarks()

@@ -10,6 +10,7 @@ namespace {
 
 enum class Figure {
     ItemsPerSecond, // lines per second
+    UsPerItem,      // microseconds per line
     RealTimeMs,     // time of one iteration
     CpuMs,          // counter cpu_ms
     ResidentMb,     // counter rss_kb
@@ -30,6 +31,10 @@ constexpr RatioRow rows[] = {
      Figure::ItemsPerSecond},
     {"receive pipeline, debug window open", "lines/s", "pipeline/tool+debug-window", "pipeline/cutter+splitter",
      Figure::ItemsPerSecond},
+    {"cells read, 16 BICs vs 1, per line", "us/line", "pipeline/cells-16-bics", "pipeline/cells-1-bic",
+     Figure::UsPerItem},
+    {"cells read, 64 BICs vs 1, per line", "us/line", "pipeline/cells-64-bics", "pipeline/cells-1-bic",
+     Figure::UsPerItem},
     {"start-up to main window shown", "ms", "startup/bms-tool", "startup/minimal", Figure::RealTimeMs},
     {"idle CPU, link open, 1000 ms polls", "ms CPU", "idle/bms-tool", "idle/minimal", Figure::CpuMs},
     {"resident memory after start", "MB", "idle/bms-tool", "idle/minimal", Figure::ResidentMb},
@@ -49,6 +54,8 @@ double figureOf(const benchmark::BenchmarkReporter::Run &run, Figure figure)
     switch (figure) {
     case Figure::ItemsPerSecond:
         return counter(run, "items_per_second");
+    case Figure::UsPerItem:
+        return 1e6 / counter(run, "items_per_second");
     case Figure::RealTimeMs:
         return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
     case Figure::CpuMs:

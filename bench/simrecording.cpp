@@ -49,8 +49,14 @@ QByteArrayList plannedRequests(const SimRecordingPlan &plan)
         for (const QByteArray &id : readRequests())
             lines << requestLine(id);
     }
+    if (plan.watchedBic > 0)
+        lines << requestLine("09A00100");
     for (int round = 0; round < plan.rounds; ++round) {
         lines << QByteArray("T,05F5E100,5,\r\n");
+        if (plan.watchedBic > 0) {
+            lines << requestLine("09A010" + gateway::hexByte(plan.watchedBic));
+            continue;
+        }
         for (int bic = 1; bic <= plan.bics; ++bic)
             lines << requestLine("09A010" + gateway::hexByte(bic));
     }

@@ -17,6 +17,9 @@ struct SimRecordingPlan {
     int bics = 4;
     bool lively = true;     // moving values, so that labels really change
     bool fixedReads = true; // one read per fixed reply ID of the routing table
+    // Above 0: the BIC count question first, and each round reads this BIC's cells
+    // only, as the tool polls while a user watches it; 0: every BIC's.
+    int watchedBic = 0;
     QStringList simOptions; // more bms-sim options, a fault option say
 };
 

@@ -3,6 +3,7 @@
 #include "ui/language.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
+#include "ui/layout/logarea.h"
 #include "ui/names/debugwindow.h"
 #include "ui/screenfit.h"
 
@@ -46,6 +47,14 @@ constexpr ControlSpec debugWindowRows[] = {
     {ControlKind::Button, "清除发送显示区按钮", "调试信息页", 600, 28, 56, 24, "Clear>"},
     {ControlKind::LogArea, "发送数据编辑框", "调试信息页", 660, 2, 346, 408, "*"},
 };
+
+QString entryOf(quint64 counter, const QString &text)
+{
+    QString entry = QString::number(counter) + QStringLiteral(": ") + text;
+    if (!entry.endsWith(QLatin1String("\r\n")))
+        entry += QLatin1String("\r\n");
+    return entry;
+}
 
 QIcon chevronsIcon()
 {
@@ -93,6 +102,10 @@ DebugWindow::DebugWindow(Controls &controls, QWidget *parent) : QWidget(parent, 
         stretch->setIcon(chevronsIcon());
     applyLanguage(isChineseSelected(m_controls));
 
+    m_rxArea = findChild<LogArea *>(dw::rxArea);
+    m_txArea = findChild<LogArea *>(dw::txArea);
+    m_pauseButton = findChild<QPushButton *>(dw::pauseButton);
+
     const auto button = [this](const QString &name) { return findChild<QPushButton *>(name); };
     connect(button(dw::clearRxButton), &QPushButton::clicked, this,
             [this] { m_controls.setText(dw::rxArea, QString()); });
@@ -116,10 +129,7 @@ DebugWindow::~DebugWindow()
 QString DebugWindow::appendEntry(const QString &area, quint64 counter, const QString &text)
 {
     const QString crlf = QStringLiteral("\r\n");
-    QString entry = QString::number(counter) + QStringLiteral(": ") + text;
-    if (!entry.endsWith(crlf))
-        entry += crlf;
-    QString all = area + entry;
+    QString all = area + entryOf(counter, text);
 
     QStringList pieces = all.split(crlf);
     if (!pieces.isEmpty() && pieces.last().isEmpty())
@@ -128,6 +138,18 @@ QString DebugWindow::appendEntry(const QString &area, quint64 counter, const QSt
         return all;
     pieces = pieces.mid(pieces.size() - logLineLimit);
     return pieces.join(crlf) + crlf;
+}
+
+void DebugWindow::logEntry(const QString &area, quint64 counter, const QString &text)
+{
+    LogArea *log = area == dw::rxArea ? m_rxArea : area == dw::txArea ? m_txArea : nullptr;
+    if (log)
+        log->appendLines(entryOf(counter, text), logLineLimit);
+}
+
+bool DebugWindow::isRunning() const
+{
+    return m_pauseButton && m_pauseButton->text() == QLatin1String(pauseCaption);
 }
 
 void DebugWindow::applyLanguage(bool chinese)
@@ -235,11 +257,9 @@ QString DebugLog::takeLastMessage()
 
 void DebugLog::logLine(const QString &area, quint64 counter, const QString &text)
 {
-    if (!m_window)
+    if (!m_window || !m_window->isRunning())
         return;
-    if (m_controls.caption(dw::pauseButton) != QLatin1String(pauseCaption))
-        return;
-    m_controls.setText(area, DebugWindow::appendEntry(m_controls.text(area), counter, text));
+    m_window->logEntry(area, counter, text);
 }
 
 } // namespace bms

@@ -6,9 +6,12 @@
 
 #include <functional>
 
+class QPushButton;
+
 namespace bms {
 
 class Controls;
+class LogArea;
 
 // The debug message window: RX and TX areas with the raw traffic and the tool's notes.
 // Logging happens only while the window is open and not paused; nothing is kept
@@ -25,6 +28,12 @@ public:
     // The area's text after appending one entry, cut to its newest 70 lines.
     static QString appendEntry(const QString &area, quint64 counter, const QString &text);
 
+    // Appends one entry to the RX or TX area as appendEntry would; the areas show
+    // the entries of one event-loop turn together.
+    void logEntry(const QString &area, quint64 counter, const QString &text);
+    // False while the display is paused.
+    bool isRunning() const;
+
     // The note beside the areas in the chosen language; it opens in the one selected.
     void applyLanguage(bool chinese);
 
@@ -37,6 +46,9 @@ private:
     void applyInnerLayout();
 
     Controls &m_controls;
+    LogArea *m_rxArea = nullptr;
+    LogArea *m_txArea = nullptr;
+    QPushButton *m_pauseButton = nullptr;
 };
 
 // logSent / logReceived and the Debug button.
@@ -65,6 +77,7 @@ public:
     // or not the window was open to show it; empty when there was none. The error
     // prompt shows it as the reason of the error it reports.
     QString takeLastMessage();
+    bool hasLastMessage() const { return !m_lastMessage.isEmpty(); }
 
     DebugWindow *window() const { return m_window; }
 

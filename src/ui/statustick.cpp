@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace bms {
 
 namespace {
@@ -47,6 +49,10 @@ const NumberLabelGroup numberLabelGroups[6] = {
 
 void StatusTick::statusRefreshTick()
 {
+    const bool idle = nothingRaised();
+    if (idle && m_settled)
+        return;
+    m_settled = idle;
     m_indicators.runInfoLampStep();
     flashTrafficLabels();
     flashCellGroups();
@@ -54,6 +60,15 @@ void StatusTick::statusRefreshTick()
     showPendingError();
     ageErrorPrompt();
     countSentLines();
+}
+
+bool StatusTick::nothingRaised() const
+{
+    const ToolState &s = m_state;
+    const bool anyCellGroup = std::any_of(s.cellGroupReceived.begin(), s.cellGroupReceived.end(),
+                                          [](bool b) { return b; });
+    return !s.runInfoComplete && !s.txFlash && !s.rxFlash && !anyCellGroup && !s.bicInfoReceived && !s.txActivity
+           && !m_alert.isPending() && !m_prompt.isOpen() && !m_log.hasLastMessage();
 }
 
 void StatusTick::flashTrafficLabels()

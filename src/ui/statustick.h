@@ -11,7 +11,8 @@ struct ToolState;
 
 // `系统状态刷新定时器`, every 100 ms for the program's life: turns the freshness flags
 // into one-tick flashes, counts sent lines, shows a pending alert (ERR, a beep, the
-// error prompt) and closes the prompt when it has aged.
+// error prompt) and closes the prompt when it has aged. A tick that finds nothing
+// raised repeats the one before it, which found nothing either, so it does nothing.
 class StatusTick
 {
 public:
@@ -30,6 +31,9 @@ private:
     void showPendingError();
     void ageErrorPrompt();
     void countSentLines();
+    // Nothing raised: no freshness flag, sent line, alert or message, and no prompt
+    // ageing. A tick in that state writes only the idle colours and captions.
+    bool nothingRaised() const;
 
     Controls &m_controls;
     ToolState &m_state;
@@ -37,6 +41,8 @@ private:
     Indicators &m_indicators;
     ErrorPrompt &m_prompt;
     DebugLog &m_log;
+    // The last tick found nothing raised, so the labels and lamps it owns are idle.
+    bool m_settled = false;
 };
 
 } // namespace bms

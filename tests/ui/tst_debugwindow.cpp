@@ -23,6 +23,12 @@ int lineCount(const QString &area)
     return int(pieces.size());
 }
 
+// The areas show the entries of one event-loop turn on the next turn.
+void showLoggedEntries()
+{
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestDebugWindow : public QObject
@@ -32,6 +38,8 @@ private Q_SLOTS:
     void entryRules_data();
     void entryRules();
     void areaKeepsItsNewestSeventyLines();
+    void turnsOfEntriesShowAsTheWholeText_data();
+    void turnsOfEntriesShowAsTheWholeText();
     void closedWindowLeavesNoTrace();
     void pauseDropsEntriesAndClearKeepsCounters();
     void opensBelowTheMainWindowAndStretches();
@@ -80,6 +88,54 @@ void TestDebugWindow::areaKeepsItsNewestSeventyLines()
     area = DebugWindow::appendEntry(area, 72, QStringLiteral("a\r\nb"));
     QCOMPARE(lineCount(area), 70);
     QVERIFY(area.endsWith(QStringLiteral("72: a\r\nb\r\n")));
+}
+
+void TestDebugWindow::turnsOfEntriesShowAsTheWholeText_data()
+{
+    QTest::addColumn<QList<int>>("turns"); // entries logged in each event-loop turn
+    QTest::addColumn<QString>("text");     // the text of every entry, %1 its index
+    QTest::newRow("one per turn, past the limit") << QList<int>(90, 1) << QStringLiteral("T,05F5E100,7,%1,");
+    QTest::newRow("batches filling and cutting")
+        << QList<int>{3, 60, 10, 1, 75, 2} << QStringLiteral("T,05F5E100,7,%1,\r\n");
+    QTest::newRow("entries of two lines") << QList<int>{20, 30, 5} << QStringLiteral("note %1\r\nsecond line");
+    QTest::newRow("lone CR inside lines") << QList<int>{2, 40, 40} << QStringLiteral("T,05F5E100,S2,%1\r");
+}
+
+// However many entries a turn brings, the area's text is what appending them one by
+// one gives, and the screen shows that text as a whole.
+void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
+{
+    QFETCH(QList<int>, turns);
+    QFETCH(QString, text);
+    ToolFixture f;
+    f.openDebugWindow();
+    auto *rx = qobject_cast<QPlainTextEdit *>(f.controls().widget(rxArea));
+    QVERIFY(rx);
+    QString expected = QStringLiteral("*");
+    int index = 0;
+    for (const int entries : turns) {
+        for (int i = 0; i < entries; ++i, ++index) {
+            f.tool().logReceived(text.arg(index));
+            expected = DebugWindow::appendEntry(expected, 0, text.arg(index));
+        }
+        showLoggedEntries();
+        QCOMPARE(f.rxLog(), expected);
+        QPlainTextEdit whole;
+        QString shown = expected;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (shown.endsWith(QLatin1Char('\n')))
+            shown.chop(1);
+        whole.setPlainText(shown);
+        QCOMPARE(rx->blockCount(), whole.blockCount());
+        QCOMPARE(rx->toPlainText(), whole.toPlainText());
+    }
+    // The view follows the newest entry.
+    QCOMPARE(rx->verticalScrollBar()->value(), rx->verticalScrollBar()->maximum());
+
+    f.click(QStringLiteral("清除接收显示区按钮"));
+    f.tool().logReceived(QStringLiteral("after clear"));
+    showLoggedEntries();
+    QCOMPARE(rx->toPlainText(), QStringLiteral("0: after clear"));
 }
 
 void TestDebugWindow::closedWindowLeavesNoTrace()
