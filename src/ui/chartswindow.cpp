@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,8 +120,17 @@ ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const Ce
                            QWidget *mainWindow)
     : SecondaryWindow(controls, ch::window, QString(), QSize(960, 640), mainWindow), m_trends(trends), m_cells(cells)
 {
-    m_chooseFile = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("PNG (*.png)"));
+    m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
+        auto *dialog = new QFileDialog(parent, text(m_controls, "Save as PNG", "保存为PNG"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setNameFilter(QStringLiteral("PNG (*.png)"));
+        dialog->setDefaultSuffix(QStringLiteral("png"));
+        dialog->setDirectory(QFileInfo(suggested).absolutePath());
+        dialog->selectFile(QFileInfo(suggested).fileName());
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
+        dialog->open();
     };
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(ch::tabs);
@@ -547,9 +558,10 @@ void ChartsWindow::exportPicture()
     const QString suggested = folder + QStringLiteral("/bms-tool-")
                               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
                               + QStringLiteral(".png");
-    const QString path = m_chooseFile(this, suggested);
-    if (!path.isEmpty())
-        savePicture(path);
+    m_chooseFile(this, suggested, [this](const QString &path) {
+        if (!path.isEmpty())
+            savePicture(path);
+    });
 }
 
 bool ChartsWindow::savePicture(const QString &path)

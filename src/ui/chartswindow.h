@@ -28,8 +28,11 @@ class ChartsWindow : public SecondaryWindow
 {
     Q_OBJECT
 public:
-    // Asks where to save the picture, starting from a suggested path; empty: cancelled.
-    using SaveFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+    // Asks where to save the picture, starting from a suggested path, and calls `chosen`
+    // with the path when one is chosen (not at all when cancelled), without holding up
+    // the event loop.
+    using SaveFileChooser =
+        std::function<void(QWidget *parent, const QString &suggested, std::function<void(const QString &path)> chosen)>;
 
     ChartsWindow(Controls &controls, const RunTrends &trends, const CellDetailModel &cells, QWidget *mainWindow);
 

@@ -21,8 +21,17 @@ namespace mw = names::mainwindow;
 DataLogView::DataLogView(Controls &controls, RunLog &log, std::function<QString()> bmcNumber, QWidget *dialogParent)
     : m_controls(controls), m_log(log), m_bmcNumber(std::move(bmcNumber)), m_dialogParent(dialogParent)
 {
-    m_chooseFile = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("CSV (*.csv)"));
+    m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
+        auto *dialog = new QFileDialog(parent, byLanguage(m_controls, "Log data", "记录数据"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
+        dialog->setDefaultSuffix(QStringLiteral("csv"));
+        dialog->setDirectory(QFileInfo(suggested).absolutePath());
+        dialog->selectFile(QFileInfo(suggested).fileName());
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
+        dialog->open();
     };
     connect(&log, &RunLog::rowWritten, this, &DataLogView::showState);
     connect(&log, &RunLog::failed, this, [this](const QString &reason) {
@@ -44,9 +53,15 @@ void DataLogView::toggle()
 
 void DataLogView::start()
 {
+    // The default folder may not exist yet; the dialog opens in it.
+    QDir().mkpath(m_folder);
     const QString suggested = RunLog::freshFileName(m_folder, QDateTime::currentDateTime(), m_bmcNumber());
-    const QString path = m_chooseFile(m_dialogParent, suggested);
-    if (path.isEmpty())
+    m_chooseFile(m_dialogParent, suggested, [this](const QString &path) { startAt(path); });
+}
+
+void DataLogView::startAt(const QString &path)
+{
+    if (path.isEmpty() || m_log.isLogging())
         return;
     QString error;
     if (!m_log.start(path, isChineseSelected(m_controls), &error)) {

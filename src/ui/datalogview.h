@@ -20,8 +20,11 @@ class DataLogView : public QObject
 {
     Q_OBJECT
 public:
-    // Asks where to log, starting from a suggested path; empty: cancelled.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+    // Asks where to log, starting from a suggested path, and calls `chosen` with the
+    // path when one is chosen (not at all when cancelled). The window's dialog does not
+    // hold up the event loop: the link goes on meanwhile.
+    using FileChooser =
+        std::function<void(QWidget *parent, const QString &suggested, std::function<void(const QString &path)> chosen)>;
 
     DataLogView(Controls &controls, RunLog &log, std::function<QString()> bmcNumber, QWidget *dialogParent);
 
@@ -39,6 +42,7 @@ Q_SIGNALS:
 
 private:
     void start();
+    void startAt(const QString &path);
     void stop();
     void showState();
 

@@ -11,6 +11,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +94,18 @@ void TestCharts::trendsAndCellBarsFollowTheSim()
         lowestBars += sets[1]->at(i) > 0 ? 1 : 0;
     QCOMPARE(lowestBars, 1);
     QVERIFY(view->chart()->title().contains(QStringLiteral("mV")));
+
+    // The page shown as a picture; a place that cannot take it is said so.
+    QTemporaryDir dir;
+    QString chosenFrom;
+    charts->setSaveFileChooser([&](QWidget *, const QString &suggested, std::function<void(const QString &)> chosen) {
+        chosenFrom = suggested;
+        chosen(dir.filePath(QStringLiteral("cells.png")));
+    });
+    QTest::mouseClick(charts->findChild<QPushButton *>(QStringLiteral("导出图片按钮")), Qt::LeftButton);
+    QVERIFY(chosenFrom.endsWith(QStringLiteral(".png")));
+    QVERIFY(QImage(dir.filePath(QStringLiteral("cells.png"))).width() > 100);
+    QVERIFY(!charts->savePicture(QStringLiteral("/dev/null/cells.png")));
 }
 
 // Against bms-sim: the button starts logging into the file chosen, the strip counts
@@ -104,10 +118,11 @@ void TestCharts::loggingWritesRowsEqualToTheLabels()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("run.csv"));
     QString suggested;
-    f.tool().monitoring().dataLogView().setFileChooser([&](QWidget *, const QString &s) {
-        suggested = s;
-        return path;
-    });
+    f.tool().monitoring().dataLogView().setFileChooser(
+        [&](QWidget *, const QString &s, std::function<void(const QString &)> chosen) {
+            suggested = s;
+            chosen(path);
+        });
     f.click(QStringLiteral("英文单选框"));
     f.useNetwork(sim.port(), 1);
     f.click(QStringLiteral("通信按钮"));
