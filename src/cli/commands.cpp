@@ -244,18 +244,39 @@ QString bits(const std::array<bool, 8> &flags)
     return text;
 }
 
+// --seconds S: 0 when not given; nullopt (the run finished with the usage code) when
+// it is not a whole number of seconds.
+std::optional<int> secondsOption(Run &run)
+{
+    bool ok = true;
+    const QString text = run.values.value(QStringLiteral("--seconds"));
+    const int seconds = text.isEmpty() ? 0 : text.toInt(&ok);
+    if (!ok || seconds < 0) {
+        run.err << "--seconds takes a whole number of seconds, not '" << text << "'\n";
+        run.finish(exitUsage);
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+// Runs `tick` now and at each second of `timer`: one tick object for both, so that its
+// state (the count) is shared.
+template<typename Tick>
+void tickNowAndEverySecond(QTimer *timer, Tick tick)
+{
+    const auto shared = std::make_shared<Tick>(std::move(tick));
+    QObject::connect(timer, &QTimer::timeout, timer, [shared] { (*shared)(); });
+    timer->start(1000);
+    (*shared)();
+}
+
 // Polls once a second and prints what the last run-information frames said.
 void monitor(Run &run)
 {
     const bool csv = run.has(QStringLiteral("--csv"));
-    bool ok = true;
-    const QString secondsText = run.values.value(QStringLiteral("--seconds"));
-    const int seconds = secondsText.isEmpty() ? 0 : secondsText.toInt(&ok);
-    if (!ok || seconds < 0) {
-        run.err << "--seconds takes a whole number of seconds, not '" << secondsText << "'\n";
-        run.finish(exitUsage);
+    const std::optional<int> seconds = secondsOption(run);
+    if (!seconds)
         return;
-    }
     if (csv) {
         run.out << "time_s,soc_%,voltage_V,current_A,power_W,max_cell_V,min_cell_V,max_temp_C,min_temp_C,"
                    "faults,warnings\n";
@@ -264,7 +285,7 @@ void monitor(Run &run)
     auto *timer = new QTimer(&run.link);
     auto *clock = new QElapsedTimer;
     clock->start();
-    auto tick = [&run, csv, seconds, timer, clock, count = 0]() mutable {
+    auto tick = [&run, csv, seconds = *seconds, timer, clock, count = 0]() mutable {
         const RunInfoModel &info = run.link.runInfo();
         if (count > 0) {
             const auto &pack = info.packMeasurements();
@@ -302,11 +323,7 @@ void monitor(Run &run)
         ++count;
         run.link.sendLine("T," + run.link.bmcHex() + ",5,\r\n");
     };
-    // The timer and the first call share one tick and so one count.
-    const auto shared = std::make_shared<decltype(tick)>(std::move(tick));
-    QObject::connect(timer, &QTimer::timeout, timer, [shared] { (*shared)(); });
-    timer->start(1000);
-    (*shared)();
+    tickNowAndEverySecond(timer, std::move(tick));
 }
 
 // The link settings of a recording's header, as the tool writes them (never the
@@ -333,14 +350,9 @@ recording::Header recordingSettings(const CliLink &link)
 // recording the tool replays (bms-tool --replay).
 void record(Run &run)
 {
-    bool ok = true;
-    const QString secondsText = run.values.value(QStringLiteral("--seconds"));
-    const int seconds = secondsText.isEmpty() ? 0 : secondsText.toInt(&ok);
-    if (!ok || seconds < 0) {
-        run.err << "--seconds takes a whole number of seconds, not '" << secondsText << "'\n";
-        run.finish(exitUsage);
+    const std::optional<int> seconds = secondsOption(run);
+    if (!seconds)
         return;
-    }
     const QString path = run.operands.value(0);
     auto *recorder = new Recorder(run.link.controller(), &run.link);
     QString failure;
@@ -355,7 +367,7 @@ void record(Run &run)
         run.finish(exitFileError);
     });
     auto *timer = new QTimer(&run.link);
-    auto tick = [&run, seconds, timer, recorder, count = 0]() mutable {
+    auto tick = [&run, seconds = *seconds, timer, recorder, count = 0]() mutable {
         if (seconds > 0 && count >= seconds) {
             timer->stop();
             recorder->stop();
@@ -366,11 +378,7 @@ void record(Run &run)
         ++count;
         run.link.sendLine("T," + run.link.bmcHex() + ",5,\r\n");
     };
-    // The timer and the first call share one tick and so one count.
-    const auto shared = std::make_shared<decltype(tick)>(std::move(tick));
-    QObject::connect(timer, &QTimer::timeout, timer, [shared] { (*shared)(); });
-    timer->start(1000);
-    (*shared)();
+    tickNowAndEverySecond(timer, std::move(tick));
 }
 
 // clang-format off
