@@ -59,9 +59,11 @@ MonitoringTools::~MonitoringTools() = default;
 
 void MonitoringTools::onSilenceChanged(int seconds)
 {
-    // The notice appearing is where the lines stop.
-    if (seconds > 0 && seconds * 1000 < NoReplyWatch::noticeAfterMs + 1000)
+    // The notice appearing is where the lines stop, whatever count it first shows (a
+    // late timer may skip 5).
+    if (seconds > 0 && m_shownSilence == 0)
         m_trends.markGap(nowMs());
+    m_shownSilence = seconds;
     showNoReplyNotice(m_parts.controls, seconds);
 }
 

@@ -57,6 +57,7 @@ private:
     NoReplyWatch m_noReply;
     std::unique_ptr<DataLogView> m_dataLogView;
     QPointer<SecondaryWindow> m_chartsWindow;
+    int m_shownSilence = 0;
 };
 
 } // namespace bms

@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -160,6 +161,12 @@ void TestCharts::noReplyNoticeCountsUpAndGoesWithTheNextLine()
     QCOMPARE(f.controls().caption(notice), QStringLiteral("No reply for 12 s"));
     Q_EMIT m.noReplyWatch().silenceChanged(0);
     QCOMPARE(f.controls().caption(notice), QString());
+    // A notice whose first count is past 5 (a late timer) breaks the lines too.
+    f.tool().runInfoModel().takePackMeasurements({"09A10003", "42C80000", "43C80000"});
+    m.trends().sample(QDateTime::currentMSecsSinceEpoch());
+    QCOMPARE(m.trends().series(Trend::Current).newest().value, 100.0);
+    Q_EMIT m.noReplyWatch().silenceChanged(7);
+    QVERIFY(std::isnan(m.trends().series(Trend::Current).newest().value));
 }
 
 QTEST_MAIN(TestCharts)
