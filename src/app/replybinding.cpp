@@ -8,6 +8,10 @@
 #include "ui/names/mainwindow.h"
 #include "ui/parameterrepliesview.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+
 namespace bms {
 
 namespace {
@@ -29,13 +33,25 @@ void bindReplyDispatcher(Tool &tool, ReplyDispatcher &dispatcher)
 {
     ToolState &s = tool.state();
     Controls &c = tool.controls();
-    dispatcher.setCellFrameFilter([&tool](QByteArrayView bicDigits) {
-        return bicDigits == gateway::hexByte(tool.bicNavigation().selected())
-               && tool.controls().isChecked(mw::cellReadCheck);
-    });
-
+    // Both run for every cell frame or every line: the controls are looked up once,
+    // at the first frame (the window is registered after this binding).
+    dispatcher.setCellFrameFilter(
+        [&tool, cellReadCheck = QPointer<QAbstractButton>()](QByteArrayView bicDigits) mutable {
+            if (!cellReadCheck)
+                cellReadCheck = qobject_cast<QAbstractButton *>(tool.controls().widget(mw::cellReadCheck));
+            return cellReadCheck && cellReadCheck->isChecked()
+                   && bicDigits == gateway::hexByte(tool.bicNavigation().selected());
+        });
     QObject::connect(&dispatcher, &ReplyDispatcher::bmcNumberReceived, &tool,
-                     [&c](quint64 number) { c.setText(mw::bmcNumberEdit, QString::number(number)); });
+                     [&c, bmcNumberEdit = QPointer<QLineEdit>()](quint64 number) mutable {
+                         if (!bmcNumberEdit)
+                             bmcNumberEdit = qobject_cast<QLineEdit *>(c.widget(mw::bmcNumberEdit));
+                         if (!bmcNumberEdit)
+                             return;
+                         const QString text = QString::number(number);
+                         if (bmcNumberEdit->text() != text)
+                             bmcNumberEdit->setText(text);
+                     });
     QObject::connect(&dispatcher, &ReplyDispatcher::helloReceived, &tool,
                      [&tool](const QByteArray &bmc) { tool.sendLine("T," + bmc + ",2,1,\r\n"); });
     RelaySession &relay = tool.link().controller().relaySession();

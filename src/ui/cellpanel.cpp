@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QLabel>
 
 namespace bms {
 
@@ -37,6 +38,19 @@ QString sensorTemperatureLabel(int sensor)
     return mw::sensorTemperatureLabelPattern.arg(sensor);
 }
 
+QString cellVoltageText(int millivolts)
+{
+    return runtext::formatFixed(millivolts / 1000.0, 3) + QLatin1Char('V');
+}
+QString balanceText(int balancing)
+{
+    return balancing ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+QString temperatureText(int celsius)
+{
+    return QString::number(celsius);
+}
+
 } // namespace
 
 CellPanel::CellPanel(Controls &controls, CellDetailModel &model, BicNavigation &bics, ToolState &state)
@@ -60,40 +74,60 @@ void CellPanel::showLiveBic(const QString &text)
     m_controls.setCaption(mw::liveBicLabel, text);
 }
 
+QLabel *CellPanel::labelOf(ShownValue &shown, QString (*nameOf)(int index), int index)
+{
+    if (!shown.label)
+        shown.label = qobject_cast<QLabel *>(m_controls.widget(nameOf(index)));
+    return shown.label;
+}
+
+bool CellPanel::showValue(ShownValue &shown, QString (*nameOf)(int index), int index, std::optional<int> value,
+                          QString (*textOf)(int value))
+{
+    QLabel *label = labelOf(shown, nameOf, index);
+    if (!label)
+        return false;
+    if (value == shown.value && label->text() == shown.text && !shown.text.isEmpty())
+        return false;
+    shown.value = value;
+    shown.text = value ? textOf(*value) : noValue;
+    if (label->text() != shown.text)
+        label->setText(shown.text);
+    return true;
+}
+
 void CellPanel::showCellVoltages()
 {
     const BicDetail &d = m_model.detail();
-    Controls &c = m_controls;
     for (int i = 1; i <= cellsPerBic; ++i) {
-        const QString text = i <= d.cellCount
-                                 ? runtext::formatFixed(d.cellMillivolts[i - 1] / 1000.0, 3) + QLatin1Char('V')
-                                 : noValue;
-        c.setCaption(cellVoltageLabel(i), text);
-        c.setBackground(cellVoltageLabel(i), cellValueBackground);
+        ShownValue &shown = m_cellVoltages[i - 1];
+        const std::optional<int> value = i <= d.cellCount ? std::optional<int>(d.cellMillivolts[i - 1]) : std::nullopt;
+        if (showValue(shown, cellVoltageLabel, i, value, cellVoltageText))
+            Controls::setBackground(shown.label, cellValueBackground);
     }
 }
 
 void CellPanel::showBalanceStates()
 {
     const BicDetail &d = m_model.detail();
-    Controls &c = m_controls;
     for (int i = 1; i <= cellsPerBic; ++i) {
+        ShownValue &shown = m_balanceStates[i - 1];
         const bool balancing = d.isBalancing(i);
         const bool present = i <= d.cellCount;
-        c.setCaption(cellBalanceLabel(i),
-                     !present ? noValue : (balancing ? QStringLiteral("ON") : QStringLiteral("OFF")));
-        c.setTextColour(cellBalanceLabel(i), present && balancing ? balanceOnText : balanceOffText);
+        if (showValue(shown, cellBalanceLabel, i, present ? std::optional<int>(balancing) : std::nullopt, balanceText))
+            Controls::setTextColour(shown.label, present && balancing ? balanceOnText : balanceOffText);
     }
 }
 
 void CellPanel::showSensorTemperatures()
 {
     const BicDetail &d = m_model.detail();
-    Controls &c = m_controls;
     for (int i = 1; i <= sensorsPerBic; ++i) {
-        const QString text = i <= d.sensorCount ? QString::number(d.sensorTemperatures[i - 1]) : noValue;
-        c.setCaption(sensorTemperatureLabel(i), text);
-        c.setBackground(sensorTemperatureLabel(i), sensorValueBackground);
+        ShownValue &shown = m_sensorTemperatures[i - 1];
+        const std::optional<int> value = i <= d.sensorCount ? std::optional<int>(d.sensorTemperatures[i - 1])
+                                                            : std::nullopt;
+        if (showValue(shown, sensorTemperatureLabel, i, value, temperatureText))
+            Controls::setBackground(shown.label, sensorValueBackground);
     }
 }
 

@@ -3,7 +3,14 @@
 #include "core/monitor/celldetailmodel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <array>
+#include <optional>
+
+class QColor;
+class QLabel;
 
 namespace bms {
 
@@ -69,11 +76,26 @@ private:
     void showSensorGroup(int group);
     void showCleared();
 
+    // A value label of the panel and what it was last given, so that a frame that
+    // repeats a value costs a comparison rather than a lookup by name and a formatting.
+    struct ShownValue {
+        QPointer<QLabel> label;
+        std::optional<int> value; // nullopt: "*"
+        QString text;
+    };
+    QLabel *labelOf(ShownValue &shown, QString (*nameOf)(int index), int index);
+    // False when the label already shows `value`: its colours are then as they were set.
+    bool showValue(ShownValue &shown, QString (*nameOf)(int index), int index, std::optional<int> value,
+                   QString (*textOf)(int value));
+
     Controls &m_controls;
     CellDetailModel &m_model;
     BicNavigation &m_bics;
     ToolState &m_state; // the freshness flags the status tick flashes
     BicNumberTexts m_numbers{QStringLiteral("*"), QStringLiteral("*")};
+    std::array<ShownValue, cellsPerBic> m_cellVoltages;
+    std::array<ShownValue, cellsPerBic> m_balanceStates;
+    std::array<ShownValue, sensorsPerBic> m_sensorTemperatures;
 };
 
 } // namespace bms

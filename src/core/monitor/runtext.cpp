@@ -41,6 +41,30 @@ QString withUnitStep(double value, std::span<const UnitStep> steps)
     return formatFixed(value / step->size, 3) + QLatin1String(step->unit);
 }
 
+// `whole` / 10^decimals with exactly `decimals` digits after the point; zero shows
+// no sign.
+QString fixedDigits(std::int64_t whole, int decimals)
+{
+    char text[40];
+    char *end = text + sizeof text;
+    char *p = end;
+    const bool negative = whole < 0;
+    auto magnitude = static_cast<std::uint64_t>(negative ? -whole : whole);
+    for (int i = 0; i < decimals; ++i) {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (decimals > 0)
+        *--p = '.';
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
 } // namespace
 
 QString noReadingText()
@@ -77,6 +101,11 @@ QString formatFixed(double v, int decimals)
     // fraction; past 2^52 a double holds whole numbers only.
     if (std::abs(scaled) < 0x1p52) {
         const double whole = std::round(scaled);
+        // The labels of every frame pass here: their digits are written from the
+        // whole number directly, which is what QString::number gives for whole / scale
+        // as long as the quotient's error stays far below half a last digit.
+        if (std::abs(whole) < 1e15)
+            return fixedDigits(static_cast<std::int64_t>(whole), decimals);
         // A value that rounds to zero shows no sign: "0.000", not "-0.000".
         v = whole == 0 ? 0.0 : whole / scale;
     }

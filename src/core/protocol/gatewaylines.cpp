@@ -12,7 +12,10 @@ namespace gateway {
 
 QByteArray hexByte(qint64 n)
 {
-    return QByteArray::number(static_cast<quint32>(n) & 0xFFu, 16).toUpper().rightJustified(2, '0');
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const auto byte = static_cast<quint32>(n) & 0xFFu;
+    const char text[2] = {digits[byte >> 4], digits[byte & 0xFu]};
+    return QByteArray(text, 2);
 }
 
 qint64 leadingInteger(const QString &text)

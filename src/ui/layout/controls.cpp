@@ -212,7 +212,11 @@ QColor Controls::background(const QString &name) const
 
 void Controls::setBackground(const QString &name, const QColor &colour)
 {
-    QWidget *w = widget(name);
+    setBackground(widget(name), colour);
+}
+
+void Controls::setBackground(QWidget *w, const QColor &colour)
+{
     if (!w)
         return;
     if (auto *lamp = qobject_cast<Lamp *>(w)) {
@@ -235,7 +239,11 @@ QColor Controls::textColour(const QString &name) const
 
 void Controls::setTextColour(const QString &name, const QColor &colour)
 {
-    QWidget *w = widget(name);
+    setTextColour(widget(name), colour);
+}
+
+void Controls::setTextColour(QWidget *w, const QColor &colour)
+{
     if (!w || w->palette().color(w->foregroundRole()) == colour)
         return;
     QPalette p = w->palette();

@@ -50,6 +50,10 @@ public:
 
     QColor background(const QString &name) const;
     void setBackground(const QString &name, const QColor &colour);
+    // As setBackground and setTextColour, for a widget a view has looked up once and
+    // writes on every frame.
+    static void setBackground(QWidget *widget, const QColor &colour);
+    static void setTextColour(QWidget *widget, const QColor &colour);
     QColor textColour(const QString &name) const;
     void setTextColour(const QString &name, const QColor &colour);
 

@@ -1,7 +1,9 @@
 #include "core/monitor/runtext.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace bms;
@@ -75,6 +77,7 @@ class TestRunText : public QObject
 private Q_SLOTS:
     void codecs_data();
     void codecs();
+    void fixedTextIsQtsFixedFormatting();
 };
 
 void TestRunText::codecs_data()
@@ -150,6 +153,29 @@ void TestRunText::codecs()
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(apply(codec, digits, value, decimals), expected);
+}
+
+// The labels' fixed-point text is written digit by digit; it must be exactly what
+// QString::number gives for the value rounded half away from zero, over the whole
+// range of magnitudes and decimals the labels and the parameter pages use.
+void TestRunText::fixedTextIsQtsFixedFormatting()
+{
+    const auto reference = [](double v, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double whole = std::round(v * scale);
+        return QString::number(whole == 0 ? 0.0 : whole / scale, 'f', decimals);
+    };
+    QRandomGenerator random(20261222);
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        for (int i = 0; i < 20000; ++i) {
+            const double magnitude = std::pow(10.0, -4.0 + random.generateDouble() * (19.6 - decimals));
+            const double v = (random.bounded(2) ? -1 : 1) * random.bounded(1.0) * magnitude;
+            QCOMPARE(formatFixed(v, decimals), reference(v, decimals));
+        }
+        for (double v : {0.0, -0.0, 0.5, -0.5, 0.0004999, -0.0004999, 2.675, 1e14, -1e14, 999999999.9995}) {
+            QCOMPARE(formatFixed(v, decimals), reference(v, decimals));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRunText)
