@@ -115,7 +115,14 @@ void LogArea::showWhole()
     m_start = 0;
     m_shownBegin = 0;
     m_shownEnd = m_text.size();
-    setPlainText(shownText(m_text));
+    // The whole document replaced through a cursor, in one edit: setPlainText()
+    // costs about twice as much, as the document is laid out again for the scroll
+    // to the end, and a busy link replaces all its lines at every turn.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(shownText(m_text));
+    cursor.endEditBlock();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
