@@ -358,6 +358,11 @@ void TestCellDetail::uncheckingAndStartStopClearTheView()
     f.tool().dispatchReplyLine(replyLine("09A11101", "10080001", "19FFFFFF"));
     f.tool().dispatchReplyLine(replyLine("09A11201", "0CE40CE5", "0CE60CE7"));
     QCOMPARE(c.caption(liveBic), QStringLiteral("1"));
+    // The same values as before the clearing show again, not the "*" of the clearing.
+    QCOMPARE(c.caption(voltageLabel(1)), QStringLiteral("3.300V"));
+    QCOMPARE(c.caption(voltageLabel(4)), QStringLiteral("3.303V"));
+    QCOMPARE(c.caption(balanceLabel(1)), QStringLiteral("ON"));
+    QCOMPARE(c.textColour(balanceLabel(1)), QColor(255, 0, 0));
     f.useSerial(31);
     f.click(QStringLiteral("通信按钮"));
     cleared();
