@@ -60,6 +60,10 @@ private:
 
 std::vector<std::unique_ptr<ToolPipeline>> pipelines;
 
+// Half a second per row, the library's default, gave ratios 8x to 15x between runs
+// on a shared machine; two seconds keep the rows within about a tenth.
+constexpr double pipelineSeconds = 2.0;
+
 void runToolPipeline(benchmark::State &state, ToolPipeline *pipeline)
 {
     qint64 lines = 0;
@@ -125,10 +129,10 @@ void registerPipelineBenchmarks(const QByteArray &replies, const QString &record
         return;
     }
     pipelines.push_back(std::make_unique<ToolPipeline>(replies, false));
-    benchmark::RegisterBenchmark(tool, runToolPipeline, pipelines.back().get());
+    benchmark::RegisterBenchmark(tool, runToolPipeline, pipelines.back().get())->MinTime(pipelineSeconds);
     pipelines.push_back(std::make_unique<ToolPipeline>(replies, true));
-    benchmark::RegisterBenchmark(toolWithLog, runToolPipeline, pipelines.back().get());
-    benchmark::RegisterBenchmark(baseline, runBareCutter, replies);
+    benchmark::RegisterBenchmark(toolWithLog, runToolPipeline, pipelines.back().get())->MinTime(pipelineSeconds);
+    benchmark::RegisterBenchmark(baseline, runBareCutter, replies)->MinTime(pipelineSeconds);
 }
 
 void registerPackScaleBenchmarks()
@@ -150,7 +154,8 @@ void registerPackScaleBenchmarks()
             continue;
         }
         pipelines.push_back(std::make_unique<ToolPipeline>(replies, false, pack.bics));
-        benchmark::RegisterBenchmark(pack.name, runPackPipeline, pipelines.back().get(), pack.bics);
+        benchmark::RegisterBenchmark(pack.name, runPackPipeline, pipelines.back().get(), pack.bics)
+            ->MinTime(pipelineSeconds);
     }
 }
 
