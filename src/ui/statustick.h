@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace bms {
 
 class Alert;
@@ -43,6 +45,9 @@ private:
     DebugLog &m_log;
     // The last tick found nothing raised, so the labels and lamps it owns are idle.
     bool m_settled = false;
+    // Number label groups that may show anything but their idle colour; all of them
+    // until the first tick has coloured them.
+    std::array<bool, 6> m_groupShowsFlash{true, true, true, true, true, true};
 };
 
 } // namespace bms
