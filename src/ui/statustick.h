@@ -14,7 +14,8 @@ struct ToolState;
 // `系统状态刷新定时器`, every 100 ms for the program's life: turns the freshness flags
 // into one-tick flashes, counts sent lines, shows a pending alert (ERR, a beep, the
 // error prompt) and closes the prompt when it has aged. A tick that finds nothing
-// raised repeats the one before it, which found nothing either, so it does nothing.
+// raised repeats the one before it, which found nothing either, so it does nothing;
+// the timer rests meanwhile (see RestingTimer) and keeps its beat.
 class StatusTick
 {
 public:
@@ -25,6 +26,10 @@ public:
     }
 
     void statusRefreshTick();
+
+    // Whether the next tick would do anything: something is raised, or the last
+    // tick still had something to undo.
+    bool hasWork() const { return !m_settled || !nothingRaised(); }
 
 private:
     void flashTrafficLabels();
