@@ -14,6 +14,7 @@ RestingTimer::RestingTimer(QTimer &timer, std::function<bool()> wanted, QObject 
     if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &RestingTimer::wakeIfWanted);
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, &RestingTimer::wakeIfWanted);
+        m_canWake = true;
     }
 }
 
@@ -35,7 +36,8 @@ bool RestingTimer::beat()
 
 void RestingTimer::rest()
 {
-    if (m_resting || m_waking || !m_timer.isActive() || m_timer.interval() >= restingPeriodMs)
+    // Without an event loop to ask, a rest would never end.
+    if (!m_canWake || m_resting || m_waking || !m_timer.isActive() || m_timer.interval() >= restingPeriodMs)
         return;
     m_period = m_timer.interval();
     if (!m_lastBeat.isValid())

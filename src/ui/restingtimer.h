@@ -54,6 +54,7 @@ private:
     // Started for the rest of a period after a rest; the next beat restores the period.
     bool m_waking = false;
     int m_wakeDelay = 0;
+    bool m_canWake = false;
 };
 
 } // namespace bms
