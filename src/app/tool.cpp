@@ -28,6 +28,7 @@
 #include "ui/reconnect.h"
 #include "ui/remotelogin.h"
 #include "ui/requestactions.h"
+#include "ui/restingtimer.h"
 #include "ui/runinfoview.h"
 #include "ui/serialportswindow.h"
 #include "ui/statustick.h"
@@ -195,9 +196,30 @@ void Tool::wireTimers()
         if (auto *timer = qobject_cast<QTimer *>(m_controls.object(name)))
             connect(timer, &QTimer::timeout, this, handler);
     };
-    onTick(mw::statusTimer, [this] { m_statusTick->statusRefreshTick(); });
+    // The status and flash timers rest while their ticks would change nothing.
+    const auto onRestingTick = [this](const QString &name, std::function<void()> tick,
+                                      std::function<bool()> hasWork) -> RestingTimer * {
+        auto *timer = qobject_cast<QTimer *>(m_controls.object(name));
+        if (!timer)
+            return nullptr;
+        auto *rest = new RestingTimer(*timer, hasWork, this);
+        connect(timer, &QTimer::timeout, this, [rest, tick, hasWork] {
+            if (!rest->beat())
+                return;
+            tick();
+            if (!hasWork())
+                rest->rest();
+        });
+        return rest;
+    };
+    onRestingTick(
+        mw::statusTimer, [this] { m_statusTick->statusRefreshTick(); }, [this] { return m_statusTick->hasWork(); });
+    if (RestingTimer *flash = onRestingTick(
+            mw::flashTimer, [this] { m_indicators->flashTick(); }, [this] { return m_indicators->hasWork(); })) {
+        flash->onWake([this](int missedTicks) { m_indicators->skipTicks(missedTicks); });
+        flash->wakeOnShow(m_controls.object(mw::settingsReminderLabel));
+    }
     onTick(mw::pollTimer, [this] { m_poller->pollTick(); });
-    onTick(mw::flashTimer, [this] { m_indicators->flashTick(); });
     onTick(mw::updateTimer,
            [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
 }

@@ -6,6 +6,10 @@
 #include "ui/toolstate.h"
 
 #include <QColor>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
 
 namespace bms {
 
@@ -53,12 +57,18 @@ void flashUpdateNotice(Controls &c, const ToolState &s)
 }
 
 // Each lamp toggles on its own fill, so a lamp whose flag was just set lights at
-// the very next tick whatever the others do.
-void blinkLamp(Controls &c, const char *lamp, bool flagged, const QColor &litColour)
+// the very next tick whatever the others do. Whether it is lit now.
+bool blinkLamp(Controls &c, const char *lamp, bool flagged, const QColor &litColour)
 {
     const QString name = QString::fromUtf8(lamp);
     const bool light = flagged && sameColour(c.fill(name), white);
     c.setFill(name, light ? litColour : white);
+    return light;
+}
+
+bool anyFlagged(const std::array<bool, 8> &flags)
+{
+    return std::find(flags.begin(), flags.end(), true) != flags.end();
 }
 
 } // namespace
@@ -73,10 +83,29 @@ void Indicators::flashTick()
     Controls &c = m_controls;
     flashSettingsReminder(c, m_state);
     flashUpdateNotice(c, m_state);
+    bool lit = false;
     for (const FaultKindRow &row : faultKindRows)
-        blinkLamp(c, row.faultLamp, m_runInfo.faults()[row.bit], red);
+        lit |= blinkLamp(c, row.faultLamp, m_runInfo.faults()[row.bit], red);
     for (const FaultKindRow &row : faultKindRows)
-        blinkLamp(c, row.warningLamp, m_runInfo.warnings()[row.bit], orange);
+        lit |= blinkLamp(c, row.warningLamp, m_runInfo.warnings()[row.bit], orange);
+    m_anyLampLit = lit;
+}
+
+bool Indicators::hasWork() const
+{
+    const QWidget *reminder = m_controls.widget(mw::settingsReminderLabel);
+    return (reminder && reminder->isVisible()) || m_state.newVersionAvailable || m_anyLampLit
+           || anyFlagged(m_runInfo.faults()) || anyFlagged(m_runInfo.warnings());
+}
+
+void Indicators::skipTicks(int count)
+{
+    if (count <= 0)
+        return;
+    // All but the last only turn the phase; the last also colours the reminder.
+    if ((count - 1) % 2 == 1)
+        m_state.flashPhase = !m_state.flashPhase;
+    flashSettingsReminder(m_controls, m_state);
 }
 
 void Indicators::runInfoLampStep()

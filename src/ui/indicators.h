@@ -35,6 +35,14 @@ public:
     // notice and the sixteen fault and warning lamps.
     void flashTick();
 
+    // Whether a flash tick would change anything on screen: the reminder is shown,
+    // the update notice flashes, a lamp is flagged or still lit.
+    bool hasWork() const;
+    // What `count` flash ticks do while nothing of the above is the case: the
+    // reminder, off screen, keeps alternating, so that it shows the colour it would
+    // have had when it comes back.
+    void skipTicks(int count);
+
     // First step of the 100 ms status tick: the run-info lamp is cyan for one tick
     // after each complete set of the five run-information frames.
     void runInfoLampStep();
@@ -43,6 +51,8 @@ private:
     Controls &m_controls;
     ToolState &m_state;
     const RunInfoModel &m_runInfo;
+    // A lamp was lit by the last flash tick, so the next one turns it white.
+    bool m_anyLampLit = false;
 };
 
 } // namespace bms

@@ -11,6 +11,9 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <utility>
 
 namespace bms {
 
@@ -44,6 +47,20 @@ const NumberLabelGroup numberLabelGroups[6] = {
     {{"温度编号标签1", "温度编号标签2", "温度编号标签3", "温度编号标签4"}, sensorNumberIdle},
     {{"温度编号标签5", "温度编号标签6", "温度编号标签7", "温度编号标签8"}, sensorNumberIdle},
 };
+
+// The names of a group's labels as the control layer takes them, converted once.
+const std::array<QString, 4> &labelNames(std::size_t group)
+{
+    static const auto names = [] {
+        std::array<std::array<QString, 4>, std::size(numberLabelGroups)> all;
+        for (std::size_t g = 0; g < all.size(); ++g) {
+            for (std::size_t i = 0; i < all[g].size(); ++i)
+                all[g][i] = QString::fromUtf8(numberLabelGroups[g].labels[i]);
+        }
+        return all;
+    }();
+    return names[group];
+}
 
 } // namespace
 
@@ -93,11 +110,16 @@ void StatusTick::flashCellGroups()
 {
     Controls &c = m_controls;
     ToolState &s = m_state;
-    for (int g = 0; g < 6; ++g) {
-        const QColor colour = s.cellGroupReceived[g] ? flashCyan : numberLabelGroups[g].idle;
-        s.cellGroupReceived[g] = false;
-        for (const char *label : numberLabelGroups[g].labels)
-            c.setBackground(QString::fromUtf8(label), colour);
+    // Only this tick colours these labels, so a group that neither flashes now nor
+    // flashed on the tick before already shows its idle colour: writing it again
+    // would change nothing but cost four look-ups.
+    for (std::size_t g = 0; g < std::size(numberLabelGroups); ++g) {
+        const bool flash = std::exchange(s.cellGroupReceived[g], false);
+        if (!flash && !m_groupShowsFlash[g])
+            continue;
+        m_groupShowsFlash[g] = flash;
+        for (const QString &label : labelNames(g))
+            c.setBackground(label, flash ? flashCyan : numberLabelGroups[g].idle);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace bms {
 
 class Alert;
@@ -12,7 +14,8 @@ struct ToolState;
 // `系统状态刷新定时器`, every 100 ms for the program's life: turns the freshness flags
 // into one-tick flashes, counts sent lines, shows a pending alert (ERR, a beep, the
 // error prompt) and closes the prompt when it has aged. A tick that finds nothing
-// raised repeats the one before it, which found nothing either, so it does nothing.
+// raised repeats the one before it, which found nothing either, so it does nothing;
+// the timer rests meanwhile (see RestingTimer) and keeps its beat.
 class StatusTick
 {
 public:
@@ -23,6 +26,10 @@ public:
     }
 
     void statusRefreshTick();
+
+    // Whether the next tick would do anything: something is raised, or the last
+    // tick still had something to undo.
+    bool hasWork() const { return !m_settled || !nothingRaised(); }
 
 private:
     void flashTrafficLabels();
@@ -43,6 +50,9 @@ private:
     DebugLog &m_log;
     // The last tick found nothing raised, so the labels and lamps it owns are idle.
     bool m_settled = false;
+    // Number label groups that may show anything but their idle colour; all of them
+    // until the first tick has coloured them.
+    std::array<bool, 6> m_groupShowsFlash{true, true, true, true, true, true};
 };
 
 } // namespace bms

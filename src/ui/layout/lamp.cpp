@@ -6,6 +6,7 @@ namespace bms {
 
 Lamp::Lamp(QWidget *parent, const QColor &fill) : QWidget(parent), m_fill(fill)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent, m_fill.alpha() == 255);
 }
 
 void Lamp::setFill(const QColor &fill)
@@ -13,6 +14,9 @@ void Lamp::setFill(const QColor &fill)
     if (fill == m_fill)
         return;
     m_fill = fill;
+    // A solid fill covers the whole rectangle, so a flash repaints the lamp alone and
+    // not the page and tabs behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_fill.alpha() == 255);
     update();
 }
 
