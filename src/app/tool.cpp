@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -45,6 +46,37 @@
 namespace bms {
 
 namespace mw = names::mainwindow;
+
+namespace {
+
+// Runs `then` on the event-loop turn after the window's first paint: work that the
+// first picture does not need waits until the user has the window.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_then();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
@@ -152,6 +184,7 @@ void Tool::wireControls()
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
     onClick(mw::parameterFileButton, [this] { openParameterFileWindow(); });
     watchSerialItems(m_controls, m_serialDeviceOf);
+    new AfterFirstPaint(m_mainWindow.get(), [this] { describeSerialItems(m_controls, m_serialDeviceOf); });
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
     wireRecordAndReconnect();
