@@ -170,10 +170,12 @@ void Tool::wireScaleChoice()
 
 void Tool::wireControls()
 {
+    // A button on a page built later is wired when it is built.
     const auto onClick = [this](const QString &name, auto handler) {
-        auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(name));
-        if (button)
-            connect(button, &QAbstractButton::clicked, this, handler);
+        m_controls.whenBuilt(name, [this, handler](QObject *control) {
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                connect(button, &QAbstractButton::clicked, this, handler);
+        });
     };
     onClick(mw::startStopButton, [this] { m_link->toggleLink(); });
     onClick(mw::debugButton, [this] { m_debugLog->showDebugWindow(); });
