@@ -262,6 +262,9 @@ void Controls::setCaption(const QString &name, const QString &caption)
 
 QStringList Controls::unnamedCaptions(const QString &parent) const
 {
+    // The unnamed captions right on a page built later come with the page.
+    if (const int part = m_later.partRootedAt(parent); part >= 0)
+        const_cast<Controls *>(this)->buildPart(part);
     QStringList out;
     for (const QWidget *w : unnamedLabelsAndButtons(widget(parent)))
         out << labelOrButtonCaption(w);
@@ -272,8 +275,14 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
 {
     if (from == to)
         return;
-    QWidget *p = writeTarget(parent, QStringLiteral("unnamed ") + from,
-                             [=, this] { replaceUnnamedCaptions(parent, from, to); });
+    const QString kind = QStringLiteral("unnamed ") + from;
+    const auto replay = [=, this] { replaceUnnamedCaptions(parent, from, to); };
+    if (const int part = m_later.partRootedAt(parent); part >= 0) {
+        // Right on a page built later: its unnamed captions do not exist yet.
+        m_later.keep(part, keptKey(parent, kind), replay);
+        return;
+    }
+    QWidget *p = writeTarget(parent, kind, replay);
     for (QWidget *w : unnamedLabelsAndButtons(p)) {
         if (labelOrButtonCaption(w) == from)
             setLabelOrButtonCaption(w, to);

@@ -10,6 +10,7 @@ int LaterParts::add(QWidget *root, const QStringList &names, std::function<void(
     m_parts.insert(part, Part{root, std::move(build), {}, {}});
     for (const QString &name : names)
         m_partOfName.insert(name, part);
+    m_partOfRoot.insert(root->objectName(), part);
     return part;
 }
 
@@ -31,6 +32,7 @@ LaterParts::Part LaterParts::take(int part, QList<Write> *writesInOrder)
 {
     Part taken = m_parts.take(part);
     m_partOfName.removeIf([part](const auto &entry) { return entry.value() == part; });
+    m_partOfRoot.removeIf([part](const auto &entry) { return entry.value() == part; });
     QList<std::pair<quint64, Write>> writes(taken.writes.begin(), taken.writes.end());
     std::sort(writes.begin(), writes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (auto &write : writes)

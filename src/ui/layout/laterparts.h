@@ -34,6 +34,8 @@ public:
     bool isEmpty() const { return m_parts.isEmpty(); }
     // The number of the part that will hold `name`, -1 when no part waiting does.
     int partOf(const QString &name) const { return m_partOfName.isEmpty() ? -1 : m_partOfName.value(name, -1); }
+    // The number of the part whose root is named `name`, -1 when none waiting.
+    int partRootedAt(const QString &name) const { return m_partOfRoot.isEmpty() ? -1 : m_partOfRoot.value(name, -1); }
     QList<int> parts() const { return m_parts.keys(); }
 
     void keep(int part, const QString &key, Write write);
@@ -47,6 +49,7 @@ public:
 private:
     QHash<int, Part> m_parts;
     QHash<QString, int> m_partOfName;
+    QHash<QString, int> m_partOfRoot;
     int m_nextPart = 0;
     quint64 m_nextWrite = 0;
 };

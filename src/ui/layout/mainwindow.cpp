@@ -88,8 +88,8 @@ void setTextColour(QWidget *w, const QColor &colour)
 // The pages built when first needed: the main page shown at start ("运行监视") and
 // page "参数标定" itself (its reminder blinks with the warning flash) are built at once.
 constexpr const char *laterPageNames[] = {
-    "数据查询页", "关于本软件页", "允许设定页", "单体电压页", "温度页",        "BIC页",
-    "功率表页",   "整组设置页",   "特性页",     "信号页",     "GBT直流充电页",
+    "数据查询页", "关于本软件页", "附加信息页", "控制页",     "远程密码页", "允许设定页", "单体电压页",
+    "温度页",     "BIC页",        "功率表页",   "整组设置页", "特性页",     "信号页",     "GBT直流充电页",
 };
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
