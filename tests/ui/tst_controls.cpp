@@ -89,8 +89,9 @@ void TestControls::unnamedCaptionsAreFoundByTheirText()
 }
 
 // A part built later (a page not opened yet): writes wait for it, in order and the
-// last of each kind; a read or lookup builds it, once; its name stays the main
-// window's even when a secondary window holding the same name opens first.
+// last of each kind; captions read without building it; any other read or a lookup
+// builds it, once; its name stays the main window's even when a secondary window
+// holding the same name opens first.
 void TestControls::partBuiltLaterGetsTheWritesMadeBefore()
 {
     Controls controls;
@@ -102,12 +103,15 @@ void TestControls::partBuiltLaterGetsTheWritesMadeBefore()
     int builds = 0;
     const QString label = QStringLiteral("实时返回的BIC编号标签");
     const QString button = QStringLiteral("读取额定容量按钮");
-    controls.addLater(page, {label, button}, [&] {
-        ++builds;
-        new QLabel(QStringLiteral("读取"), page);
-        (new QLabel(QStringLiteral("*"), page))->setObjectName(label);
-        (new QPushButton(QStringLiteral("读取"), page))->setObjectName(button);
-    });
+    controls.addLater(page, {label, button},
+                      [&] {
+                          ++builds;
+                          new QLabel(QStringLiteral("读取"), page);
+                          (new QLabel(QStringLiteral("*"), page))->setObjectName(label);
+                          (new QPushButton(QStringLiteral("读取"), page))->setObjectName(button);
+                      },
+                      {{label, QStringLiteral("*")}, {button, QStringLiteral("读取")}});
+    QCOMPARE(controls.caption(label), QStringLiteral("*"));
 
     controls.setCaption(label, QStringLiteral("1"));
     controls.setBackground(label, QColor(255, 0, 0));
@@ -129,8 +133,11 @@ void TestControls::partBuiltLaterGetsTheWritesMadeBefore()
     QCOMPARE(builds, 0);
 
     QCOMPARE(controls.caption(label), QStringLiteral("2"));
-    QCOMPARE(builds, 1);
+    QCOMPARE(controls.text(button), QStringLiteral("读取"));
+    QCOMPARE(builds, 0);
     QCOMPARE(controls.background(label), QColor(255, 0, 0));
+    QCOMPARE(builds, 1);
+    QCOMPARE(controls.caption(label), QStringLiteral("2"));
     QVERIFY(!controls.isEnabled(button));
     QCOMPARE(controls.unnamedCaptions(QStringLiteral("控制页")), QStringList{QStringLiteral("Read")});
     QCOMPARE(controls.caption(Controls::qualifiedName(second, label)), QStringLiteral("copy"));

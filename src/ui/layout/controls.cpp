@@ -102,12 +102,16 @@ void Controls::addWindow(QWidget *window)
         later->offerLaterParts(*this);
 }
 
-void Controls::addLater(QWidget *root, const QStringList &names, std::function<void()> build)
+void Controls::addLater(QWidget *root, const QStringList &names, std::function<void()> build,
+                        const QHash<QString, QString> &captions)
 {
     QStringList all = names;
     for (const QString &name : names)
         all << qualifiedName(root->window(), name);
-    const int part = m_later.add(root, all, std::move(build));
+    QHash<QString, QString> allCaptions = captions;
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        allCaptions.insert(qualifiedName(root->window(), it.key()), it.value());
+    const int part = m_later.add(root, all, std::move(build), allCaptions);
     new BuildOnShow(root, [this, part] { buildPart(part); });
 }
 
@@ -224,6 +228,10 @@ QWidget *Controls::widget(const QString &name) const
 
 QString Controls::caption(const QString &name) const
 {
+    if (!m_later.isEmpty() && !found(name)) {
+        if (const QString *kept = m_later.caption(name))
+            return *kept;
+    }
     QWidget *w = widget(name);
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
@@ -243,6 +251,8 @@ QString Controls::caption(const QString &name) const
 void Controls::setCaption(const QString &name, const QString &caption)
 {
     QWidget *w = writeTarget(name, QStringLiteral("text"), [=, this] { setCaption(name, caption); });
+    if (!w && m_later.partOf(name) >= 0)
+        m_later.keepCaption(name, caption);
     if (auto *label = qobject_cast<QLabel *>(w)) {
         if (label->text() != caption)
             label->setText(caption);
@@ -291,6 +301,10 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
 
 QString Controls::text(const QString &name) const
 {
+    if (!m_later.isEmpty() && !found(name)) {
+        if (const QString *kept = m_later.caption(name))
+            return *kept;
+    }
     QWidget *w = widget(name);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();
@@ -304,6 +318,10 @@ QString Controls::text(const QString &name) const
 void Controls::setText(const QString &name, const QString &text)
 {
     QWidget *w = writeTarget(name, QStringLiteral("text"), [=, this] { setText(name, text); });
+    if (!w && m_later.partOf(name) >= 0) {
+        m_later.keepCaption(name, text);
+        return;
+    }
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (edit->text() != text)
             edit->setText(text);

@@ -54,8 +54,11 @@ public:
     // controls `names` inside it. The part is built when `root` is shown or when one of
     // its names is looked up or read; a write to one of them before that is kept and
     // made once the part is built (the last of each kind, in order), so that values
-    // arriving for a page not yet opened are there when it opens.
-    void addLater(QWidget *root, const QStringList &names, std::function<void()> build);
+    // arriving for a page not yet opened are there when it opens. The caption or text
+    // of a control not built yet is read without building it when it is known: the
+    // last one written, else the one given in `captions` (what the control starts with).
+    void addLater(QWidget *root, const QStringList &names, std::function<void()> build,
+                  const QHash<QString, QString> &captions = {});
     // Builds every part still waiting (for code that walks a window's widgets).
     void buildAll();
     // `wire` runs with the named control once it is built: now, if it is.

@@ -4,10 +4,12 @@
 
 namespace bms {
 
-int LaterParts::add(QWidget *root, const QStringList &names, std::function<void()> build)
+int LaterParts::add(QWidget *root, const QStringList &names, std::function<void()> build,
+                    const QHash<QString, QString> &captions)
 {
     const int part = m_nextPart++;
     m_parts.insert(part, Part{root, std::move(build), {}, {}});
+    m_captions.insert(captions);
     for (const QString &name : names)
         m_partOfName.insert(name, part);
     m_partOfRoot.insert(root->objectName(), part);
@@ -31,6 +33,7 @@ void LaterParts::wireWhenBuilt(int part, const QString &name, Wire wire)
 LaterParts::Part LaterParts::take(int part, QList<Write> *writesInOrder)
 {
     Part taken = m_parts.take(part);
+    m_captions.removeIf([this, part](const auto &entry) { return m_partOfName.value(entry.key(), -1) == part; });
     m_partOfName.removeIf([part](const auto &entry) { return entry.value() == part; });
     m_partOfRoot.removeIf([part](const auto &entry) { return entry.value() == part; });
     QList<std::pair<quint64, Write>> writes(taken.writes.begin(), taken.writes.end());

@@ -29,8 +29,9 @@ public:
         QList<std::pair<QString, Wire>> wiring;
     };
 
-    // Returns the part's number.
-    int add(QWidget *root, const QStringList &names, std::function<void()> build);
+    // Returns the part's number. `captions`: the captions some of the names start with.
+    int add(QWidget *root, const QStringList &names, std::function<void()> build,
+            const QHash<QString, QString> &captions = {});
     bool isEmpty() const { return m_parts.isEmpty(); }
     // The number of the part that will hold `name`, -1 when no part waiting does.
     int partOf(const QString &name) const { return m_partOfName.isEmpty() ? -1 : m_partOfName.value(name, -1); }
@@ -39,6 +40,14 @@ public:
     QList<int> parts() const { return m_parts.keys(); }
 
     void keep(int part, const QString &key, Write write);
+    // The caption a control not built yet shows when built: the last one written to it,
+    // else the one it starts with; nullptr when neither is known.
+    const QString *caption(const QString &name) const
+    {
+        const auto it = m_captions.constFind(name);
+        return it == m_captions.cend() ? nullptr : &*it;
+    }
+    void keepCaption(const QString &name, const QString &caption) { m_captions.insert(name, caption); }
     void wireWhenBuilt(int part, const QString &name, Wire wire);
 
     // The part, no longer waiting; its writes in the order they were made.
@@ -50,6 +59,7 @@ private:
     QHash<int, Part> m_parts;
     QHash<QString, int> m_partOfName;
     QHash<QString, int> m_partOfRoot;
+    QHash<QString, QString> m_captions;
     int m_nextPart = 0;
     quint64 m_nextWrite = 0;
 };
