@@ -3,6 +3,13 @@
 // or written; idle mode opens a direct network link to bms-sim on the given port, and
 // with "charts" after the port it first fills the trends with an hour of samples (one
 // a second, moving values) and opens the charts window on all of it.
+//
+// "startup phases" also prints, before "shown", when each step of the start ended,
+// in ms after main() began ("began <ns>" first, on the clock of "shown"):
+// "phase <step> <ms>" for the application object, the style
+// and font (the font database is read here), the tool's construction (the main
+// window's controls), show(), start() (settings, language) and the first event-loop
+// turn; the rest up to "shown" is the first paint.
 #include "probe.h"
 
 #include "app/monitoringtools.h"
@@ -18,6 +25,9 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <QTimer>
+
+#include <cstdio>
 #include <cstring>
 
 using namespace bms;
@@ -72,16 +82,30 @@ void openChartsOnEverything(Tool &tool)
 
 int main(int argc, char *argv[])
 {
+    const qint64 mainBegan = probe::monotonicNanoseconds();
+    const bool phases = argc > 2 && std::strcmp(argv[1], "startup") == 0 && std::strcmp(argv[2], "phases") == 0;
+    const auto phase = [&](const char *step) {
+        if (phases)
+            std::printf("phase %s %.2f\n", step, double(probe::monotonicNanoseconds() - mainBegan) / 1e6);
+    };
+    if (phases)
+        std::printf("began %lld\n", static_cast<long long>(mainBegan));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bms-tool"));
     QApplication::setOrganizationName(QStringLiteral("ORVELT"));
+    phase("application");
     installToolStyle();
+    phase("style-and-font");
 
     QTemporaryDir runDirectory;
     Tool tool(ToolConfig::load(ToolConfig::defaultPath()));
+    phase("tool");
     tool.setRunDirectory(runDirectory.path());
     tool.mainWindow().show();
+    phase("show");
     tool.start();
+    phase("start");
+    QTimer::singleShot(0, &app, [&] { phase("first-turn"); });
 
     const QStringList arguments = QApplication::arguments().mid(1);
     const QString port = arguments.value(2);

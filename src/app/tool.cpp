@@ -35,6 +35,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -46,6 +47,37 @@
 namespace bms {
 
 namespace mw = names::mainwindow;
+
+namespace {
+
+// Runs `then` on the event-loop turn after the window's first paint: work that the
+// first picture does not need waits until the user has the window.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_then();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
@@ -139,10 +171,12 @@ void Tool::wireScaleChoice()
 
 void Tool::wireControls()
 {
+    // A button on a page built later is wired when it is built.
     const auto onClick = [this](const QString &name, auto handler) {
-        auto *button = qobject_cast<QAbstractButton *>(m_controls.widget(name));
-        if (button)
-            connect(button, &QAbstractButton::clicked, this, handler);
+        m_controls.whenBuilt(name, [this, handler](QObject *control) {
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                connect(button, &QAbstractButton::clicked, this, handler);
+        });
     };
     onClick(mw::startStopButton, [this] { m_link->toggleLink(); });
     onClick(mw::debugButton, [this] { m_debugLog->showDebugWindow(); });
@@ -153,6 +187,7 @@ void Tool::wireControls()
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
     onClick(mw::parameterFileButton, [this] { openParameterFileWindow(); });
     watchSerialItems(m_controls, m_serialDeviceOf);
+    new AfterFirstPaint(m_mainWindow.get(), [this] { describeSerialItems(m_controls, m_serialDeviceOf); });
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
     wireRecordAndReconnect();

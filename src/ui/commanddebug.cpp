@@ -33,12 +33,14 @@ bool isHexWord(const QString &text)
 CommandDebug::CommandDebug(Controls &controls, Alert &alert, LineSender &sender, ToolState &state)
     : m_controls(controls), m_alert(alert), m_sender(sender), m_state(state)
 {
-    auto *button = qobject_cast<QAbstractButton *>(controls.widget(mw::debugSendButton));
-    if (!button) {
+    if (!controls.exists(mw::debugSendButton)) {
         qWarning("the command debug send button is missing");
         return;
     }
-    connect(button, &QAbstractButton::clicked, this, &CommandDebug::sendDebugCommand);
+    controls.whenBuilt(mw::debugSendButton, [this](QObject *control) {
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            connect(button, &QAbstractButton::clicked, this, &CommandDebug::sendDebugCommand);
+    });
 }
 
 void CommandDebug::sendDebugCommand()

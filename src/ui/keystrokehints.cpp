@@ -50,9 +50,7 @@ QString hintFor(const Controls &controls, const QValidator *validator)
     return {};
 }
 
-} // namespace
-
-void hintRefusedKeystrokes(Controls &controls, QWidget *window)
+void hintRefusedKeystrokesIn(Controls &controls, QWidget *window)
 {
     const auto edits = window->findChildren<QLineEdit *>();
     for (QLineEdit *edit : edits) {
@@ -65,6 +63,18 @@ void hintRefusedKeystrokes(Controls &controls, QWidget *window)
                 QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hint, edit, QRect(), hintShownMs);
         });
     }
+}
+
+} // namespace
+
+void hintRefusedKeystrokes(Controls &controls, QWidget *window)
+{
+    hintRefusedKeystrokesIn(controls, window);
+    // Pages built later bring their own edit boxes.
+    controls.whenPartBuilt([&controls, window](QWidget *root) {
+        if (root->window() == window)
+            hintRefusedKeystrokesIn(controls, root);
+    });
 }
 
 } // namespace bms

@@ -286,12 +286,15 @@ void wireRequestRows(RequestParts &parts, std::span<const RequestRow> rows)
     for (const RequestRow &row : rows) {
         if (row.action == Action::Nothing)
             continue;
-        QAbstractButton *button = buttonNamed(parts, name(row.button));
-        if (!button) {
+        if (!parts.controls.exists(name(row.button))) {
             qWarning("request button %s is missing", row.button);
             continue;
         }
-        QObject::connect(button, &QAbstractButton::clicked, button, [&parts, &row] { runRequest(parts, row); });
+        // A button on a page built later is wired when it is built.
+        parts.controls.whenBuilt(name(row.button), [&parts, &row](QObject *control) {
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                QObject::connect(button, &QAbstractButton::clicked, button, [&parts, &row] { runRequest(parts, row); });
+        });
     }
 }
 
@@ -301,9 +304,11 @@ void wireRequestButtons(RequestParts &parts)
 {
     params::wireRequestRows(parts, params::mainWindowRequests());
     params::wireRequestRows(parts, params::measurementCalibrationRequests());
-    if (QAbstractButton *divider = params::buttonNamed(parts, names::mainwindow::dividerCheck))
-        QObject::connect(divider, &QAbstractButton::clicked, divider,
-                         [&parts] { params::followDividerCheckBox(parts); });
+    parts.controls.whenBuilt(names::mainwindow::dividerCheck, [&parts](QObject *control) {
+        if (auto *divider = qobject_cast<QAbstractButton *>(control))
+            QObject::connect(divider, &QAbstractButton::clicked, divider,
+                             [&parts] { params::followDividerCheckBox(parts); });
+    });
 }
 
 } // namespace bms

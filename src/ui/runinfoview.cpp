@@ -148,9 +148,11 @@ void RunInfoView::showPackMeasurements()
 void RunInfoView::toggleFreshness()
 {
     Controls &c = m_controls;
-    const bool wasSilver = c.background(freshnessLeader).rgb() == silver.rgb();
+    const bool wasSilver = c.isBuilt(freshnessLeader) ? c.background(freshnessLeader).rgb() == silver.rgb()
+                                                      : m_freshnessSilver;
+    m_freshnessSilver = !wasSilver;
     for (const QString &label : freshnessLabels)
-        c.setBackground(label, wasSilver ? white : silver);
+        c.setBackground(label, m_freshnessSilver ? silver : white);
 }
 
 void RunInfoView::showChargeState()

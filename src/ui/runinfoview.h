@@ -39,6 +39,9 @@ private:
     Controls &m_controls;
     RunInfoModel &m_model;
     std::optional<runinfo::TimeEstimate> m_shownEstimate;
+    // Whether the freshness labels are silver, for while their pages are not built yet
+    // (the receive path must not build them to read a colour back).
+    bool m_freshnessSilver = false;
 };
 
 // The main contactor as the charge-state frame reports it: "ON" on green, "OFF" on black.

@@ -70,8 +70,7 @@ void watchSerialItems(Controls &controls, std::function<QString(int item)> devic
     auto *combo = qobject_cast<QComboBox *>(controls.widget(names::mainwindow::serialPortCombo));
     if (!combo)
         return;
-    combo->view()->installEventFilter(new SerialItemsWatcher(controls, deviceOf, combo));
-    describeSerialItems(controls, std::move(deviceOf));
+    combo->view()->installEventFilter(new SerialItemsWatcher(controls, std::move(deviceOf), combo));
 }
 
 SerialPortsWindow::SerialPortsWindow(Controls &controls, const QList<SerialPortEntry> &ports, int item,

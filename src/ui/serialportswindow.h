@@ -12,7 +12,9 @@ namespace bms {
 // The serial items "COM1".."COM32" stay a fixed list (the settings file keeps the
 // index); each item's tooltip says which device it opens and whether that device is
 // there now. `deviceOf` gives the device of an item; the tooltips are written again
-// each time the list opens.
+// each time the list opens. watchSerialItems only arms that: listing the system's
+// ports takes a while, so the first tooltips are written by the caller once the
+// main window is on screen.
 void describeSerialItems(Controls &controls, std::function<QString(int item)> deviceOf);
 void watchSerialItems(Controls &controls, std::function<QString(int item)> deviceOf);
 

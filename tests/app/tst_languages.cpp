@@ -392,6 +392,8 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
 {
     ToolFixture f(ToolConfig::defaults(), chineseSettings);
     Controls &c = f.controls();
+    // Every page built in Chinese, to compare the whole window after the switches.
+    c.buildAll();
     const QStringList chineseCaptions = captionsOf(&f.tool().mainWindow());
     const QString chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
                                  + f.tool().config().supportWeb;
@@ -461,6 +463,8 @@ void TestLanguages::noCaptionLeftInChineseInEnglishMode()
     if (startInChinese)
         f.click(englishRadio);
     QCOMPARE(secondary.isNull(), window.isEmpty());
+    // The pages not built yet are built now, in the language chosen.
+    f.controls().buildAll();
     const QWidget &main = f.tool().mainWindow();
     const QStringList table = tableControlNames();
     QStringList left;

@@ -59,6 +59,8 @@ void TestSerialPorts::itemsSayWhatTheyOpen()
     config.serialDevices[0] = present.fileName();
     config.serialDevices[1] = QStringLiteral("/dev/ttyNoSuchAdapter7");
     ToolFixture f(config);
+    // Written once the window is on screen, without the list being opened.
+    QTRY_COMPARE(itemTip(f, 1), QStringLiteral("COM2 opens /dev/ttyNoSuchAdapter7 (not present now)"));
     f.click(QStringLiteral("英文单选框"));
     auto *combo = qobject_cast<QComboBox *>(f.controls().widget(serialCombo));
     QCOMPARE(combo->count(), 32);

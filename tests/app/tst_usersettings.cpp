@@ -55,6 +55,8 @@ private Q_SLOTS:
     void restore_data();
     void restore();
     void saveWritesEightFieldsWithoutThePassword();
+    void savedBackWhicheverPagesAreBuilt_data();
+    void savedBackWhicheverPagesAreBuilt();
     void chineseTextsRoundTripAsGbk();
     void failedSaveIsReported();
     void languageForThisRunIsNotSaved();
@@ -112,6 +114,41 @@ void TestUserSettings::saveWritesEightFieldsWithoutThePassword()
     ToolFixture f(ToolConfig::defaults(), QByteArray("relay.example,8000,secret,100000000,1,2,0,1,"));
     f.tool().saveUserSettings();
     QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
+}
+
+void TestUserSettings::savedBackWhicheverPagesAreBuilt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("pagesBuilt"); // 0 none, 1 the parameter pages opened, 2 all
+    const QByteArray english = "relay.example,8123,,123456789,0,7,1,1,";
+    const QByteArray chinese = "\xD6\xD0\xBC\xCC,9000,,100000001,1,31,0,0,";
+    for (int built = 0; built <= 2; ++built) {
+        const QByteArray pages = QByteArray::number(built);
+        QTest::newRow("English, network, pages built: " + pages) << english << built;
+        QTest::newRow("Chinese, serial, pages built: " + pages) << chinese << built;
+    }
+}
+
+// Pages are built when first opened; a save made before or after keeps every field.
+void TestUserSettings::savedBackWhicheverPagesAreBuilt()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, pagesBuilt);
+    ToolFixture f(ToolConfig::defaults(), file);
+    if (pagesBuilt == 1) {
+        f.controls().setCurrentPage(QStringLiteral("总选择夹"), 2);
+        QCoreApplication::processEvents();
+    } else if (pagesBuilt == 2) {
+        f.controls().buildAll();
+    }
+    f.tool().saveUserSettings();
+    QCOMPARE(readFile(f.tool().settingsPath()), file);
+    f.controls().buildAll();
+    f.tool().saveUserSettings();
+    QCOMPARE(readFile(f.tool().settingsPath()), file);
+    ToolFixture again(ToolConfig::defaults(), file);
+    again.controls().buildAll();
+    QCOMPARE(usersettings::settingsText(again.controls()), file);
 }
 
 void TestUserSettings::chineseTextsRoundTripAsGbk()

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void aSecondWindowDoesNotTakeOverNames();
     void writesThatChangeNothingAreSkipped();
     void unnamedCaptionsAreFoundByTheirText();
+    void partBuiltLaterGetsTheWritesMadeBefore();
+    void partBuiltLaterIsBuiltWhenShown();
 };
 
 void TestControls::aSecondWindowDoesNotTakeOverNames()
@@ -84,6 +86,82 @@ void TestControls::unnamedCaptionsAreFoundByTheirText()
              QStringList({QStringLiteral("Read"), QStringLiteral("Read"), QStringLiteral("保存")}));
     QCOMPARE(named->text(), QStringLiteral("读取"));
     QCOMPARE(innerLabel->text(), QStringLiteral("读取"));
+}
+
+// A part built later (a page not opened yet): writes wait for it, in order and the
+// last of each kind; captions read without building it; any other read or a lookup
+// builds it, once; its name stays the main window's even when a secondary window
+// holding the same name opens first.
+void TestControls::partBuiltLaterGetsTheWritesMadeBefore()
+{
+    Controls controls;
+    QWidget main;
+    main.setObjectName(QStringLiteral("主窗口"));
+    auto *page = new QWidget(&main);
+    page->setObjectName(QStringLiteral("控制页"));
+    controls.addWindow(&main);
+    int builds = 0;
+    const QString label = QStringLiteral("实时返回的BIC编号标签");
+    const QString button = QStringLiteral("读取额定容量按钮");
+    controls.addLater(page, {label, button},
+                      [&] {
+                          ++builds;
+                          new QLabel(QStringLiteral("读取"), page);
+                          (new QLabel(QStringLiteral("*"), page))->setObjectName(label);
+                          (new QPushButton(QStringLiteral("读取"), page))->setObjectName(button);
+                      },
+                      {{label, QStringLiteral("*")}, {button, QStringLiteral("读取")}});
+    QCOMPARE(controls.caption(label), QStringLiteral("*"));
+
+    controls.setCaption(label, QStringLiteral("1"));
+    controls.setBackground(label, QColor(255, 0, 0));
+    controls.setCaption(label, QStringLiteral("2"));
+    controls.setEnabled(button, false);
+    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("读取"), QStringLiteral("Read"));
+    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("Read"), QStringLiteral("读取"));
+    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("读取"), QStringLiteral("Read"));
+    int clicks = 0;
+    controls.whenBuilt(button, [&](QObject *control) {
+        connect(qobject_cast<QPushButton *>(control), &QPushButton::clicked, [&] { ++clicks; });
+    });
+    auto *second = new QWidget(&main, Qt::Window);
+    second->setObjectName(QStringLiteral("BIC校准窗口"));
+    (new QLabel(QStringLiteral("copy"), second))->setObjectName(label);
+    controls.addWindow(second);
+    QVERIFY(controls.exists(label));
+    QVERIFY(!controls.isBuilt(label));
+    QCOMPARE(builds, 0);
+
+    QCOMPARE(controls.caption(label), QStringLiteral("2"));
+    QCOMPARE(controls.text(button), QStringLiteral("读取"));
+    QCOMPARE(builds, 0);
+    QCOMPARE(controls.background(label), QColor(255, 0, 0));
+    QCOMPARE(builds, 1);
+    QCOMPARE(controls.caption(label), QStringLiteral("2"));
+    QVERIFY(!controls.isEnabled(button));
+    QCOMPARE(controls.unnamedCaptions(QStringLiteral("控制页")), QStringList{QStringLiteral("Read")});
+    QCOMPARE(controls.caption(Controls::qualifiedName(second, label)), QStringLiteral("copy"));
+    controls.setEnabled(button, true);
+    qobject_cast<QPushButton *>(controls.widget(button))->click();
+    QCOMPARE(clicks, 1);
+    controls.buildAll();
+    QCOMPARE(builds, 1);
+}
+
+void TestControls::partBuiltLaterIsBuiltWhenShown()
+{
+    Controls controls;
+    QWidget main;
+    auto *page = new QWidget(&main);
+    page->setObjectName(QStringLiteral("控制页"));
+    page->hide();
+    controls.addWindow(&main);
+    bool built = false;
+    controls.addLater(page, {QStringLiteral("读取额定容量按钮")}, [&] { built = true; });
+    main.show();
+    QVERIFY(!built);
+    page->show();
+    QVERIFY(built);
 }
 
 QTEST_MAIN(TestControls)

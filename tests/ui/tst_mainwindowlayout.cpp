@@ -67,6 +67,8 @@ private:
 void TestMainWindowLayout::initTestCase()
 {
     m_fixture = std::make_unique<ToolFixture>(ToolConfig::defaults(), chineseSettings);
+    // The checks walk the window's widgets: every page built.
+    m_fixture->controls().buildAll();
 }
 
 void TestMainWindowLayout::cleanupTestCase()

@@ -325,6 +325,13 @@ void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()
     f.tool().dispatchReplyLine(replyLine("09A10131", "01FFFFFF", "42480000")); // 50 V
     QCOMPARE(c.caption(QStringLiteral("额定总电压显示标签")), QStringLiteral("50.0"));
     QCOMPARE(kWh(), QStringLiteral("10.240"));
+
+    // The replies did not build the page (it is built when first opened); built, it
+    // shows the same.
+    QVERIFY(!c.isBuilt(ratedEnergyLabel));
+    QVERIFY(c.widget(ratedEnergyLabel));
+    QCOMPARE(kWh(), QStringLiteral("10.240"));
+    QCOMPARE(c.caption(QStringLiteral("额定总电压显示标签")), QStringLiteral("50.0"));
 }
 
 void TestParameterReplies::installedBicCountUnlocksCellReading()

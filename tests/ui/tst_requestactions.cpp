@@ -122,6 +122,8 @@ void TestRequestActions::initTestCase()
 {
     QVERIFY(m_sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     m_fixture = std::make_unique<ToolFixture>();
+    // The checks walk the window's widgets: every page built.
+    m_fixture->controls().buildAll();
     m_fixture->openDebugWindow();
     QVERIFY(m_fixture->startDirectLink(m_sim.port()));
     // Only the tests' own requests go out.

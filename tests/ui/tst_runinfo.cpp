@@ -88,6 +88,8 @@ private Q_SLOTS:
     void runInfoLampIsCyanForOneTick();
     void freshnessToggleFlipsFiveLabels_data();
     void freshnessToggleFlipsFiveLabels();
+    void pagesOpenedLaterShowWhatArrived_data();
+    void pagesOpenedLaterShowWhatArrived();
     void malformedLinesLeaveLabelsUntouched_data();
     void malformedLinesLeaveLabelsUntouched();
     void resetKeepsOnlyTheLastingTexts();
@@ -341,8 +343,9 @@ void TestRunInfo::freshnessToggleFlipsFiveLabels()
     QFETCH(QColor, second);
     ToolFixture f;
     Controls &c = f.controls();
+    // Looked up, their pages are built.
     for (const char *label : freshnessLabels)
-        QVERIFY2(c.exists(name(label)), label);
+        QVERIFY2(c.widget(name(label)), label);
     // Only the current label decides; the other four start off in another colour.
     for (const char *label : freshnessLabels)
         c.setBackground(name(label), QColor(1, 2, 3));
@@ -355,6 +358,53 @@ void TestRunInfo::freshnessToggleFlipsFiveLabels()
     f.tool().dispatchReplyLine(pack);
     for (const char *label : freshnessLabels)
         QVERIFY2(sameColour(c.background(name(label)), second), label);
+}
+
+void TestRunInfo::pagesOpenedLaterShowWhatArrived_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::newRow("one frame: silver") << 1;
+    QTest::newRow("two frames: white again") << 2;
+    QTest::newRow("three frames") << 3;
+}
+
+// The calibration and DC charging pages are built when first opened. Frames that
+// arrive before are not lost and do not build them: opened afterwards, they show what
+// pages built from the start show.
+void TestRunInfo::pagesOpenedLaterShowWhatArrived()
+{
+    QFETCH(int, frames);
+    ToolFixture early;
+    early.controls().buildAll();
+    ToolFixture late;
+    Controls &c = late.controls();
+    QVERIFY(!c.isBuilt(freshnessLeader));
+    for (int i = 0; i < frames; ++i) {
+        const QByteArray pack = reply("09A10003", QByteArray::number(0x42C80000 + i, 16).toUpper(), "43C80000");
+        early.tool().dispatchReplyLine(pack);
+        late.tool().dispatchReplyLine(pack);
+    }
+    for (const char *label : freshnessLabels)
+        QVERIFY2(!c.isBuilt(name(label)), label);
+
+    // Opened as the user opens them: page "参数标定", then its power meter page and
+    // its DC charging page.
+    for (ToolFixture *f : {&early, &late}) {
+        f->controls().setCurrentPage(QStringLiteral("总选择夹"), 2);
+        for (const int page : {4, 8}) {
+            f->controls().setCurrentPage(QStringLiteral("参数标定选择夹"), page);
+            QCoreApplication::processEvents();
+        }
+    }
+    for (const char *label : freshnessLabels) {
+        QVERIFY2(c.isBuilt(name(label)), label);
+        QCOMPARE(c.caption(name(label)), early.controls().caption(name(label)));
+        QVERIFY2(sameColour(c.background(name(label)), early.controls().background(name(label))), label);
+        QCOMPARE(c.widget(name(label))->isVisible(), early.controls().widget(name(label))->isVisible());
+    }
+    QVERIFY(sameColour(c.background(freshnessLeader), frames % 2 ? silver : white));
+    // A page filled as it is shown shows its controls.
+    QVERIFY(c.widget(QStringLiteral("分组框13"))->isVisible());
 }
 
 void TestRunInfo::malformedLinesLeaveLabelsUntouched_data()

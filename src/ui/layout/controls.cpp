@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,35 @@ void setLabelOrButtonCaption(QWidget *w, const QString &caption)
         button->setText(caption);
 }
 
+// Builds a part waiting for its root to be shown, as the root is shown.
+class BuildOnShow : public QObject
+{
+public:
+    BuildOnShow(QWidget *root, std::function<void()> build) : QObject(root), m_build(std::move(build))
+    {
+        root->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            m_build();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_build;
+};
+
+// Keys of kept writes: the name, then the kind of write.
+QString keptKey(const QString &name, const QString &kind)
+{
+    return name + QChar(0x1f) + kind;
+}
+
 } // namespace
 
 void Controls::addWindow(QWidget *window)
@@ -68,6 +98,78 @@ void Controls::addWindow(QWidget *window)
         if (windowOf(child) == window)
             registerObject(child, window);
     }
+    if (auto *later = dynamic_cast<BuiltOnNeed *>(window))
+        later->offerLaterParts(*this);
+}
+
+void Controls::addLater(QWidget *root, const QStringList &names, std::function<void()> build,
+                        const QHash<QString, QString> &captions)
+{
+    QStringList all = names;
+    for (const QString &name : names)
+        all << qualifiedName(root->window(), name);
+    QHash<QString, QString> allCaptions = captions;
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        allCaptions.insert(qualifiedName(root->window(), it.key()), it.value());
+    const int part = m_later.add(root, all, std::move(build), allCaptions);
+    new BuildOnShow(root, [this, part] { buildPart(part); });
+}
+
+void Controls::buildPart(int part)
+{
+    QList<LaterParts::Write> writes;
+    LaterParts::Part taken = m_later.take(part, &writes);
+    QWidget *root = taken.root;
+    if (!root)
+        return;
+    taken.build();
+    const QWidget *window = root->window();
+    registerObject(root, window);
+    for (QObject *child : root->findChildren<QObject *>()) {
+        if (windowOf(child) == window)
+            registerObject(child, window);
+    }
+    for (const LaterParts::Write &write : writes)
+        write();
+    for (const auto &[name, wire] : taken.wiring) {
+        if (QObject *o = found(name))
+            wire(o);
+    }
+    for (const auto &wire : m_partBuiltWiring)
+        wire(root);
+}
+
+void Controls::buildAll()
+{
+    while (!m_later.isEmpty())
+        buildPart(m_later.parts().constFirst());
+}
+
+void Controls::whenBuilt(const QString &name, std::function<void(QObject *)> wire)
+{
+    if (QObject *o = found(name)) {
+        wire(o);
+        return;
+    }
+    const int part = m_later.partOf(name);
+    if (part >= 0)
+        m_later.wireWhenBuilt(part, name, std::move(wire));
+}
+
+void Controls::whenPartBuilt(std::function<void(QWidget *root)> wire)
+{
+    m_partBuiltWiring.append(std::move(wire));
+}
+
+template<typename Replay>
+QWidget *Controls::writeTarget(const QString &name, const QString &kind, Replay &&replay)
+{
+    if (QObject *o = found(name))
+        return qobject_cast<QWidget *>(o);
+    const int part = m_later.partOf(name);
+    if (part >= 0)
+        m_later.keep(part, keptKey(name, kind), std::function<void()>(std::forward<Replay>(replay)));
+    return nullptr;
 }
 
 QString Controls::qualifiedName(const QWidget *window, const QString &name)
@@ -77,6 +179,7 @@ QString Controls::qualifiedName(const QWidget *window, const QString &name)
 
 void Controls::removeWindow(QWidget *window)
 {
+    m_later.forget(window);
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         QObject *o = it.value();
         bool inside = o == nullptr || o == window;
@@ -96,17 +199,26 @@ void Controls::registerObject(QObject *object, const QWidget *window)
     const QPointer<QObject> holder = m_objects.value(name);
     if (holder && holder != object)
         return;
+    // A part of another window not built yet holds the name already.
+    if (!holder && m_later.partOf(name) >= 0 && m_later.partOf(qualifiedName(window, name)) < 0)
+        return;
     m_objects.insert(name, object);
 }
 
 bool Controls::exists(const QString &name) const
 {
-    return object(name) != nullptr;
+    return found(name) != nullptr || m_later.partOf(name) >= 0;
 }
 
 QObject *Controls::object(const QString &name) const
 {
-    return m_objects.value(name).data();
+    if (QObject *o = found(name))
+        return o;
+    const int part = m_later.partOf(name);
+    if (part < 0)
+        return nullptr;
+    const_cast<Controls *>(this)->buildPart(part);
+    return found(name);
 }
 
 QWidget *Controls::widget(const QString &name) const
@@ -116,6 +228,10 @@ QWidget *Controls::widget(const QString &name) const
 
 QString Controls::caption(const QString &name) const
 {
+    if (!m_later.isEmpty() && !found(name)) {
+        if (const QString *kept = m_later.caption(name))
+            return *kept;
+    }
     QWidget *w = widget(name);
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
@@ -134,7 +250,9 @@ QString Controls::caption(const QString &name) const
 
 void Controls::setCaption(const QString &name, const QString &caption)
 {
-    QWidget *w = widget(name);
+    QWidget *w = writeTarget(name, QStringLiteral("text"), [=, this] { setCaption(name, caption); });
+    if (!w && m_later.partOf(name) >= 0)
+        m_later.keepCaption(name, caption);
     if (auto *label = qobject_cast<QLabel *>(w)) {
         if (label->text() != caption)
             label->setText(caption);
@@ -154,6 +272,9 @@ void Controls::setCaption(const QString &name, const QString &caption)
 
 QStringList Controls::unnamedCaptions(const QString &parent) const
 {
+    // The unnamed captions right on a page built later come with the page.
+    if (const int part = m_later.partRootedAt(parent); part >= 0)
+        const_cast<Controls *>(this)->buildPart(part);
     QStringList out;
     for (const QWidget *w : unnamedLabelsAndButtons(widget(parent)))
         out << labelOrButtonCaption(w);
@@ -164,7 +285,15 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
 {
     if (from == to)
         return;
-    for (QWidget *w : unnamedLabelsAndButtons(widget(parent))) {
+    const QString kind = QStringLiteral("unnamed ") + from;
+    const auto replay = [=, this] { replaceUnnamedCaptions(parent, from, to); };
+    if (const int part = m_later.partRootedAt(parent); part >= 0) {
+        // Right on a page built later: its unnamed captions do not exist yet.
+        m_later.keep(part, keptKey(parent, kind), replay);
+        return;
+    }
+    QWidget *p = writeTarget(parent, kind, replay);
+    for (QWidget *w : unnamedLabelsAndButtons(p)) {
         if (labelOrButtonCaption(w) == from)
             setLabelOrButtonCaption(w, to);
     }
@@ -172,6 +301,10 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
 
 QString Controls::text(const QString &name) const
 {
+    if (!m_later.isEmpty() && !found(name)) {
+        if (const QString *kept = m_later.caption(name))
+            return *kept;
+    }
     QWidget *w = widget(name);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();
@@ -184,7 +317,11 @@ QString Controls::text(const QString &name) const
 
 void Controls::setText(const QString &name, const QString &text)
 {
-    QWidget *w = widget(name);
+    QWidget *w = writeTarget(name, QStringLiteral("text"), [=, this] { setText(name, text); });
+    if (!w && m_later.partOf(name) >= 0) {
+        m_later.keepCaption(name, text);
+        return;
+    }
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (edit->text() != text)
             edit->setText(text);
@@ -212,7 +349,7 @@ QColor Controls::background(const QString &name) const
 
 void Controls::setBackground(const QString &name, const QColor &colour)
 {
-    setBackground(widget(name), colour);
+    setBackground(writeTarget(name, QStringLiteral("background"), [=, this] { setBackground(name, colour); }), colour);
 }
 
 void Controls::setBackground(QWidget *w, const QColor &colour)
@@ -239,7 +376,7 @@ QColor Controls::textColour(const QString &name) const
 
 void Controls::setTextColour(const QString &name, const QColor &colour)
 {
-    setTextColour(widget(name), colour);
+    setTextColour(writeTarget(name, QStringLiteral("text colour"), [=, this] { setTextColour(name, colour); }), colour);
 }
 
 void Controls::setTextColour(QWidget *w, const QColor &colour)
@@ -260,7 +397,8 @@ QColor Controls::fill(const QString &name) const
 
 void Controls::setFill(const QString &name, const QColor &colour)
 {
-    if (auto *lamp = qobject_cast<Lamp *>(widget(name)))
+    if (auto *lamp = qobject_cast<Lamp *>(
+            writeTarget(name, QStringLiteral("background"), [=, this] { setFill(name, colour); })))
         lamp->setFill(colour);
     else
         setBackground(name, colour);
@@ -274,7 +412,7 @@ bool Controls::isEnabled(const QString &name) const
 
 void Controls::setEnabled(const QString &name, bool enabled)
 {
-    QWidget *w = widget(name);
+    QWidget *w = writeTarget(name, QStringLiteral("enabled"), [=, this] { setEnabled(name, enabled); });
     if (w && w->isEnabled() != enabled)
         w->setEnabled(enabled);
 }
@@ -288,7 +426,8 @@ bool Controls::isVisible(const QString &name) const
 
 void Controls::describe(const QString &control, const QString &name, const QString &description)
 {
-    QWidget *w = widget(control);
+    QWidget *w = writeTarget(control, QStringLiteral("description"),
+                             [=, this] { describe(control, name, description); });
     if (!w)
         return;
     if (!name.isEmpty())
@@ -299,7 +438,7 @@ void Controls::describe(const QString &control, const QString &name, const QStri
 
 void Controls::setVisible(const QString &name, bool visible)
 {
-    QWidget *w = widget(name);
+    QWidget *w = writeTarget(name, QStringLiteral("visible"), [=, this] { setVisible(name, visible); });
     if (w && w->isHidden() == visible)
         w->setVisible(visible);
 }
@@ -312,7 +451,8 @@ bool Controls::isChecked(const QString &name) const
 
 void Controls::setChecked(const QString &name, bool checked)
 {
-    auto *button = qobject_cast<QAbstractButton *>(widget(name));
+    auto *button = qobject_cast<QAbstractButton *>(
+        writeTarget(name, QStringLiteral("checked"), [=, this] { setChecked(name, checked); }));
     if (button && button->isChecked() != checked)
         button->setChecked(checked);
 }
@@ -325,7 +465,8 @@ int Controls::selectedIndex(const QString &name) const
 
 void Controls::setSelectedIndex(const QString &name, int index)
 {
-    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    auto *combo = qobject_cast<QComboBox *>(
+        writeTarget(name, QStringLiteral("selected"), [=, this] { setSelectedIndex(name, index); }));
     if (!combo)
         return;
     if (index < 0 || index >= combo->count())
@@ -348,7 +489,8 @@ QString Controls::itemText(const QString &name, int index) const
 
 void Controls::setItemText(const QString &name, int index, const QString &text)
 {
-    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    auto *combo = qobject_cast<QComboBox *>(
+        writeTarget(name, QStringLiteral("item %1").arg(index), [=, this] { setItemText(name, index, text); }));
     if (combo && index < combo->count() && combo->itemText(index) != text)
         combo->setItemText(index, text);
 }
@@ -361,7 +503,8 @@ int Controls::currentPage(const QString &name) const
 
 void Controls::setCurrentPage(const QString &name, int page)
 {
-    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
+    auto *tabs = qobject_cast<QTabWidget *>(
+        writeTarget(name, QStringLiteral("page"), [=, this] { setCurrentPage(name, page); }));
     if (tabs && tabs->currentIndex() != page)
         tabs->setCurrentIndex(page);
 }
@@ -374,7 +517,8 @@ QString Controls::pageTitle(const QString &name, int pageNumber) const
 
 void Controls::setPageTitle(const QString &name, int pageNumber, const QString &title)
 {
-    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
+    auto *tabs = qobject_cast<QTabWidget *>(writeTarget(name, QStringLiteral("title %1").arg(pageNumber),
+                                                        [=, this] { setPageTitle(name, pageNumber, title); }));
     if (tabs && pageNumber >= 1 && pageNumber <= tabs->count() && tabs->tabText(pageNumber - 1) != title)
         tabs->setTabText(pageNumber - 1, title);
 }
@@ -387,7 +531,8 @@ int Controls::progress(const QString &name) const
 
 void Controls::setProgress(const QString &name, int position)
 {
-    auto *bar = qobject_cast<QProgressBar *>(widget(name));
+    auto *bar = qobject_cast<QProgressBar *>(
+        writeTarget(name, QStringLiteral("progress"), [=, this] { setProgress(name, position); }));
     if (!bar)
         return;
     // The state of charge reaches 102.3 %: the bar shows it full.

@@ -1,15 +1,30 @@
 #pragma once
 
+#include "ui/layout/laterparts.h"
+
 #include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class QObject;
 
 namespace bms {
+
+class Controls;
+
+// A window that builds some of its parts when they are first needed offers them to
+// the control layer as it is added (see Controls::addLater).
+class BuiltOnNeed
+{
+public:
+    virtual ~BuiltOnNeed() = default;
+    virtual void offerLaterParts(Controls &controls) = 0;
+};
 
 // The one layer through which the logic reads and writes controls. Controls are
 // addressed by their object names; decoders and actions never include widget headers.
@@ -30,8 +45,26 @@ public:
     void removeWindow(QWidget *window);
 
     bool exists(const QString &name) const;
+    // Whether the control is built (exists and is not waiting in a part built later).
+    bool isBuilt(const QString &name) const { return found(name) != nullptr; }
     QWidget *widget(const QString &name) const;
     QObject *object(const QString &name) const;
+
+    // Parts built on first need. `root` (a tab page, say) exists; `build` creates the
+    // controls `names` inside it. The part is built when `root` is shown or when one of
+    // its names is looked up or read; a write to one of them before that is kept and
+    // made once the part is built (the last of each kind, in order), so that values
+    // arriving for a page not yet opened are there when it opens. The caption or text
+    // of a control not built yet is read without building it when it is known: the
+    // last one written, else the one given in `captions` (what the control starts with).
+    void addLater(QWidget *root, const QStringList &names, std::function<void()> build,
+                  const QHash<QString, QString> &captions = {});
+    // Builds every part still waiting (for code that walks a window's widgets).
+    void buildAll();
+    // `wire` runs with the named control once it is built: now, if it is.
+    void whenBuilt(const QString &name, std::function<void(QObject *)> wire);
+    // `wire` runs with the root of each part built from now on.
+    void whenPartBuilt(std::function<void(QWidget *root)> wire);
 
     // Caption of labels, buttons, group boxes, check and radio buttons, windows (title);
     // for edit boxes the caption is their text.
@@ -97,8 +130,18 @@ public:
 
 private:
     void registerObject(QObject *object, const QWidget *window);
+    // The control if it is built; no part is built for it.
+    QObject *found(const QString &name) const { return m_objects.value(name).data(); }
+    // The control a write goes to; when it is in a part not built yet, the write is
+    // kept for it (as `replay`, under the name and `kind`) and nullptr returned.
+    template<typename Replay>
+    QWidget *writeTarget(const QString &name, const QString &kind, Replay &&replay);
+    void buildPart(int part);
 
     QHash<QString, QPointer<QObject>> m_objects;
+    // Mutable: a lookup builds the part that holds the name.
+    mutable LaterParts m_later;
+    QList<std::function<void(QWidget *)>> m_partBuiltWiring;
 };
 
 } // namespace bms

@@ -85,24 +85,116 @@ void setTextColour(QWidget *w, const QColor &colour)
 
 } // namespace
 
+// The pages built when first needed: the main page shown at start ("运行监视") and
+// page "参数标定" itself (its reminder blinks with the warning flash) are built at once.
+constexpr const char *laterPageNames[] = {
+    "数据查询页", "关于本软件页", "附加信息页", "控制页",     "远程密码页", "允许设定页", "单体电压页",
+    "温度页",     "BIC页",        "功率表页",   "整组设置页", "特性页",     "信号页",     "GBT直流充电页",
+};
+
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(mw::window);
     setFixedSize(windowWidth, windowHeight);
     move(50, 50);
-    buildControls(this, layout::connectionColumnRows());
-    buildControls(this, layout::mainTabRows());
-    buildControls(this, layout::runMonitorRows());
-    buildControls(this, layout::dataQueryRows());
-    buildControls(this, layout::aboutRows());
-    buildControls(this, layout::parameterPageRows());
-    buildControls(this, layout::toolStripRows());
-    applyInitialStates();
+
+    const std::span<const ControlSpec> tables[] = {
+        layout::connectionColumnRows(), layout::mainTabRows(), layout::runMonitorRows(),
+        layout::dataQueryRows(),        layout::aboutRows(),   layout::parameterPageRows(),
+        layout::toolStripRows(),
+    };
+    // Each row goes with the later page it stands on, if it stands on one.
+    QHash<QString, QString> parentOf;
+    for (const auto &table : tables) {
+        for (const ControlSpec &row : table) {
+            if (row.name && *row.name)
+                parentOf.insert(QString::fromUtf8(row.name), QString::fromUtf8(row.parent));
+        }
+    }
+    QHash<QString, std::size_t> laterIndex;
+    for (const char *name : laterPageNames) {
+        laterIndex.insert(QString::fromUtf8(name), m_laterPages.size());
+        m_laterPages.push_back({QString::fromUtf8(name), {}});
+    }
+    std::vector<ControlSpec> now;
+    for (const auto &table : tables) {
+        for (const ControlSpec &row : table) {
+            QString up = QString::fromUtf8(row.parent);
+            while (!up.isEmpty() && !laterIndex.contains(up))
+                up = parentOf.value(up);
+            if (up.isEmpty())
+                now.push_back(row);
+            else
+                m_laterPages[laterIndex.value(up)].rows.push_back(row);
+        }
+    }
+    buildControls(this, now);
+    applyInitialStates(this);
 }
 
-void MainWindow::applyInitialStates()
+void MainWindow::offerLaterParts(Controls &controls)
 {
-    const auto find = [this](const QString &name) { return findChild<QWidget *>(name); };
+    for (LaterPage &page : m_laterPages) {
+        if (page.built)
+            continue;
+        QWidget *root = findChild<QWidget *>(page.name);
+        if (!root) {
+            buildPage(page);
+            continue;
+        }
+        QStringList names;
+        // What the captioned controls start with, so that reading one (the rated
+        // energy multiplies two labels of a page, say) does not build its page.
+        QHash<QString, QString> captions;
+        for (const ControlSpec &row : page.rows) {
+            if (!row.name || !*row.name)
+                continue;
+            const QString name = QString::fromUtf8(row.name);
+            names << name;
+            const QString caption = QString::fromUtf8(row.caption);
+            switch (row.kind) {
+            case ControlKind::Display:
+                captions.insert(name, caption.isEmpty() ? QStringLiteral("*") : caption);
+                break;
+            case ControlKind::Label:
+            case ControlKind::Button:
+            case ControlKind::Check:
+            case ControlKind::Radio:
+            case ControlKind::Group:
+            case ControlKind::Frame:
+                captions.insert(name, caption);
+                break;
+            default:
+                break;
+            }
+        }
+        controls.addLater(
+            root, names, [this, &page] { buildPage(page); }, captions);
+    }
+}
+
+void MainWindow::buildPage(LaterPage &page)
+{
+    QWidget *root = findChild<QWidget *>(page.name);
+    if (page.built || !root)
+        return;
+    page.built = true;
+    if (!buildControls(this, page.rows))
+        return;
+    applyInitialStates(root);
+    // A page filled while on screen shows its new controls, as a page shown after
+    // being filled does; those hidden from the start stay hidden.
+    if (root->isVisible()) {
+        for (QWidget *w : root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
+        }
+    }
+}
+
+void MainWindow::applyInitialStates(QWidget *root)
+{
+    const auto find = [root](const QString &name) { return root->findChild<QWidget *>(name); };
 
     if (auto *ports = qobject_cast<QComboBox *>(find(mw::serialPortCombo))) {
         for (int i = 1; i <= serialItemCount; ++i)
@@ -136,7 +228,7 @@ void MainWindow::applyInitialStates()
 
     for (const StartColour &row : startColours) {
         forEachName(row, [&](const QString &name) {
-            QWidget *w = findChild<QWidget *>(name);
+            QWidget *w = find(name);
             setBackground(w, QColor::fromRgb(row.background));
             if (row.text)
                 setTextColour(w, QColor::fromRgb(row.text));
@@ -144,7 +236,7 @@ void MainWindow::applyInitialStates()
     }
     for (const StartColour &row : startFills) {
         forEachName(row, [&](const QString &name) {
-            if (auto *lamp = findChild<Lamp *>(name))
+            if (auto *lamp = root->findChild<Lamp *>(name))
                 lamp->setFill(QColor::fromRgb(row.background));
         });
     }

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "ui/layout/controls.h"
+#include "ui/layout/formbuilder.h"
+
 #include <QWidget>
+
+#include <vector>
 
 namespace bms {
 
-// The main window: 1024 x 560, every control built from the layout rows.
-class MainWindow : public QWidget
+// The main window: 1024 x 560, every control built from the layout rows. The pages
+// not shown at start (data query, about, the parameter pages) are built when first
+// shown or looked up through the control layer: they are most of the window's
+// controls, and a tool that only watches the pack never opens them.
+class MainWindow : public QWidget, public BuiltOnNeed
 {
     Q_OBJECT
 public:
@@ -14,6 +22,8 @@ public:
 
     explicit MainWindow(QWidget *parent = nullptr);
 
+    void offerLaterParts(Controls &controls) override;
+
 Q_SIGNALS:
     void closing();
 
@@ -21,7 +31,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void applyInitialStates();
+    struct LaterPage {
+        QString name;
+        std::vector<ControlSpec> rows;
+        bool built = false;
+    };
+
+    void buildPage(LaterPage &page);
+    // The states the controls under `root` start with (those built so far).
+    void applyInitialStates(QWidget *root);
+
+    std::vector<LaterPage> m_laterPages;
 };
 
 } // namespace bms
