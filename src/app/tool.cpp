@@ -18,6 +18,7 @@
 #include "ui/indicators.h"
 #include "ui/keystrokehints.h"
 #include "ui/language.h"
+#include "ui/layout/firstevent.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/linesender.h"
 #include "ui/linkrecording.h"
@@ -47,37 +48,6 @@
 namespace bms {
 
 namespace mw = names::mainwindow;
-
-namespace {
-
-// Runs `then` on the event-loop turn after the window's first paint: work that the
-// first picture does not need waits until the user has the window.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_then();
-                deleteLater();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_then;
-};
-
-} // namespace
 
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
@@ -187,7 +157,11 @@ void Tool::wireControls()
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
     onClick(mw::parameterFileButton, [this] { openParameterFileWindow(); });
     watchSerialItems(m_controls, m_serialDeviceOf);
-    new AfterFirstPaint(m_mainWindow.get(), [this] { describeSerialItems(m_controls, m_serialDeviceOf); });
+    // The first picture does not need the items' tooltips (listing the system's ports
+    // takes long): they are written on the turn after the window's first paint.
+    onFirstEvent(m_mainWindow.get(), QEvent::Paint, [this] {
+        QTimer::singleShot(0, this, [this] { describeSerialItems(m_controls, m_serialDeviceOf); });
+    });
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
     wireRecordAndReconnect();

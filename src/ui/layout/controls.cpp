@@ -1,5 +1,6 @@
 #include "ui/layout/controls.h"
 
+#include "ui/layout/firstevent.h"
 #include "ui/layout/lamp.h"
 #include "ui/layout/logarea.h"
 
@@ -59,29 +60,6 @@ void setLabelOrButtonCaption(QWidget *w, const QString &caption)
         button->setText(caption);
 }
 
-// Builds a part waiting for its root to be shown, as the root is shown.
-class BuildOnShow : public QObject
-{
-public:
-    BuildOnShow(QWidget *root, std::function<void()> build) : QObject(root), m_build(std::move(build))
-    {
-        root->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            m_build();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_build;
-};
-
 // Keys of kept writes: the name, then the kind of write.
 QString keptKey(const QString &name, const QString &kind)
 {
@@ -112,7 +90,7 @@ void Controls::addLater(QWidget *root, const QStringList &names, std::function<v
     for (auto it = captions.begin(); it != captions.end(); ++it)
         allCaptions.insert(qualifiedName(root->window(), it.key()), it.value());
     const int part = m_later.add(root, all, std::move(build), allCaptions);
-    new BuildOnShow(root, [this, part] { buildPart(part); });
+    onFirstEvent(root, QEvent::Show, [this, part] { buildPart(part); });
 }
 
 void Controls::buildPart(int part)
