@@ -93,8 +93,9 @@ void Indicators::flashTick()
 
 bool Indicators::hasWork() const
 {
-    const QWidget *reminder = m_controls.widget(mw::settingsReminderLabel);
-    return (reminder && reminder->isVisible()) || m_state.newVersionAvailable || m_anyLampLit
+    if (!m_reminder)
+        m_reminder = m_controls.widget(mw::settingsReminderLabel);
+    return (m_reminder && m_reminder->isVisible()) || m_state.newVersionAvailable || m_anyLampLit
            || anyFlagged(m_runInfo.faults()) || anyFlagged(m_runInfo.warnings());
 }
 

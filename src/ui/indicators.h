@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include <span>
 
 namespace bms {
@@ -53,6 +56,8 @@ private:
     const RunInfoModel &m_runInfo;
     // A lamp was lit by the last flash tick, so the next one turns it white.
     bool m_anyLampLit = false;
+    // hasWork() runs at every turn of the event loop: the reminder is looked up once.
+    mutable QPointer<QWidget> m_reminder;
 };
 
 } // namespace bms
