@@ -34,7 +34,6 @@
 #include "ui/serialportswindow.h"
 #include "ui/statustick.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QMessageBox>
@@ -141,12 +140,8 @@ void Tool::wireScaleChoice()
 
 void Tool::wireControls()
 {
-    // A button on a page built later is wired when it is built.
-    const auto onClick = [this](const QString &name, auto handler) {
-        m_controls.whenBuilt(name, [this, handler](QObject *control) {
-            if (auto *button = qobject_cast<QAbstractButton *>(control))
-                connect(button, &QAbstractButton::clicked, this, handler);
-        });
+    const auto onClick = [this](const QString &name, std::function<void()> handler) {
+        m_controls.whenClicked(name, this, std::move(handler));
     };
     onClick(mw::startStopButton, [this] { m_link->toggleLink(); });
     onClick(mw::debugButton, [this] { m_debugLog->showDebugWindow(); });

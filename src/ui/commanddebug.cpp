@@ -9,8 +9,6 @@
 #include "ui/names/mainwindow.h"
 #include "ui/toolstate.h"
 
-#include <QAbstractButton>
-
 #include <array>
 
 namespace bms {
@@ -37,10 +35,7 @@ CommandDebug::CommandDebug(Controls &controls, Alert &alert, LineSender &sender,
         qWarning("the command debug send button is missing");
         return;
     }
-    controls.whenBuilt(mw::debugSendButton, [this](QObject *control) {
-        if (auto *button = qobject_cast<QAbstractButton *>(control))
-            connect(button, &QAbstractButton::clicked, this, &CommandDebug::sendDebugCommand);
-    });
+    controls.whenClicked(mw::debugSendButton, this, [this] { sendDebugCommand(); });
 }
 
 void CommandDebug::sendDebugCommand()

@@ -290,11 +290,7 @@ void wireRequestRows(RequestParts &parts, std::span<const RequestRow> rows)
             qWarning("request button %s is missing", row.button);
             continue;
         }
-        // A button on a page built later is wired when it is built.
-        parts.controls.whenBuilt(name(row.button), [&parts, &row](QObject *control) {
-            if (auto *button = qobject_cast<QAbstractButton *>(control))
-                QObject::connect(button, &QAbstractButton::clicked, button, [&parts, &row] { runRequest(parts, row); });
-        });
+        parts.controls.whenClicked(name(row.button), nullptr, [&parts, &row] { runRequest(parts, row); });
     }
 }
 
@@ -304,11 +300,8 @@ void wireRequestButtons(RequestParts &parts)
 {
     params::wireRequestRows(parts, params::mainWindowRequests());
     params::wireRequestRows(parts, params::measurementCalibrationRequests());
-    parts.controls.whenBuilt(names::mainwindow::dividerCheck, [&parts](QObject *control) {
-        if (auto *divider = qobject_cast<QAbstractButton *>(control))
-            QObject::connect(divider, &QAbstractButton::clicked, divider,
-                             [&parts] { params::followDividerCheckBox(parts); });
-    });
+    parts.controls.whenClicked(names::mainwindow::dividerCheck, nullptr,
+                               [&parts] { params::followDividerCheckBox(parts); });
 }
 
 } // namespace bms

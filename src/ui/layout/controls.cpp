@@ -134,6 +134,17 @@ void Controls::whenBuilt(const QString &name, std::function<void(QObject *)> wir
         m_later.wireWhenBuilt(part, name, std::move(wire));
 }
 
+void Controls::whenClicked(const QString &name, QObject *context, std::function<void()> onClick)
+{
+    whenBuilt(name, [context = QPointer<QObject>(context), hasContext = context != nullptr,
+                     onClick = std::move(onClick)](QObject *control) {
+        auto *button = qobject_cast<QAbstractButton *>(control);
+        if (!button || (hasContext && !context))
+            return;
+        QObject::connect(button, &QAbstractButton::clicked, hasContext ? context.data() : button, onClick);
+    });
+}
+
 void Controls::whenPartBuilt(std::function<void(QWidget *root)> wire)
 {
     m_partBuiltWiring.append(std::move(wire));

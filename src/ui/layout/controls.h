@@ -63,6 +63,10 @@ public:
     void buildAll();
     // `wire` runs with the named control once it is built: now, if it is.
     void whenBuilt(const QString &name, std::function<void(QObject *)> wire);
+    // `onClick` runs at each click of the named button, connected once the button is
+    // built (now, if it is); the connection ends with `context`, or with the button
+    // when `context` is null.
+    void whenClicked(const QString &name, QObject *context, std::function<void()> onClick);
     // `wire` runs with the root of each part built from now on.
     void whenPartBuilt(std::function<void(QWidget *root)> wire);
 
