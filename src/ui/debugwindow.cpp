@@ -4,6 +4,7 @@
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
 #include "ui/layout/logarea.h"
+#include "ui/layout/paintpacer.h"
 #include "ui/names/debugwindow.h"
 #include "ui/screenfit.h"
 
@@ -92,6 +93,7 @@ DebugWindow::DebugWindow(Controls &controls, QWidget *parent) : QWidget(parent, 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Debug message"));
     resize(1024, 500);
+    PaintPacer::pace(this);
     buildControls(this, debugWindowRows);
 
     if (auto *note = findChild<QLabel *>(dw::noteLabel))

@@ -1,6 +1,7 @@
 #include "ui/secondarywindow.h"
 
 #include "ui/layout/controls.h"
+#include "ui/layout/paintpacer.h"
 #include "ui/screenfit.h"
 
 namespace bms {
@@ -16,6 +17,7 @@ SecondaryWindow::SecondaryWindow(Controls &controls, const QString &objectName, 
     move(centredOver(mainWindow->frameGeometry(), mainWindow->size(), size));
     keepOnScreen(this, mainWindow);
     m_controls.addWindow(this);
+    PaintPacer::pace(this);
 }
 
 SecondaryWindow::~SecondaryWindow()

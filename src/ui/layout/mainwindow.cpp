@@ -3,6 +3,7 @@
 #include "ui/layout/formbuilder.h"
 #include "ui/layout/lamp.h"
 #include "ui/layout/mainwindowlayout.h"
+#include "ui/layout/paintpacer.h"
 #include "ui/names/mainwindow.h"
 
 #include <QCloseEvent>
@@ -97,6 +98,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setObjectName(mw::window);
     setFixedSize(windowWidth, windowHeight);
     move(50, 50);
+    PaintPacer::pace(this);
 
     const std::span<const ControlSpec> tables[] = {
         layout::connectionColumnRows(), layout::mainTabRows(), layout::runMonitorRows(),
