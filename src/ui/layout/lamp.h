@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace bms {
 
 // A coloured shape used as a lamp: its fill colour is its whole state.
@@ -19,6 +21,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static void drawOutline(QPainter &painter, const QRect &r);
+
     QColor m_fill;
 };
 
