@@ -16,8 +16,8 @@ using namespace bms;
 
 namespace {
 
-constexpr QStyle::SubControl parts[] = {QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxLabel,
-                                        QStyle::SC_GroupBoxContents, QStyle::SC_GroupBoxCheckBox};
+constexpr QStyle::SubControl parts[] = {QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxLabel, QStyle::SC_GroupBoxContents,
+                                        QStyle::SC_GroupBoxCheckBox};
 
 QStyleOptionGroupBox optionsOf(const QGroupBox &box)
 {

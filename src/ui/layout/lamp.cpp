@@ -33,8 +33,8 @@ void Lamp::paintEvent(QPaintEvent *)
 void Lamp::drawOutline(QPainter &painter, const QRect &r)
 {
     const QColor outline(96, 96, 96);
-    const bool unscaled =
-        painter.device()->devicePixelRatio() == 1 && painter.deviceTransform().type() <= QTransform::TxTranslate;
+    const bool unscaled = painter.device()->devicePixelRatio() == 1
+                          && painter.deviceTransform().type() <= QTransform::TxTranslate;
     if (!unscaled) {
         painter.setPen(outline);
         painter.drawRect(r.adjusted(0, 0, -1, -1));

@@ -53,9 +53,9 @@ public:
         const auto *box = control == CC_GroupBox ? qstyleoption_cast<const QStyleOptionGroupBox *>(option) : nullptr;
         if (!box)
             return QProxyStyle::subControlRect(control, option, part, widget);
-        const GroupBoxPartKey key{part,          box->rect,         box->text,        int(box->textAlignment),
-                                  box->features, box->lineWidth,    box->midLineWidth, box->subControls,
-                                  box->state,    box->direction,    box->fontMetrics};
+        const GroupBoxPartKey key{part,          box->rect,      box->text,         int(box->textAlignment),
+                                  box->features, box->lineWidth, box->midLineWidth, box->subControls,
+                                  box->state,    box->direction, box->fontMetrics};
         if (const auto found = m_groupBoxParts.constFind(key); found != m_groupBoxParts.cend())
             return *found;
         if (m_groupBoxParts.size() >= maxGroupBoxParts)
