@@ -182,11 +182,14 @@ QObject *createControl(const ControlSpec &row, QWidget *parent, QWidget *window)
 QPoint place(QWidget *w, const ControlSpec &row, QPoint parentShift)
 {
     QSize size(row.w, row.h);
-    const QSize natural = w->sizeHint();
-    if (size.width() <= 0)
-        size.setWidth(natural.width());
-    if (size.height() <= 0)
-        size.setHeight(natural.height());
+    // A label's size hint lays its text out; most rows give both sides.
+    if (size.width() <= 0 || size.height() <= 0) {
+        const QSize natural = w->sizeHint();
+        if (size.width() <= 0)
+            size.setWidth(natural.width());
+        if (size.height() <= 0)
+            size.setHeight(natural.height());
+    }
     const QRect given = QRect(QPoint(row.x, row.y), size).translated(-parentShift);
     QRect rect = given;
     QPoint shift;
