@@ -1,7 +1,6 @@
 // A window paints at most once per display frame however often its labels change,
 // and the last change is on screen once the frame is over.
 #include "support/toolfixture.h"
-#include "ui/layout/controls.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/layout/paintpacer.h"
 

@@ -217,10 +217,8 @@ QWidget *Controls::widget(const QString &name) const
 
 QString Controls::caption(const QString &name) const
 {
-    if (!m_later.isEmpty() && !found(name)) {
-        if (const QString *kept = m_later.caption(name))
-            return *kept;
-    }
+    if (const QString *kept = unbuiltCaption(name))
+        return *kept;
     QWidget *w = widget(name);
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
@@ -290,10 +288,8 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
 
 QString Controls::text(const QString &name) const
 {
-    if (!m_later.isEmpty() && !found(name)) {
-        if (const QString *kept = m_later.caption(name))
-            return *kept;
-    }
+    if (const QString *kept = unbuiltCaption(name))
+        return *kept;
     QWidget *w = widget(name);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();

@@ -136,6 +136,11 @@ private:
     void registerObject(QObject *object, const QWidget *window);
     // The control if it is built; no part is built for it.
     QObject *found(const QString &name) const { return m_objects.value(name).data(); }
+    // The caption or text known for a control not built yet, without building it.
+    const QString *unbuiltCaption(const QString &name) const
+    {
+        return m_later.isEmpty() || found(name) ? nullptr : m_later.caption(name);
+    }
     // The control a write goes to; when it is in a part not built yet, the write is
     // kept for it (as `replay`, under the name and `kind`) and nullptr returned.
     template<typename Replay>
