@@ -3,11 +3,14 @@
 #include "bmcmodel.h"
 #include "farsidesession.h"
 #include "options.h"
-#include "ptyfront.h"
-#include "quitonsignal.h"
 #include "replayplayer.h"
 #include "tcpfront.h"
 #include "trace.h"
+
+#if BMS_SIM_SERIAL
+#include "ptyfront.h"
+#include "quitonsignal.h"
+#endif
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -34,6 +37,7 @@ int runTcp(const SimOptions &options, BmcModel &bmc, RelayAccount &account, cons
     return QCoreApplication::exec();
 }
 
+#if BMS_SIM_SERIAL
 int runSerial(const SimOptions &options, BmcModel &bmc, RelayAccount &account, const Trace &trace)
 {
     PtyFront front(linkSetupFor(options), bmc, account, trace);
@@ -45,13 +49,16 @@ int runSerial(const SimOptions &options, BmcModel &bmc, RelayAccount &account, c
     Trace::printLine("bms-sim: serial on " + front.slavePath().toLocal8Bit());
     return QCoreApplication::exec();
 }
+#endif
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGPIPE
     // A client that goes away while we write must not end the simulator.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     QCoreApplication app(argc, argv);
     const ParsedOptions parsed = parseOptions(QCoreApplication::arguments());
@@ -81,8 +88,10 @@ int main(int argc, char *argv[])
     BmcModel bmc(options.bmc);
     RelayAccount account(options.password);
     const Trace trace(options.trace);
+#if BMS_SIM_SERIAL
     quitOnTerminationSignals(&app);
-
-    return options.mode == LinkMode::Serial ? runSerial(options, bmc, account, trace)
-                                            : runTcp(options, bmc, account, trace);
+    if (options.mode == LinkMode::Serial)
+        return runSerial(options, bmc, account, trace);
+#endif
+    return runTcp(options, bmc, account, trace);
 }

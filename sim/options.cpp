@@ -5,7 +5,12 @@
 #include "parameterstore.h"
 
 #include <QCommandLineParser>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <QStringEncoder>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +18,26 @@
 namespace bmssim {
 
 namespace {
+
+// Qt on Windows has no GBK converter; code page 936 is the same table there.
+QByteArray gbkBytes(const QString &text, bool *encodable)
+{
+#ifdef Q_OS_WIN
+    const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
+    BOOL defaulted = FALSE;
+    const int size = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr, 0, "?",
+                                         &defaulted);
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), bytes.data(), size, "?", &defaulted);
+    *encodable = !defaulted;
+    return bytes;
+#else
+    QStringEncoder toGbk("GBK");
+    const QByteArray bytes = toGbk.encode(text);
+    *encodable = !toGbk.hasError();
+    return bytes;
+#endif
+}
 
 template<typename T>
 struct Named {
@@ -167,9 +192,9 @@ public:
 
     QByteArray readPassword(const QCommandLineOption &option)
     {
-        QStringEncoder toGbk("GBK");
-        const QByteArray bytes = toGbk.encode(m_parser.value(option));
-        if (toGbk.hasError() || bytes.size() > maxPasswordBytes)
+        bool encodable = false;
+        const QByteArray bytes = gbkBytes(m_parser.value(option), &encodable);
+        if (!encodable || bytes.size() > maxPasswordBytes)
             fail(option, m_parser.value(option));
         return bytes;
     }
@@ -223,6 +248,11 @@ SimOptions readOptions(const QCommandLineParser &parser, QString *error)
     *error = reader.error();
     if (error->isEmpty() && options.serialBaud > 0 && options.mode != LinkMode::Serial)
         *error = QStringLiteral("--serial-baud goes with --mode serial");
+#if !BMS_SIM_SERIAL
+    if (error->isEmpty() && options.mode == LinkMode::Serial)
+        *error = QStringLiteral(
+            "--mode serial needs a pseudo-terminal, which this system does not have; use relay or direct");
+#endif
     return options;
 }
 

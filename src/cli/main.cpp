@@ -12,6 +12,11 @@
 #include <cstdio>
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 using namespace bms::cli;
@@ -186,6 +191,12 @@ Parsed parse(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    // "\n" line ends as on other systems, not the C library's "\r\n": the CSV rows,
+    // the messages and what scripts compare are the same bytes everywhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bms-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BMS_TOOL_VERSION));

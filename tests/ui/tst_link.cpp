@@ -9,9 +9,11 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#endif
 
 using namespace bms;
 
@@ -139,6 +141,9 @@ void TestLink::stopReleasesTheTransport()
 
 void TestLink::serialOverPseudoTerminal()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("bms-sim's serial mode needs a pseudo-terminal");
+#endif
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial")}));
     ToolConfig config = ToolConfig::defaults();
@@ -313,6 +318,9 @@ void TestLink::relayClosingMidLineEndsTheLink()
 
 void TestLink::pseudoTerminalClosedWhileOpen()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("bms-sim's serial mode needs a pseudo-terminal");
+#endif
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial")}));
     ToolConfig config = ToolConfig::defaults();
@@ -380,7 +388,9 @@ void TestLink::receivedTextIsReadAsGbk_data()
 {
     QTest::addColumn<bool>("serial");
     QTest::newRow("relay") << false;
+#ifdef Q_OS_UNIX
     QTest::newRow("serial") << true;
+#endif
 }
 
 void TestLink::receivedTextIsReadAsGbk()
@@ -390,13 +400,17 @@ void TestLink::receivedTextIsReadAsGbk()
     const QByteArray line = "T,05F5E100,\xD6\xD0\xCE\xC4,\r\n";
 
     QTcpServer server;
+#ifdef Q_OS_UNIX
     int master = -1;
+#endif
     ToolConfig config = ToolConfig::defaults();
     if (serial) {
+#ifdef Q_OS_UNIX
         master = posix_openpt(O_RDWR | O_NOCTTY);
         QVERIFY(master >= 0);
         QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
         config.serialDevices[0] = QString::fromLocal8Bit(ptsname(master));
+#endif
     } else {
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     }
@@ -413,7 +427,9 @@ void TestLink::receivedTextIsReadAsGbk()
     f.holdPolling();
 
     if (serial) {
+#ifdef Q_OS_UNIX
         QCOMPARE(::write(master, line.constData(), size_t(line.size())), ssize_t(line.size()));
+#endif
     } else {
         QVERIFY(server.waitForNewConnection(5000));
         QTcpSocket *far = server.nextPendingConnection();
@@ -423,8 +439,10 @@ void TestLink::receivedTextIsReadAsGbk()
     QTRY_COMPARE_WITH_TIMEOUT(f.tool().link().controller().rxCount(), quint64(1), 5000);
     QVERIFY2(f.rxLog().contains(QStringLiteral("T,05F5E100,中文,")), qPrintable(f.rxLog()));
     f.click(startStop);
+#ifdef Q_OS_UNIX
     if (master >= 0)
         ::close(master);
+#endif
 }
 
 QTEST_MAIN(TestLink)

@@ -1,9 +1,5 @@
 #include "core/protocol/gatewaylines.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-#include <algorithm>
 #include <array>
 
 namespace bms {
@@ -84,32 +80,6 @@ quint64 parseHex(QByteArrayView text)
     for (char c : text)
         value = value * 16 + digitEntry(c);
     return value;
-}
-
-QByteArray gbkBytes(const QString &text, bool *ok)
-{
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) {
-        if (ok)
-            *ok = false;
-        return text.toLatin1();
-    }
-    QByteArray bytes = encoder.encode(text);
-    if (ok)
-        *ok = !encoder.hasError();
-    return bytes;
-}
-
-QString fromGbk(QByteArrayView bytes)
-{
-    // Nearly every received line is plain ASCII, which GBK leaves as it is; this
-    // spares the converter on the receive path.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
-        return QString::fromLatin1(bytes);
-    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
 }
 
 QByteArray encodePassword(const QString &password)

@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 
 #include <csignal>
+#endif
 
 using namespace bms;
 
@@ -95,6 +97,9 @@ void TestRunLog::failingWritesStopLoggingWithTheReason()
 // stops with the reason, the rows before stay, and nothing else happens.
 void TestRunLog::diskFillingUpStopsLogging()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("a full disk is made with a POSIX file-size limit");
+#else
     QTemporaryDir dir;
     RunInfoModel runInfo;
     CellDetailModel cells;
@@ -121,6 +126,7 @@ void TestRunLog::diskFillingUpStopsLogging()
     QVERIFY(!log.isLogging());
     QCOMPARE(log.rowsWritten(), 1);
     QVERIFY(QFileInfo(path).size() >= sizeWithOneRow);
+#endif
 }
 
 void TestRunLog::rowsCarryTheValuesAsThePagesShowThem()

@@ -19,6 +19,10 @@ private Q_SLOTS:
     void encodePasswordCases_data();
     void encodePasswordCases();
     void passwordBytesAreGbk();
+    void gbkEncoding_data();
+    void gbkEncoding();
+    void gbkDecoding_data();
+    void gbkDecoding();
     void canRequestLineIsExact();
 };
 
@@ -109,6 +113,62 @@ void TestGatewayLines::passwordBytesAreGbk()
     gbkBytes(QStringLiteral("\U0001F600"), &ok);
     QVERIFY(!ok);
     QCOMPARE(fromGbk(QByteArray("\xD6\xD0")), QStringLiteral("中"));
+}
+
+// The same bytes on every system: ICU's converter on Linux, code page 936 on Windows.
+void TestGatewayLines::gbkEncoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("encodable");
+    QTest::newRow("empty") << QString() << QByteArray() << true;
+    QTest::newRow("Chinese and ASCII") << QStringLiteral("中a") << QByteArray::fromHex("D6D061") << true;
+    QTest::newRow("password word") << QStringLiteral("密码") << QByteArray::fromHex("C3DCC2EB") << true;
+    QTest::newRow("euro, one byte") << QStringLiteral("€") << QByteArray::fromHex("80") << true;
+    QTest::newRow("middle dot") << QStringLiteral("·") << QByteArray::fromHex("A1A4") << true;
+    QTest::newRow("ideographic space") << QStringLiteral("\u3000") << QByteArray::fromHex("A1A1") << true;
+    QTest::newRow("fullwidth comma") << QStringLiteral("，") << QByteArray::fromHex("A3AC") << true;
+    QTest::newRow("Latin letter") << QStringLiteral("é") << QByteArray::fromHex("A8A6") << true;
+    QTest::newRow("user-defined area") << QStringLiteral("\uE000") << QByteArray::fromHex("AAA1") << true;
+    QTest::newRow("private use, one byte") << QStringLiteral("\uF8F5") << QByteArray::fromHex("FF") << true;
+    QTest::newRow("yen sign is not GBK") << QStringLiteral("¥") << QByteArray("?") << false;
+    QTest::newRow("emoji is one substitute") << QStringLiteral("ab\U0001F600c") << QByteArray("ab?c") << false;
+}
+
+void TestGatewayLines::gbkEncoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, encodable);
+    bool ok = !encodable;
+    QCOMPARE(gbkBytes(text, &ok).toHex(), bytes.toHex());
+    QCOMPARE(ok, encodable);
+    if (encodable)
+        QCOMPARE(fromGbk(bytes), text);
+}
+
+void TestGatewayLines::gbkDecoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QChar bad = QChar::ReplacementCharacter;
+    QTest::newRow("ASCII") << QByteArray("T,05F5E100,7,") << QStringLiteral("T,05F5E100,7,");
+    QTest::newRow("pair") << QByteArray::fromHex("D6D0CEC4") << QStringLiteral("中文");
+    QTest::newRow("euro") << QByteArray::fromHex("80") << QStringLiteral("€");
+    QTest::newRow("FF alone") << QByteArray::fromHex("FF") << QStringLiteral("\uF8F5");
+    QTest::newRow("unassigned pair, user-defined") << QByteArray::fromHex("A2A0") << QStringLiteral("\uE585");
+    QTest::newRow("lead before a digit") << QByteArray::fromHex("8130") << QString(bad) + u'0';
+    QTest::newRow("lead before a line end") << QByteArray::fromHex("A10A") << QString(bad) + u'\n';
+    QTest::newRow("lead before DEL") << QByteArray::fromHex("A17F") << QString(bad) + QChar(0x7F);
+    QTest::newRow("lead at the end is dropped") << QByteArray::fromHex("61D6") << QStringLiteral("a");
+    QTest::newRow("pair then a cut lead") << QByteArray::fromHex("A1A1A1") << QStringLiteral("\u3000");
+}
+
+void TestGatewayLines::gbkDecoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(fromGbk(bytes), text);
 }
 
 void TestGatewayLines::canRequestLineIsExact()
