@@ -6,6 +6,7 @@
 #include "ratiotable.h"
 #include "readallbench.h"
 #include "simrecording.h"
+#include "trendmemorybench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,11 +30,30 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
+    // The rows in the order they print, whatever order they run in.
+    for (const char *row : {
+             "receive pipeline, debug window closed",
+             "receive pipeline, debug window open",
+             "start-up to first paint vs same widgets",
+             "start to exit vs same widgets",
+             "resident memory vs same widgets",
+             "idle CPU vs same widgets",
+             "charts window open on 1 h vs without",
+             "charts window on 24 h vs on 1 h",
+             "trend memory for 24 h, MB",
+             "read all in the window at 9600 baud vs wire time",
+             "cells read, 16 BICs vs 1",
+             "cells read, 64 BICs vs 1",
+             "read all, pty paced at 9600 baud",
+         })
+        declareRow(row);
+
     QString recordingError;
     const QByteArray replies = recordSimReplies(SimRecordingPlan{}, &recordingError);
     registerPipelineBenchmarks(replies, recordingError);
     registerPackScaleBenchmarks();
     registerProcessBenchmarks(idleSeconds);
+    registerTrendMemoryBenchmark();
     registerReadAllBenchmarks();
 
     RatioTableReporter reporter;

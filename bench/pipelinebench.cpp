@@ -1,14 +1,18 @@
 #include "pipelinebench.h"
 
 #include "core/protocol/linecutter.h"
+#include "ratiotable.h"
 #include "simrecording.h"
 #include "support/toolfixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bms {
@@ -60,102 +64,149 @@ private:
 
 std::vector<std::unique_ptr<ToolPipeline>> pipelines;
 
-// Half a second per row, the library's default, gave ratios 8x to 15x between runs
-// on a shared machine; two seconds keep the rows within about a tenth.
-constexpr double pipelineSeconds = 2.0;
+// Each round runs each side this long; the rows take turns between the two sides, so
+// that a busy moment of the machine falls on both rather than on one row.
+constexpr double sliceSeconds = 0.25;
+constexpr int rounds = 12;
 
-void runToolPipeline(benchmark::State &state, ToolPipeline *pipeline)
+// Lines a second over one slice of `feed` (one pass over the replies, giving its lines).
+template<typename Feed>
+double linesPerSecond(Feed feed)
 {
+    QElapsedTimer clock;
+    clock.start();
     qint64 lines = 0;
-    for (auto _ : state)
-        lines += pipeline->feedOnce();
-    state.SetItemsProcessed(lines);
+    do {
+        lines += feed();
+    } while (clock.nsecsElapsed() < qint64(sliceSeconds * 1e9));
+    return double(lines) / (double(clock.nsecsElapsed()) / 1e9);
 }
 
-// As runToolPipeline, once the first pass has shown that the watched BIC's cell
-// frames reach the cell panel rather than being dropped.
-void runPackPipeline(benchmark::State &state, ToolPipeline *pipeline, int watchedBic)
+class BareCutter
 {
-    pipeline->feedOnce();
-    if (pipeline->liveBic() != QString::number(watchedBic)) {
-        const std::string error = "the cells of BIC " + std::to_string(watchedBic)
-                                  + " were not shown; the panel shows BIC " + pipeline->liveBic().toStdString();
-        state.SkipWithError(error.c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
-    runToolPipeline(state, pipeline);
-}
+public:
+    explicit BareCutter(const QByteArray &replies) : m_replies(replies) {}
 
-void runBareCutter(benchmark::State &state, const QByteArray &replies)
-{
-    LineCutter cutter(LineCutter::Framing::Relay);
-    qint64 lines = 0;
-    qsizetype fields = 0;
-    for (auto _ : state) {
-        cutter.feed(
-            replies,
+    qint64 feedOnce()
+    {
+        qint64 lines = 0;
+        m_cutter.feed(
+            m_replies,
             [&](QByteArrayView line) {
-                fields += line.toByteArray().split(',').size();
+                m_fields += line.toByteArray().split(',').size();
                 ++lines;
             },
             [] {});
-        benchmark::DoNotOptimize(fields);
+        benchmark::DoNotOptimize(m_fields);
+        return lines;
     }
-    state.SetItemsProcessed(lines);
+
+private:
+    QByteArray m_replies;
+    LineCutter m_cutter{LineCutter::Framing::Relay};
+    qsizetype m_fields = 0;
+};
+
+template<typename Tool, typename Baseline>
+void alternate(benchmark::State &state, const std::string &title, Tool tool, Baseline baseline)
+{
+    for (auto _ : state) {
+        Alternation rows(Alternation::Figure::Rate);
+        linesPerSecond(tool); // warms both sides up
+        linesPerSecond(baseline);
+        for (int round = 0; round < rounds; ++round) {
+            const double t = linesPerSecond(tool);
+            rows.add(t, linesPerSecond(baseline));
+        }
+        setRow(title, rows.result("lines/s"));
+        state.SetIterationTime(1);
+    }
 }
 
-void registerFailed(const char *name, const QString &error)
+void registerFailed(const std::string &title, const QString &error)
 {
-    const std::string message = error.toStdString();
-    benchmark::RegisterBenchmark(name, [message](benchmark::State &state) {
-        state.SkipWithError(message.c_str());
-        for (auto _ : state) {
-        }
-    });
+    declareRow(title);
+    setRowError(title, error.toStdString());
+}
+
+void registerRow(const std::string &title, std::function<void(benchmark::State &)> run)
+{
+    declareRow(title);
+    benchmark::RegisterBenchmark(title.c_str(), std::move(run))->Iterations(1)->UseManualTime();
 }
 
 } // namespace
 
 void registerPipelineBenchmarks(const QByteArray &replies, const QString &recordingError)
 {
-    const char *tool = "pipeline/tool";
-    const char *toolWithLog = "pipeline/tool+debug-window";
-    const char *baseline = "pipeline/cutter+splitter";
+    const std::string closed = "receive pipeline, debug window closed";
+    const std::string open = "receive pipeline, debug window open";
     if (replies.isEmpty()) {
-        for (const char *name : {tool, toolWithLog, baseline})
-            registerFailed(name, recordingError);
+        for (const std::string &title : {closed, open})
+            registerFailed(title, recordingError);
         return;
     }
-    pipelines.push_back(std::make_unique<ToolPipeline>(replies, false));
-    benchmark::RegisterBenchmark(tool, runToolPipeline, pipelines.back().get())->MinTime(pipelineSeconds);
-    pipelines.push_back(std::make_unique<ToolPipeline>(replies, true));
-    benchmark::RegisterBenchmark(toolWithLog, runToolPipeline, pipelines.back().get())->MinTime(pipelineSeconds);
-    benchmark::RegisterBenchmark(baseline, runBareCutter, replies)->MinTime(pipelineSeconds);
+    auto cutter = std::make_shared<BareCutter>(replies);
+    for (const bool debugWindowOpen : {false, true}) {
+        pipelines.push_back(std::make_unique<ToolPipeline>(replies, debugWindowOpen));
+        ToolPipeline *tool = pipelines.back().get();
+        registerRow(debugWindowOpen ? open : closed, [=](benchmark::State &state) {
+            alternate(
+                state, debugWindowOpen ? open : closed, [tool] { return tool->feedOnce(); },
+                [cutter] { return cutter->feedOnce(); });
+        });
+    }
 }
 
 void registerPackScaleBenchmarks()
 {
-    const struct {
-        int bics;
-        const char *name;
-    } packs[] = {{1, "pipeline/cells-1-bic"}, {16, "pipeline/cells-16-bics"}, {64, "pipeline/cells-64-bics"}};
-    for (const auto &pack : packs) {
+    // Each pack's cost per line against that of a pack of one BIC, from the same
+    // recording plan: the last BIC's cells read, as a user watching it.
+    std::vector<int> bics{1, 16, 64};
+    std::vector<ToolPipeline *> packs;
+    for (const int count : bics) {
         SimRecordingPlan plan;
         plan.rounds = 20;
-        plan.bics = pack.bics;
+        plan.bics = count;
         plan.fixedReads = false;
-        plan.watchedBic = pack.bics;
+        plan.watchedBic = count;
         QString error;
         const QByteArray replies = recordSimReplies(plan, &error);
         if (replies.isEmpty()) {
-            registerFailed(pack.name, error);
+            for (const int larger : {16, 64}) {
+                if (count == 1 || count == larger)
+                    registerFailed("cells read, " + std::to_string(larger) + " BICs vs 1", error);
+            }
+            packs.push_back(nullptr);
             continue;
         }
-        pipelines.push_back(std::make_unique<ToolPipeline>(replies, false, pack.bics));
-        benchmark::RegisterBenchmark(pack.name, runPackPipeline, pipelines.back().get(), pack.bics)
-            ->MinTime(pipelineSeconds);
+        pipelines.push_back(std::make_unique<ToolPipeline>(replies, false, count));
+        packs.push_back(pipelines.back().get());
+    }
+    for (std::size_t i = 1; i < bics.size(); ++i) {
+        ToolPipeline *pack = packs[i];
+        ToolPipeline *single = packs[0];
+        if (!pack || !single)
+            continue;
+        const int count = bics[i];
+        const std::string title = "cells read, " + std::to_string(count) + " BICs vs 1";
+        registerRow(title, [=](benchmark::State &state) {
+            // The first pass shows that the watched BIC's cell frames reach the cell
+            // panel rather than being dropped.
+            for (const auto &[pipeline, bic] : {std::pair{pack, count}, std::pair{single, 1}}) {
+                pipeline->feedOnce();
+                if (pipeline->liveBic() != QString::number(bic)) {
+                    setRowError(title, "the cells of BIC " + std::to_string(bic)
+                                           + " were not shown; the panel shows BIC "
+                                           + pipeline->liveBic().toStdString());
+                    for (auto _ : state)
+                        state.SetIterationTime(1);
+                    return;
+                }
+            }
+            alternate(
+                state, title, [pack] { return pack->feedOnce(); }, [single] { return single->feedOnce(); });
+        });
     }
 }
 

@@ -29,6 +29,15 @@ qint64 cpuMilliseconds()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Times the program went to sleep and was woken: voluntary context switches, of all
+// its threads.
+qint64 wakeups()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
 qint64 residentKilobytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -72,12 +81,15 @@ void armIdle(int seconds, const Hooks &hooks)
     });
     QTimer::singleShot(settleMs, qApp, [seconds, hooks] {
         const qint64 cpuBefore = cpuMilliseconds();
+        const qint64 wakeupsBefore = wakeups();
         const qint64 rss = residentKilobytes();
         const quint64 linesBefore = hooks.receivedLines ? hooks.receivedLines() : 0;
         QTimer::singleShot(seconds * 1000, qApp, [=] {
             const quint64 lines = hooks.receivedLines ? hooks.receivedLines() - linesBefore : 0;
-            std::printf("cpu_ms %lld rss_kb %lld lines %llu\n", static_cast<long long>(cpuMilliseconds() - cpuBefore),
-                        static_cast<long long>(rss), static_cast<unsigned long long>(lines));
+            std::printf("cpu_ms %lld wakeups %lld rss_kb %lld lines %llu\n",
+                        static_cast<long long>(cpuMilliseconds() - cpuBefore),
+                        static_cast<long long>(wakeups() - wakeupsBefore), static_cast<long long>(rss),
+                        static_cast<unsigned long long>(lines));
             std::fflush(stdout);
             QCoreApplication::quit();
         });

@@ -9,13 +9,14 @@ class QWidget;
 namespace bms {
 
 // The measuring side of the two programs the process benchmarks start: the tool
-// (bms-bench-probe) and a minimal Qt Widgets program (bms-bench-minimal). Both
+// (bms-bench-probe) and its main window alone (bms-bench-samewidgets). Both
 // show their window and then run one of two modes, given on the command line:
 //
 //   startup       prints "shown <ns>" (CLOCK_MONOTONIC, comparable across
 //                 processes) once the window has been painted, then exits;
 //   idle SECONDS  lets the window (and the link, for the tool) settle, then prints
-//                 "cpu_ms <n> rss_kb <n> lines <n>": the CPU time used over SECONDS,
+//                 "cpu_ms <n> wakeups <n> rss_kb <n> lines <n>": the CPU time used
+//                 over SECONDS, the times the program was woken from sleep meanwhile,
 //                 the resident size at the start of that stretch, and the lines the
 //                 tool received meanwhile.
 //

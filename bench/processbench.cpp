@@ -1,6 +1,7 @@
 #include "processbench.h"
 
 #include "probe.h"
+#include "ratiotable.h"
 #include "support/simprocess.h"
 
 #include <benchmark/benchmark.h>
@@ -8,13 +9,16 @@
 #include <QByteArrayList>
 #include <QProcess>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace bms {
 
 namespace {
 
 constexpr int startupRuns = 10;
+constexpr int idleRuns = 3;
 constexpr int startupTimeoutMs = 30000;
 // Beyond the stretch itself: settling, start-up and exit of the probe.
 constexpr int idleMarginMs = 20000;
@@ -54,54 +58,157 @@ bool valueOf(const QByteArrayList &words, const char *key, qint64 *value)
     return ok;
 }
 
-void measureStartup(benchmark::State &state, const QString &program)
+struct StartRun {
+    double shownMs = 0; // from the program's start to its first paint
+    double exitMs = 0;  // from its start to its end
+    std::string error;
+};
+
+StartRun startOnce(const QString &program)
 {
-    // One unmeasured start puts the program and its libraries in the page cache.
-    runProbe(program, {QStringLiteral("startup")}, startupTimeoutMs);
+    StartRun result;
+    const qint64 before = probe::monotonicNanoseconds();
+    const ProbeRun run = runProbe(program, {QStringLiteral("startup")}, startupTimeoutMs);
+    const qint64 ended = probe::monotonicNanoseconds();
+    qint64 shown = 0;
+    if (!run.error.empty() || !valueOf(run.words, "shown", &shown)) {
+        result.error = run.error.empty() ? "no \"shown\" from " + program.toStdString() : run.error;
+        return result;
+    }
+    result.shownMs = double(shown - before) / 1e6;
+    result.exitMs = double(ended - before) / 1e6;
+    return result;
+}
+
+void measureStartup(benchmark::State &state, const QString &tool, const QString &sameWidgets)
+{
+    const std::string shownRow = "start-up to first paint vs same widgets";
+    const std::string exitRow = "start to exit vs same widgets";
     for (auto _ : state) {
-        const qint64 before = probe::monotonicNanoseconds();
-        const ProbeRun run = runProbe(program, {QStringLiteral("startup")}, startupTimeoutMs);
-        qint64 shown = 0;
-        if (!run.error.empty() || !valueOf(run.words, "shown", &shown)) {
-            state.SkipWithError(run.error.empty() ? "no \"shown\" from the probe" : run.error.c_str());
-            break;
+        // One unmeasured start of each puts the programs and their libraries in the
+        // page cache.
+        startOnce(tool);
+        startOnce(sameWidgets);
+        Alternation shown;
+        Alternation exit;
+        std::vector<double> toolTeardown, sameTeardown;
+        for (int round = 0; round < startupRuns; ++round) {
+            const StartRun t = startOnce(tool);
+            const StartRun b = startOnce(sameWidgets);
+            for (const StartRun *run : {&t, &b}) {
+                if (!run->error.empty()) {
+                    setRowError(shownRow, run->error);
+                    setRowError(exitRow, run->error);
+                    state.SetIterationTime(1);
+                    return;
+                }
+            }
+            shown.add(t.shownMs, b.shownMs);
+            exit.add(t.exitMs, b.exitMs);
+            toolTeardown.push_back(t.exitMs - t.shownMs);
+            sameTeardown.push_back(b.exitMs - b.shownMs);
         }
-        state.SetIterationTime(double(shown - before) / 1e9);
+        setRow(shownRow, shown.result("ms"));
+        RowResult exitResult = exit.result("ms");
+        char note[64];
+        std::snprintf(note, sizeof note, "after paint %.1f vs %.1f ms", median(toolTeardown), median(sameTeardown));
+        exitResult.note = note;
+        setRow(exitRow, exitResult);
+        state.SetIterationTime(1);
     }
 }
 
-void measureIdle(benchmark::State &state, const QString &program, bool withSim, int seconds,
-                 const QString &extra = QString())
+struct IdleRun {
+    double cpuMs = 0;
+    double wakeupsPerSecond = 0;
+    double residentMb = 0;
+    std::string error;
+};
+
+IdleRun idleOnce(const QString &program, bool withSim, int seconds, const QStringList &extra = {})
 {
+    IdleRun result;
+    SimProcess sim;
+    QStringList arguments{QStringLiteral("idle"), QString::number(seconds)};
+    if (withSim) {
+        if (!sim.start({QStringLiteral("--mode"), QStringLiteral("direct")})) {
+            result.error = "bms-sim did not start";
+            return result;
+        }
+        arguments << QString::number(sim.port()) << extra;
+    }
+    const ProbeRun run = runProbe(program, arguments, seconds * 1000 + idleMarginMs);
+    qint64 cpuMs = 0;
+    qint64 wakeups = 0;
+    qint64 rssKb = 0;
+    qint64 lines = 0;
+    if (!run.error.empty() || !valueOf(run.words, "cpu_ms", &cpuMs) || !valueOf(run.words, "wakeups", &wakeups)
+        || !valueOf(run.words, "rss_kb", &rssKb) || !valueOf(run.words, "lines", &lines)) {
+        result.error = run.error.empty() ? "no figures from " + program.toStdString() : run.error;
+        return result;
+    }
+    if (withSim && lines == 0) {
+        result.error = "the tool received nothing from bms-sim";
+        return result;
+    }
+    result.cpuMs = double(cpuMs);
+    result.wakeupsPerSecond = double(wakeups) / seconds;
+    result.residentMb = double(rssKb) / 1024;
+    return result;
+}
+
+std::string wakeupNote(const std::vector<double> &tool, const std::vector<double> &baseline)
+{
+    char note[64];
+    std::snprintf(note, sizeof note, "wakeups/s %.1f vs %.1f", median(tool), median(baseline));
+    return note;
+}
+
+// The idle rows take turns in each round: the tool, its window alone, the tool with the
+// charts window on an hour of samples and on a day of them. Each ratio is taken
+// between runs of the same round.
+void measureIdle(benchmark::State &state, const QString &tool, const QString &sameWidgets, int seconds)
+{
+    const std::string memoryRow = "resident memory vs same widgets";
+    const std::string cpuRow = "idle CPU vs same widgets";
+    const std::string chartsRow = "charts window open on 1 h vs without";
+    const std::string dayRow = "charts window on 24 h vs on 1 h";
     for (auto _ : state) {
-        SimProcess sim;
-        QStringList arguments{QStringLiteral("idle"), QString::number(seconds)};
-        if (withSim) {
-            if (!sim.start({QStringLiteral("--mode"), QStringLiteral("direct")})) {
-                state.SkipWithError("bms-sim did not start");
-                break;
+        Alternation memory, cpu, charts, day;
+        std::vector<double> toolWakeups, sameWakeups, chartsWakeups, dayWakeups;
+        for (int round = 0; round < idleRuns; ++round) {
+            const IdleRun t = idleOnce(tool, true, seconds);
+            const IdleRun b = idleOnce(sameWidgets, false, seconds);
+            const IdleRun c = idleOnce(tool, true, seconds, {QStringLiteral("charts"), QStringLiteral("1")});
+            const IdleRun d = idleOnce(tool, true, seconds, {QStringLiteral("charts"), QStringLiteral("24")});
+            for (const IdleRun *run : {&t, &b, &c, &d}) {
+                if (!run->error.empty()) {
+                    for (const std::string &row : {memoryRow, cpuRow, chartsRow, dayRow})
+                        setRowError(row, run->error);
+                    state.SetIterationTime(1);
+                    return;
+                }
             }
-            arguments << QString::number(sim.port());
-            if (!extra.isEmpty())
-                arguments << extra;
+            memory.add(t.residentMb, b.residentMb);
+            cpu.add(t.cpuMs, b.cpuMs);
+            charts.add(c.cpuMs, t.cpuMs);
+            day.add(d.cpuMs, c.cpuMs);
+            toolWakeups.push_back(t.wakeupsPerSecond);
+            sameWakeups.push_back(b.wakeupsPerSecond);
+            chartsWakeups.push_back(c.wakeupsPerSecond);
+            dayWakeups.push_back(d.wakeupsPerSecond);
         }
-        const ProbeRun run = runProbe(program, arguments, seconds * 1000 + idleMarginMs);
-        qint64 cpuMs = 0;
-        qint64 rssKb = 0;
-        qint64 lines = 0;
-        if (!run.error.empty() || !valueOf(run.words, "cpu_ms", &cpuMs) || !valueOf(run.words, "rss_kb", &rssKb)
-            || !valueOf(run.words, "lines", &lines)) {
-            state.SkipWithError(run.error.empty() ? "no figures from the probe" : run.error.c_str());
-            break;
-        }
-        if (withSim && lines == 0) {
-            state.SkipWithError("the tool received nothing from bms-sim");
-            break;
-        }
-        state.SetIterationTime(seconds);
-        state.counters["cpu_ms"] = double(cpuMs);
-        state.counters["rss_kb"] = double(rssKb);
-        state.counters["lines"] = double(lines);
+        setRow(memoryRow, memory.result("MB"));
+        RowResult row = cpu.result("ms CPU");
+        row.note = wakeupNote(toolWakeups, sameWakeups);
+        setRow(cpuRow, row);
+        row = charts.result("ms CPU");
+        row.note = wakeupNote(chartsWakeups, toolWakeups);
+        setRow(chartsRow, row);
+        row = day.result("ms CPU");
+        row.note = wakeupNote(dayWakeups, chartsWakeups);
+        setRow(dayRow, row);
+        state.SetIterationTime(1);
     }
 }
 
@@ -110,27 +217,9 @@ void measureIdle(benchmark::State &state, const QString &program, bool withSim, 
 void registerProcessBenchmarks(int idleSeconds)
 {
     const QString tool = QStringLiteral(BMS_BENCH_PROBE);
-    const QString minimal = QStringLiteral(BMS_BENCH_MINIMAL);
-    benchmark::RegisterBenchmark("startup/bms-tool", measureStartup, tool)
-        ->Iterations(startupRuns)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/minimal", measureStartup, minimal)
-        ->Iterations(startupRuns)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("idle/bms-tool", measureIdle, tool, true, idleSeconds, QString())
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("idle/bms-tool+charts", measureIdle, tool, true, idleSeconds, QStringLiteral("charts"))
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("idle/minimal", measureIdle, minimal, false, idleSeconds, QString())
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    const QString sameWidgets = QStringLiteral(BMS_BENCH_SAMEWIDGETS);
+    benchmark::RegisterBenchmark("startup", measureStartup, tool, sameWidgets)->Iterations(1)->UseManualTime();
+    benchmark::RegisterBenchmark("idle", measureIdle, tool, sameWidgets, idleSeconds)->Iterations(1)->UseManualTime();
 }
 
 } // namespace bms

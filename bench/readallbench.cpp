@@ -1,13 +1,21 @@
 #include "readallbench.h"
 
+#include "app/tool.h"
 #include "core/link/linkcontroller.h"
 #include "core/monitor/replydispatcher.h"
 #include "core/params/parameterexchange.h"
 #include "core/protocol/gatewaylines.h"
+#include "ratiotable.h"
 #include "support/simprocess.h"
+#include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
+#include "ui/names/mainwindow.h"
+#include "ui/names/parameterfile.h"
+#include "ui/parameterfilewindow.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -20,8 +28,9 @@ constexpr int baud = 9600;
 constexpr double bitsPerByte = 11; // 8N2
 const QByteArray bmcHex = "05F5E100";
 
-// The bytes of the last measured read, both ways; the baseline's wire time.
-qint64 lastWireBytes = 0;
+constexpr int readRuns = 3;
+// The bytes of the core's last read, both ways.
+qint64 coreWireBytes = 0;
 
 struct ReadAll {
     bool complete = false;
@@ -32,6 +41,7 @@ struct ReadAll {
 ReadAll readAllOnce(const QString &pty)
 {
     ReadAll result;
+    coreWireBytes = 0;
     RunInfoModel runInfo;
     CellDetailModel cells;
     ReplyDispatcher dispatcher(runInfo, cells);
@@ -59,45 +69,92 @@ ReadAll readAllOnce(const QString &pty)
         loop.exec();
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
     result.complete = !exchange.isRunning() && exchange.unanswered().isEmpty();
+    if (result.complete)
+        coreWireBytes = result.wireBytes;
     link.close();
     return result;
 }
 
-void pacedPty(benchmark::State &state)
+// The same read from the parameter file window's "Read all" in the running tool over
+// the same paced line, while the tool polls as it does for its user. Its baseline is
+// the wire time of the read's own lines, as the core's read measured them: the polls
+// that share the line count as the window's cost.
+ReadAll readAllInTheWindow(const QString &pty)
 {
-    SimProcess sim;
-    if (!sim.start({QStringLiteral("--mode"), QStringLiteral("serial"), QStringLiteral("--serial-baud"),
-                    QString::number(baud)})) {
-        state.SkipWithError("bms-sim did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const ReadAll read = readAllOnce(sim.ptyPath());
-        if (!read.complete) {
-            state.SkipWithError("the read did not get every answer");
-            return;
-        }
-        lastWireBytes = read.wireBytes;
-        state.SetIterationTime(read.seconds);
-    }
+    ReadAll result;
+    ToolConfig config = ToolConfig::defaults();
+    config.serialDevices[0] = pty;
+    ToolFixture fixture(config);
+    fixture.useSerial(0);
+    fixture.controls().setText(QStringLiteral("BMC编号编辑框"), QStringLiteral("100000000"));
+    fixture.click(names::mainwindow::startStopButton);
+    LinkController &link = fixture.tool().link().controller();
+    if (!fixture.tool().link().isLinkOpen())
+        return result;
+    // The link settles first: the BIC count asked and answered.
+    QElapsedTimer settle;
+    settle.start();
+    while (link.rxCount() == 0 && settle.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    auto *window = qobject_cast<ParameterFileWindow *>(fixture.tool().openParameterFileWindow());
+    if (!window)
+        return result;
+    QEventLoop loop;
+    QObject::connect(&window->exchange(), &params::ParameterExchange::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    fixture.click(names::parameterfile::readAllButton);
+    if (window->exchange().isRunning())
+        loop.exec();
+    result.seconds = double(clock.nsecsElapsed()) / 1e9;
+    result.complete = !window->exchange().isRunning() && window->exchange().unanswered().isEmpty();
+    result.wireBytes = coreWireBytes;
+    fixture.click(names::mainwindow::startStopButton);
+    return result;
 }
 
-void wireTime(benchmark::State &state)
+double wireSeconds(qint64 bytes)
 {
-    if (lastWireBytes == 0) {
-        state.SkipWithError("no read measured");
-        return;
+    return double(bytes) * bitsPerByte / baud;
+}
+
+void measureReadAll(benchmark::State &state, const std::string &title, ReadAll (*read)(const QString &pty))
+{
+    for (auto _ : state) {
+        state.SetIterationTime(1);
+        SimProcess sim;
+        if (!sim.start({QStringLiteral("--mode"), QStringLiteral("serial"), QStringLiteral("--serial-baud"),
+                        QString::number(baud)})) {
+            setRowError(title, "bms-sim did not start");
+            return;
+        }
+        Alternation rows;
+        for (int run = 0; run < readRuns; ++run) {
+            const ReadAll result = read(sim.ptyPath());
+            if (!result.complete || result.wireBytes == 0) {
+                setRowError(title, result.complete ? "no read through the core measured the wire time"
+                                                   : "the read did not get every answer");
+                return;
+            }
+            rows.add(result.seconds * 1e3, wireSeconds(result.wireBytes) * 1e3);
+        }
+        setRow(title, rows.result("ms"));
     }
-    for (auto _ : state)
-        state.SetIterationTime(double(lastWireBytes) * bitsPerByte / baud);
 }
 
 } // namespace
 
 void registerReadAllBenchmarks()
 {
-    benchmark::RegisterBenchmark("readall/paced-pty", pacedPty)->UseManualTime()->Iterations(3);
-    benchmark::RegisterBenchmark("readall/wire-time", wireTime)->UseManualTime()->Iterations(1);
+    benchmark::RegisterBenchmark("readall/core", measureReadAll, std::string("read all, pty paced at 9600 baud"),
+                                 &readAllOnce)
+        ->Iterations(1)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("readall/window", measureReadAll,
+                                 std::string("read all in the window at 9600 baud vs wire time"), &readAllInTheWindow)
+        ->Iterations(1)
+        ->UseManualTime();
 }
 
 } // namespace bms

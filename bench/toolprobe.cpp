@@ -1,8 +1,9 @@
 // The tool as main.cpp starts it, with a probe attached (see probe.h). The run
 // directory is a fresh temporary folder, so no settings file of the user's is read
 // or written; idle mode opens a direct network link to bms-sim on the given port, and
-// with "charts" after the port it first fills the trends with an hour of samples (one
-// a second, moving values) and opens the charts window on all of it.
+// with "charts [HOURS]" after the port it first fills the trends with HOURS (1 unless
+// given) of samples (one a second, moving values) and opens the charts window on all
+// of it.
 //
 // "startup phases" also prints, before "shown", when each step of the start ended,
 // in ms after main() began ("began <ns>" first, on the clock of "shown"):
@@ -27,6 +28,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -54,25 +56,25 @@ QByteArray floatHex(float value)
     return QByteArray::number(bits, 16).rightJustified(8, '0').toUpper();
 }
 
-// An hour of pack measurements and charge states through the run-information model,
-// sampled as the dispatcher's complete sets are.
-void fillAnHourOfTrends(Tool &tool)
+// Pack measurements and charge states through the run-information model, one set a
+// second, sampled as the dispatcher's complete sets are.
+void fillTrends(Tool &tool, int seconds)
 {
     RunInfoModel &model = tool.runInfoModel();
     RunTrends &trends = tool.monitoring().trends();
     const qint64 end = QDateTime::currentMSecsSinceEpoch();
-    for (int second = 0; second < 3600; ++second) {
+    for (int second = 0; second < seconds; ++second) {
         const float current = 100.0f + float(second % 37);
         const float voltage = 400.0f - float(second % 11) / 10.0f;
         model.takePackMeasurements({"09A10003", floatHex(current), floatHex(voltage)});
         model.takeChargeState({"09A10004", "83E80D05", "0CE41EF6"});
-        trends.sample(end - (3600 - second) * 1000);
+        trends.sample(end - qint64(seconds - second) * 1000);
     }
 }
 
-void openChartsOnEverything(Tool &tool)
+void openChartsOnEverything(Tool &tool, int hours)
 {
-    fillAnHourOfTrends(tool);
+    fillTrends(tool, hours * 3600);
     ChartsWindow *charts = tool.monitoring().openChartsWindow();
     if (auto *span = charts->findChild<QComboBox *>(QStringLiteral("时间跨度选择框")))
         span->setCurrentIndex(span->count() - 1);
@@ -111,10 +113,11 @@ int main(int argc, char *argv[])
     const QString port = arguments.value(2);
     probe::Hooks hooks;
     const bool withCharts = arguments.value(3) == QLatin1String("charts");
+    const int chartHours = std::max(1, arguments.value(4).toInt());
     if (!port.isEmpty()) {
-        hooks.settle = [&tool, port, withCharts] {
+        hooks.settle = [&tool, port, withCharts, chartHours] {
             if (withCharts)
-                openChartsOnEverything(tool);
+                openChartsOnEverything(tool, chartHours);
             openDirectLink(tool, port);
         };
     }
