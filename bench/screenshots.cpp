@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     f.click(QStringLiteral("简体中文单选框"));
     auto *parameters = qobject_cast<ParameterFileWindow *>(f.tool().openParameterFileWindow());
     parameters->readAll();
-    if (!waitUntil([&] { return !parameters->exchange().isRunning(); })) {
+    if (!waitUntil([&] { return !parameters->job().isRunning(); })) {
         std::fprintf(stderr, "bms-screenshots: the parameters were not read\n");
         return 1;
     }

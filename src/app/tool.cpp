@@ -101,10 +101,14 @@ void Tool::wireConnectionColumn()
         resetRunDisplay();
         resetBicNavigation();
         m_settingMode.forget();
+        if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
+            window->linkClosed();
     });
     connect(m_link, &ConnectionColumn::linkLost, this, [this] {
         resetBicNavigation();
         m_settingMode.forget();
+        if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
+            window->linkClosed();
     });
     connect(m_link, &ConnectionColumn::opened, this, &Tool::saveUserSettings);
     connect(m_link, &ConnectionColumn::lineReceived, this, &Tool::dispatchReplyLine);
@@ -318,7 +322,8 @@ SecondaryWindow *Tool::openParameterFileWindow()
 {
     return SecondaryWindow::open(m_parameterFileWindow, [this] {
         ParameterFileParts parts{*m_sender, [this] { return m_link->isLinkOpen(); },
-                                 [this] { return m_settingMode.isEntered(); }, QStringLiteral(BMS_TOOL_VERSION)};
+                                 [this] { return m_settingMode.isEntered(); },
+                                 [this](bool held) { m_poller->setHeld(held); }, QStringLiteral(BMS_TOOL_VERSION)};
         auto *window = new ParameterFileWindow(m_controls, std::move(parts), m_mainWindow.get());
         languages::applyCalibrationWindowCaptions(m_controls);
         return window;

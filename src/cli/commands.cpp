@@ -2,12 +2,13 @@
 #include "core/link/recorder.h"
 #include "core/link/recording.h"
 
-#include "core/params/parameterexchange.h"
 #include "core/params/parameterfile.h"
+#include "core/params/parameterfilejob.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <memory>
@@ -18,40 +19,40 @@ namespace bms::cli {
 
 namespace {
 
-using params::ParameterExchange;
+using params::ParameterFileJob;
+using Task = ParameterFileJob::Task;
+using End = ParameterFileJob::End;
 
-// Reads every parameter of the pack with progress on standard error, then calls `done`
-// with the exchange (which lives as long as the program).
-void readAll(Run &run, std::function<void(ParameterExchange &)> done)
+// The parameter file job on the link, its progress on standard error: on a terminal the
+// count is rewritten in place, into a file or a pipe only the end. It lives as long as
+// the program.
+ParameterFileJob &jobOn(Run &run)
 {
-    auto *exchange = new ParameterExchange([&link = run.link](const params::CanRequest &r) { link.sendRequest(r); },
-                                           &run.link);
-    QObject::connect(&run.link.dispatcher(), &ReplyDispatcher::canReplyReceived, exchange,
-                     [exchange](const ReplyWords &reply) { exchange->takeReply(reply); });
-    // On a terminal the count is rewritten in place; into a file or a pipe only the end.
+    auto *job = new ParameterFileJob([&link = run.link](const params::CanRequest &r) { link.sendRequest(r); },
+                                     &run.link);
+    QObject::connect(&run.link.dispatcher(), &ReplyDispatcher::canReplyReceived, job,
+                     [job](const ReplyWords &reply) { job->takeReply(reply); });
+    QObject::connect(&run.link, &CliLink::failed, job, [job] { job->linkLost(); });
     const bool terminal = ::isatty(STDERR_FILENO);
-    QObject::connect(exchange, &ParameterExchange::progressChanged, exchange,
-                     [&err = run.err, terminal](int n, int total) {
-                         if (!terminal && n < total)
-                             return;
-                         err << (terminal ? "\r" : "") << "Reading parameters: " << n << " / " << total;
-                         if (n == total)
-                             err << "\n";
-                         err.flush();
-                     });
-    QObject::connect(exchange, &ParameterExchange::finished, exchange,
-                     [exchange, done = std::move(done)] { done(*exchange); });
-    exchange->readAll(params::packRecords());
+    QObject::connect(job, &ParameterFileJob::progressChanged, job, [&run, job, terminal](int n, int total) {
+        if (job->task() == Task::Write || (!terminal && n < total))
+            return;
+        run.err << (terminal ? "\r" : "") << "Reading parameters: " << n << " / " << total;
+        if (n == total)
+            run.err << "\n";
+        run.err.flush();
+    });
+    return *job;
 }
 
 // Lists the parameters without an answer; whether there were none.
-bool allAnswered(Run &run, const ParameterExchange &exchange)
+bool allAnswered(Run &run, const ParameterFileJob &job)
 {
-    const auto unanswered = exchange.unanswered();
-    for (const params::ParameterRecord *record : unanswered)
+    const QList<const params::ParameterRecord *> missing = job.missing();
+    for (const params::ParameterRecord *record : missing)
         run.err << "No answer: " << record->id << " (" << record->english << ")\n";
     run.err.flush();
-    return unanswered.isEmpty();
+    return missing.isEmpty();
 }
 
 QString shown(const std::optional<QString> &value)
@@ -81,16 +82,18 @@ int printDiff(Run &run, const QList<params::CompareRow> &rows)
 
 void paramsRead(Run &run)
 {
-    readAll(run, [&run](ParameterExchange &exchange) {
-        if (!allAnswered(run, exchange)) {
-            run.err << "Not saved: the BMC did not answer every parameter.\n";
+    ParameterFileJob &job = jobOn(run);
+    QObject::connect(&job, &ParameterFileJob::finished, &job, [&run, &job](Task, End end) {
+        if (end == End::LinkLost)
+            return; // the link's message and code
+        if (!allAnswered(run, job)) {
+            run.err << "Not saved: the BMC did not answer " << job.missing().size() << " of "
+                    << params::packRecords().size() << " parameters.\n";
             run.finish(exitNoAnswer);
             return;
         }
         const QString path = run.values.value(QStringLiteral("--out"));
-        const params::ParameterFile file = params::fileOfValues(params::packRecords(), exchange.values(),
-                                                                run.link.bmcNumber(),
-                                                                QCoreApplication::applicationVersion(), false);
+        const params::ParameterFile file = job.fileOfRead(run.link.bmcNumber(), QCoreApplication::applicationVersion());
         QString error;
         if (!params::saveParameterFile(path, file, &error)) {
             run.err << error << "\n";
@@ -100,9 +103,11 @@ void paramsRead(Run &run)
         run.err << file.entries.size() << " parameters saved to " << path << "\n";
         run.finish(exitOk);
     });
+    job.readAll();
 }
 
 struct Loaded {
+    QString path;
     params::ParameterFile file;
     bool rowsRefused = false;
 };
@@ -111,12 +116,12 @@ std::optional<Loaded> loadFileOperand(Run &run)
 {
     const QString path = run.operands.value(0);
     const params::LoadedFile loaded = params::loadParameterFile(path, run.link.bmcNumber());
-    for (const QString &problem : loaded.problems)
-        run.err << problem << "\n";
+    for (const QString &note : loaded.notes + loaded.problems)
+        run.err << note << "\n";
     run.err.flush();
     if (!loaded.file)
         return std::nullopt;
-    return Loaded{*loaded.file, !loaded.problems.isEmpty()};
+    return Loaded{path, *loaded.file, !loaded.problems.isEmpty()};
 }
 
 void paramsDiff(Run &run)
@@ -126,77 +131,57 @@ void paramsDiff(Run &run)
         run.finish(exitFileError);
         return;
     }
-    readAll(run, [&run, loaded = *loaded](ParameterExchange &exchange) {
-        const bool answered = allAnswered(run, exchange);
-        const int differ = printDiff(run, params::compareWithBmc(loaded.file, exchange.values()));
-        run.err << differ << " of " << loaded.file.entries.size() << " parameters differ\n";
+    ParameterFileJob &job = jobOn(run);
+    QObject::connect(&job, &ParameterFileJob::finished, &job, [&run, &job, loaded = *loaded](Task, End end) {
+        if (end == End::LinkLost)
+            return;
+        const bool answered = job.unanswered().isEmpty();
+        for (const params::ParameterRecord *record : job.unanswered())
+            run.err << "No answer: " << record->id << " (" << record->english << ")\n";
+        const int differ = printDiff(run, job.compareRows());
+        run.err << differ << " of " << loaded.file.entries.size() << " parameters "
+                << (differ == 1 ? "differs" : "differ") << "\n";
         if (differ > 0 || loaded.rowsRefused)
             run.finish(exitDiffers);
         else
             run.finish(answered ? exitOk : exitNoAnswer);
     });
+    job.compareWith(loaded->file);
 }
 
-// Writes the rows, each with its read-back; exit 0 only when every value was written.
-void writeRows(Run &run, const QList<params::CompareRow> &rows, bool rowsRefused)
+// How each row of a write turned out: one line a row in file order; after a cut-off
+// write, the rows grouped as written and confirmed, sent but not confirmed, not sent.
+void reportWrite(Run &run, const ParameterFileJob &job, End end)
 {
-    QList<params::ExchangeJob> jobs;
-    for (const params::CompareRow &row : rows)
-        jobs.append({row.record, params::saveRequestOf(*row.record, row.fileValue)});
-    auto *exchange = new ParameterExchange([&link = run.link](const params::CanRequest &r) { link.sendRequest(r); },
-                                           &run.link);
-    QObject::connect(&run.link.dispatcher(), &ReplyDispatcher::canReplyReceived, exchange,
-                     [exchange](const ReplyWords &reply) { exchange->takeReply(reply); });
-    QObject::connect(exchange, &ParameterExchange::finished, exchange, [&run, exchange, rows, rowsRefused] {
-        bool allWritten = !rowsRefused;
-        for (const params::CompareRow &row : rows) {
-            const auto value = exchange->values().constFind(QString::fromLatin1(row.record->id));
-            const std::optional<QString> readBack = value == exchange->values().constEnd()
-                                                        ? std::nullopt
-                                                        : std::optional<QString>(value->typed);
-            const params::WriteOutcome outcome = params::outcomeOf(*row.record, row.fileValue, readBack);
-            allWritten = allWritten && outcome == params::WriteOutcome::Written;
-            run.out << row.record->id << ": " << params::outcomeText(outcome, false);
-            if (outcome == params::WriteOutcome::Differs)
-                run.out << " (BMC " << withUnit(*readBack, *row.record) << ")";
-            run.out << "\n";
+    using params::WriteOutcome;
+    for (const params::WriteRow &row : job.writeRows()) {
+        const WriteOutcome outcome = row.outcome.value_or(WriteOutcome::NotSent);
+        run.out << row.record->id << ": " << params::outcomeText(outcome, false);
+        if (outcome == WriteOutcome::Differs && row.readBack)
+            run.out << " (BMC " << withUnit(*row.readBack, *row.record) << ")";
+        run.out << "\n";
+    }
+    run.out.flush();
+    if (end == End::Done)
+        return;
+    const auto group = [&](const char *heading, auto belongs) {
+        QStringList ids;
+        for (const params::WriteRow &row : job.writeRows()) {
+            if (belongs(row.outcome.value_or(WriteOutcome::NotSent)))
+                ids.append(QString::fromLatin1(row.record->id));
         }
-        run.out.flush();
-        run.finish(allWritten ? exitOk : exitDiffers);
-    });
-    exchange->start(jobs);
+        run.err << heading << ": " << (ids.isEmpty() ? QStringLiteral("none") : ids.join(QStringLiteral(", "))) << "\n";
+    };
+    run.err << (end == End::LinkLost ? "The link ended during the write.\n" : "The write was cut off.\n");
+    group("Written and confirmed", [](WriteOutcome o) { return o == WriteOutcome::Written; });
+    group("Sent, not confirmed",
+          [](WriteOutcome o) { return o == WriteOutcome::Differs || o == WriteOutcome::NoAnswer; });
+    group("Not sent", [](WriteOutcome o) { return o == WriteOutcome::NotSent || o == WriteOutcome::Refused; });
+    run.err.flush();
 }
 
-// The BMC takes saves only in setting mode: the command first, then the rows.
-void enterSettingModeAndWrite(Run &run, const QList<params::CompareRow> &rows, bool rowsRefused)
-{
-    auto *watch = new QObject(&run.link);
-    auto *timeout = new QTimer(watch);
-    timeout->setSingleShot(true);
-    QObject::connect(timeout, &QTimer::timeout, watch, [&run, watch] {
-        run.err << "The BMC did not answer the setting-mode command; nothing was written.\n";
-        delete watch;
-        run.finish(exitNoAnswer);
-    });
-    QObject::connect(&run.link.dispatcher(), &ReplyDispatcher::canReplyReceived, watch,
-                     [&run, watch, rows, rowsRefused](const ReplyWords &reply) {
-                         params::SettingModeWatch mode;
-                         mode.takeReply(reply);
-                         if (reply.replyId != QByteArrayView("09A1001F")
-                             || reply.word1.view().first(2) != QByteArrayView("00"))
-                             return;
-                         delete watch;
-                         if (!mode.isEntered()) {
-                             run.err << "The BMC refused setting mode; nothing was written.\n";
-                             run.finish(exitDiffers);
-                             return;
-                         }
-                         writeRows(run, rows, rowsRefused);
-                     });
-    timeout->start(ParameterExchange::defaultTimeoutMs * 3);
-    run.link.sendRequest(params::SettingModeWatch::request());
-}
-
+// Reads, shows what differs, asks, enters setting mode (the BMC takes saves only
+// there), then writes the rows, each read back.
 void paramsWrite(Run &run)
 {
     const std::optional<Loaded> loaded = loadFileOperand(run);
@@ -204,21 +189,42 @@ void paramsWrite(Run &run)
         run.finish(exitFileError);
         return;
     }
-    readAll(run, [&run, loaded = *loaded](ParameterExchange &exchange) {
-        QList<params::CompareRow> toWrite;
-        for (const params::CompareRow &row : params::compareWithBmc(loaded.file, exchange.values())) {
-            if (row.differs)
-                toWrite.append(row);
+    ParameterFileJob &job = jobOn(run);
+    auto rows = std::make_shared<QList<params::WriteRow>>();
+    QObject::connect(&job, &ParameterFileJob::finished, &job, [&run, &job, rows, loaded = *loaded](Task task, End end) {
+        if (task == Task::Write) {
+            reportWrite(run, job, end);
+            if (end == End::LinkLost)
+                return; // the link's code
+            bool allWritten = !loaded.rowsRefused && end == End::Done;
+            for (const params::WriteRow &row : job.writeRows())
+                allWritten = allWritten && row.outcome == params::WriteOutcome::Written;
+            run.finish(allWritten ? exitOk : exitDiffers);
+            return;
         }
-        printDiff(run, toWrite);
-        if (toWrite.isEmpty()) {
+        if (end == End::LinkLost)
+            return;
+        if (task == Task::SettingMode) {
+            if (end == End::Done) {
+                job.write(*rows);
+                return;
+            }
+            run.err << (end == End::SettingModeRefused ? "The BMC refused setting mode; nothing was written.\n"
+                                                       : "The BMC did not answer the setting-mode command; nothing was "
+                                                         "written.\n");
+            run.finish(end == End::SettingModeRefused ? exitDiffers : exitNoAnswer);
+            return;
+        }
+        *rows = params::rowsToWrite(job.compareRows());
+        printDiff(run, job.compareRows());
+        if (rows->isEmpty()) {
             run.err << "Nothing to write: the BMC holds the file's values.\n";
             run.finish(loaded.rowsRefused ? exitDiffers : exitOk);
             return;
         }
         if (!run.has(QStringLiteral("--yes"))) {
-            run.err << "Write " << toWrite.size() << " values that change to BMC " << run.link.bmcNumber()
-                    << "? [y/N] ";
+            run.err << "Write " << rows->size() << (rows->size() == 1 ? " value" : " values") << " from "
+                    << QFileInfo(loaded.path).fileName() << " to BMC " << run.link.bmcNumber() << "? [y/N] ";
             run.err.flush();
             const QString answer = run.readLine().trimmed().toLower();
             if (answer != QLatin1String("y") && answer != QLatin1String("yes")) {
@@ -227,8 +233,9 @@ void paramsWrite(Run &run)
                 return;
             }
         }
-        enterSettingModeAndWrite(run, toWrite, loaded.rowsRefused);
+        job.enterSettingMode();
     });
+    job.compareWith(loaded->file);
 }
 
 QString optional(const std::optional<double> &value, int decimals)
@@ -397,7 +404,9 @@ constexpr Subcommand table[] = {
     {"params write", "params write [--yes] FILE", "FILE", 1, "--yes", "", "write what differs from a file, each read back",
      "Reads every parameter, shows what differs from FILE and, after a confirmation on\n"
      "standard input (or with --yes), enters setting mode and writes those values, each\n"
-     "read back. Exit 1 when a value is refused, differs or gets no answer.\n"
+     "read back, at most three requests outstanding. Exit 1 when a value is refused,\n"
+     "differs or gets no answer; when the link ends half way, what was written and\n"
+     "confirmed, sent but not confirmed, and not sent are listed, and the exit code is 3.\n"
      "  --yes  write without asking\n",
      paramsWrite},
     {"monitor", "monitor [--csv] [--seconds S]", "", 0, "--csv", "--seconds", "print the run information once a second",

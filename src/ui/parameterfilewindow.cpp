@@ -9,6 +9,7 @@
 #include "ui/question.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -44,13 +45,18 @@ QString joinedCaptions(const QList<const params::ParameterRecord *> &records, bo
 
 ParameterFileWindow::ParameterFileWindow(Controls &controls, ParameterFileParts parts, QWidget *mainWindow)
     : SecondaryWindow(controls, pf::window, byLanguage(controls, "Parameter file", "参数文件"), windowSize, mainWindow),
-      m_parts(std::move(parts)), m_exchange([this](const params::CanRequest &request) { sendRequest(request); })
+      m_parts(std::move(parts)), m_job([this](const params::CanRequest &request) { sendRequest(request); })
 {
     buildControls();
-    connect(&m_exchange, &params::ParameterExchange::readSent, this, &ParameterFileWindow::onReadSent);
-    connect(&m_exchange, &params::ParameterExchange::valueRead, this, &ParameterFileWindow::onValueRead);
-    connect(&m_exchange, &params::ParameterExchange::finished, this, &ParameterFileWindow::onFinished);
-    connect(&m_exchange, &params::ParameterExchange::progressChanged, this, [this](int done, int total) {
+    connect(&m_job, &params::ParameterFileJob::readSent, this, &ParameterFileWindow::onReadSent);
+    connect(&m_job, &params::ParameterFileJob::finished, this, &ParameterFileWindow::onFinished);
+    connect(&m_job, &params::ParameterFileJob::runningChanged, this, [this](bool running) {
+        setBusy(running);
+        if (m_parts.holdPolling)
+            m_parts.holdPolling(running);
+    });
+    connect(&m_job, &params::ParameterFileJob::rowWritten, this, [this] { fillTable(true); });
+    connect(&m_job, &params::ParameterFileJob::progressChanged, this, [this](int done, int total) {
         auto *bar = findChild<QProgressBar *>(pf::progressBar);
         bar->setMaximum(qMax(total, 1));
         bar->setValue(done);
@@ -59,6 +65,13 @@ ParameterFileWindow::ParameterFileWindow(Controls &controls, ParameterFileParts 
     // Its controls are reached by name once they exist.
     m_controls.addWindow(this);
     applyLanguage();
+}
+
+ParameterFileWindow::~ParameterFileWindow()
+{
+    // The poll goes on without the window.
+    if (m_job.isRunning() && m_parts.holdPolling)
+        m_parts.holdPolling(false);
 }
 
 void ParameterFileWindow::buildControls()
@@ -107,7 +120,7 @@ void ParameterFileWindow::buildControls()
     table->setColumnWidth(pf::fileColumn, 130);
 
     connect(read, &QPushButton::clicked, this, &ParameterFileWindow::readAll);
-    connect(cancel, &QPushButton::clicked, &m_exchange, &params::ParameterExchange::cancel);
+    connect(cancel, &QPushButton::clicked, &m_job, &params::ParameterFileJob::cancel);
     connect(save, &QPushButton::clicked, this, [this] { pickFile(true); });
     connect(load, &QPushButton::clicked, this, [this] { pickFile(false); });
     connect(write, &QPushButton::clicked, this, &ParameterFileWindow::writeTicked);
@@ -136,15 +149,19 @@ void ParameterFileWindow::sendRequest(const params::CanRequest &request)
 
 void ParameterFileWindow::takeReply(const ReplyWords &reply)
 {
-    m_exchange.takeReply(reply);
-    if (!m_writeWhenSettingMode || reply.replyId.view() != QByteArrayView("09A1001F")
-        || reply.word1.view().first(2) != QByteArrayView("00"))
-        return;
-    m_writeWhenSettingMode = false;
-    if (m_parts.settingModeEntered())
-        confirmAndWrite();
-    else
-        setStatus("The BMC did not enter setting mode; nothing was written.", "BMC未能进入设定模式，未写入任何值。");
+    m_job.takeReply(reply);
+}
+
+void ParameterFileWindow::linkClosed()
+{
+    m_job.linkLost();
+}
+
+void ParameterFileWindow::setBusy(bool busy)
+{
+    findChild<QPushButton *>(pf::cancelButton)->setEnabled(busy);
+    findChild<QPushButton *>(pf::readAllButton)->setEnabled(!busy);
+    findChild<QPushButton *>(pf::writeButton)->setEnabled(!busy);
 }
 
 void ParameterFileWindow::readAll()
@@ -153,19 +170,8 @@ void ParameterFileWindow::readAll()
         setStatus("The link is not open: press Start first.", "通信未开始：请先按“开始”。");
         return;
     }
-    startRead(Phase::Reading);
-}
-
-void ParameterFileWindow::startRead(Phase phase)
-{
-    // What runs now ends as cancelled, in its own phase, before the new one starts.
-    m_exchange.cancel();
-    m_phase = phase;
-    findChild<QPushButton *>(pf::cancelButton)->setEnabled(true);
-    findChild<QPushButton *>(pf::readAllButton)->setEnabled(false);
-    findChild<QPushButton *>(pf::writeButton)->setEnabled(false);
     setStatus("Reading every parameter…", "正在读取全部参数…");
-    m_exchange.readAll(params::packRecords());
+    m_job.readAll();
 }
 
 void ParameterFileWindow::onReadSent(const params::ParameterRecord &record)
@@ -174,86 +180,112 @@ void ParameterFileWindow::onReadSent(const params::ParameterRecord &record)
     m_controls.setCaption(QString::fromUtf8(record.label), QStringLiteral("Wait"));
 }
 
-void ParameterFileWindow::onValueRead(const params::ParameterRecord &record, const params::ReadValue &value)
+void ParameterFileWindow::onFinished(params::ParameterFileJob::Task task, params::ParameterFileJob::End end)
 {
-    if (m_phase != Phase::Writing)
+    using Task = params::ParameterFileJob::Task;
+    using End = params::ParameterFileJob::End;
+    switch (task) {
+    case Task::ReadAll:
+        showValuesRead();
+        reportRead(end);
         return;
-    for (Row &row : m_rows) {
-        if (row.compare.record == &record) {
-            row.compare.bmcValue = value.typed;
-            row.outcome = params::outcomeOf(record, row.compare.fileValue, value.typed);
+    case Task::Compare:
+        if (end == End::Done) {
+            showCompare();
+            return;
+        }
+        showValuesRead();
+        reportRead(end);
+        return;
+    case Task::SettingMode:
+        if (end == End::Done) {
+            confirmAndWrite();
+            return;
+        }
+        if (end == End::SettingModeRefused || end == End::SettingModeNoAnswer)
+            setStatus("The BMC did not enter setting mode; nothing was written.",
+                      "BMC未能进入设定模式，未写入任何值。");
+        else if (end == End::LinkLost)
+            setStatus("The link closed before the BMC entered setting mode; nothing was written.",
+                      "BMC进入设定模式前通信已断开，未写入任何值。");
+        return;
+    case Task::Write:
+        reportWrite(end);
+        return;
+    case Task::Idle:
+        return;
+    }
+}
+
+void ParameterFileWindow::reportRead(params::ParameterFileJob::End end)
+{
+    const int total = int(params::packRecords().size());
+    const int got = total - int(m_job.missing().size());
+    if (end == params::ParameterFileJob::End::Cancelled) {
+        setStatus(QStringLiteral("Read all cancelled: %1 of %2 read.").arg(got).arg(total),
+                  QStringLiteral("已取消全部读取：读取了 %1 / %2。").arg(got).arg(total));
+    } else if (end == params::ParameterFileJob::End::LinkLost) {
+        setStatus(QStringLiteral("The link closed during the read: %1 of %2 read.").arg(got).arg(total),
+                  QStringLiteral("读取时通信断开：读取了 %1 / %2。").arg(got).arg(total));
+    } else {
+        setStatus(QStringLiteral("Read %1 of %2 parameters.").arg(got).arg(total),
+                  QStringLiteral("读取了 %1 / %2 个参数。").arg(got).arg(total));
+    }
+    if (!m_job.unanswered().isEmpty())
+        appendStatus(QStringLiteral(" No answer: ") + joinedCaptions(m_job.unanswered(), false) + QLatin1Char('.'),
+                     QStringLiteral("无应答：") + joinedCaptions(m_job.unanswered(), true) + QStringLiteral("。"));
+}
+
+void ParameterFileWindow::reportWrite(params::ParameterFileJob::End end)
+{
+    using params::WriteOutcome;
+    for (const params::WriteRow &written : m_job.writeRows()) {
+        for (Row &row : m_rows) {
+            if (row.compare.record != written.record)
+                continue;
+            row.outcome = written.outcome;
+            if (written.readBack)
+                row.compare.bmcValue = written.readBack;
         }
     }
     fillTable(true);
-}
-
-void ParameterFileWindow::onFinished(bool cancelled)
-{
-    const Phase phase = std::exchange(m_phase, Phase::Idle);
-    findChild<QPushButton *>(pf::cancelButton)->setEnabled(false);
-    findChild<QPushButton *>(pf::readAllButton)->setEnabled(true);
-    findChild<QPushButton *>(pf::writeButton)->setEnabled(true);
-    m_unanswered = m_exchange.unanswered();
-
-    if (phase == Phase::Writing) {
-        int written = 0;
-        int differ = 0;
-        int unanswered = 0;
-        // A job sent without a read-back answer got none; after a cancel, the jobs
-        // after those sent were never sent.
-        for (qsizetype job = 0; job < m_writeRows.size(); ++job) {
-            Row &row = m_rows[m_writeRows[job]];
-            if (row.outcome)
-                continue;
-            if (job < m_exchange.sentCount()) {
-                row.outcome = params::WriteOutcome::NoAnswer;
-            } else {
-                row.outcome = params::WriteOutcome::Refused;
-                row.refusal = chinese() ? QStringLiteral("已取消") : QStringLiteral("cancelled");
-            }
-        }
-        for (const Row &row : m_rows) {
-            written += row.outcome == params::WriteOutcome::Written;
-            differ += row.outcome == params::WriteOutcome::Differs;
-            unanswered += row.outcome == params::WriteOutcome::NoAnswer;
-        }
-        for (auto value = m_exchange.values().begin(); value != m_exchange.values().end(); ++value)
-            m_bmcValues.insert(value.key(), value.value());
-        fillTable(true);
-        m_statusEnglish = QStringLiteral("Written: %1, differ: %2, no answer: %3%4.")
-                              .arg(written)
-                              .arg(differ)
-                              .arg(unanswered)
-                              .arg(cancelled ? QStringLiteral(" (cancelled)") : QString());
-        m_statusChinese = QStringLiteral("写入成功：%1，不一致：%2，无应答：%3%4。")
-                              .arg(written)
-                              .arg(differ)
-                              .arg(unanswered)
-                              .arg(cancelled ? QStringLiteral("（已取消）") : QString());
-        showStatus();
-        return;
+    // Confirmed first, then what went out without a confirmation, then what never went.
+    QList<const params::ParameterRecord *> confirmed, unconfirmed, unsent;
+    for (const params::WriteRow &row : m_job.writeRows()) {
+        if (row.outcome == WriteOutcome::Written)
+            confirmed.append(row.record);
+        else if (row.outcome == WriteOutcome::Differs || row.outcome == WriteOutcome::NoAnswer)
+            unconfirmed.append(row.record);
+        else
+            unsent.append(row.record);
     }
-
-    m_bmcValues = m_exchange.values();
-    if (phase == Phase::ReadingForCompare && !cancelled) {
-        showCompare();
-        return;
+    const bool lost = end == params::ParameterFileJob::End::LinkLost;
+    const bool cancelled = end == params::ParameterFileJob::End::Cancelled;
+    setStatus(QStringLiteral("Written and confirmed: %1, sent but not confirmed: %2, not sent: %3%4.")
+                  .arg(confirmed.size())
+                  .arg(unconfirmed.size())
+                  .arg(unsent.size())
+                  .arg(lost        ? QStringLiteral(" (the link closed)")
+                       : cancelled ? QStringLiteral(" (cancelled)")
+                                   : QString()),
+              QStringLiteral("写入并确认：%1，已发送未确认：%2，未发送：%3%4。")
+                  .arg(confirmed.size())
+                  .arg(unconfirmed.size())
+                  .arg(unsent.size())
+                  .arg(lost        ? QStringLiteral("（通信已断开）")
+                       : cancelled ? QStringLiteral("（已取消）")
+                                   : QString()));
+    const auto list = [this](const char *english, const char *chinese,
+                             const QList<const params::ParameterRecord *> &records) {
+        if (!records.isEmpty())
+            appendStatus(QStringLiteral("\n%1: %2").arg(QLatin1String(english), joinedCaptions(records, false)),
+                         QStringLiteral("\n%1：%2").arg(QString::fromUtf8(chinese), joinedCaptions(records, true)));
+    };
+    if (lost || cancelled) {
+        list("Written and confirmed", "写入并确认", confirmed);
+        list("Sent but not confirmed", "已发送未确认", unconfirmed);
+        list("Not sent", "未发送", unsent);
     }
-    showValuesRead();
-    const int total = m_exchange.total();
-    const int got = int(m_bmcValues.size());
-    if (cancelled) {
-        m_statusEnglish = QStringLiteral("Read all cancelled: %1 of %2 read.").arg(got).arg(total);
-        m_statusChinese = QStringLiteral("已取消全部读取：读取了 %1 / %2。").arg(got).arg(total);
-    } else {
-        m_statusEnglish = QStringLiteral("Read %1 of %2 parameters.").arg(got).arg(total);
-        m_statusChinese = QStringLiteral("读取了 %1 / %2 个参数。").arg(got).arg(total);
-    }
-    if (!m_unanswered.isEmpty()) {
-        m_statusEnglish += QStringLiteral(" No answer: ") + joinedCaptions(m_unanswered, false) + QLatin1Char('.');
-        m_statusChinese += QStringLiteral("无应答：") + joinedCaptions(m_unanswered, true) + QStringLiteral("。");
-    }
-    showStatus();
 }
 
 void ParameterFileWindow::showValuesRead()
@@ -263,8 +295,8 @@ void ParameterFileWindow::showValuesRead()
     for (const params::ParameterRecord *record : params::packRecords()) {
         Row row;
         row.compare.record = record;
-        const auto value = m_bmcValues.constFind(QString::fromLatin1(record->id));
-        if (value != m_bmcValues.constEnd())
+        const auto value = m_job.values().constFind(QString::fromLatin1(record->id));
+        if (value != m_job.values().constEnd())
             row.compare.bmcValue = value->typed;
         m_rows.append(row);
     }
@@ -277,22 +309,32 @@ void ParameterFileWindow::showCompare()
     if (!m_file)
         return;
     m_comparing = true;
-    for (const params::CompareRow &compare : params::compareWithBmc(*m_file, m_bmcValues))
-        m_rows.append({compare, std::nullopt, {}});
+    for (const params::CompareRow &compare : params::compareWithBmc(*m_file, m_job.values()))
+        m_rows.append({compare, std::nullopt});
     fillTable();
     const int differ = int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.compare.differs; }));
-    m_statusEnglish =
-        QStringLiteral("%1: %2 parameters, %3 differ from the BMC.").arg(m_fileName).arg(m_rows.size()).arg(differ);
-    m_statusChinese = QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ);
-    if (!m_unanswered.isEmpty()) {
-        m_statusEnglish += QStringLiteral(" No answer: ") + joinedCaptions(m_unanswered, false) + QLatin1Char('.');
-        m_statusChinese += QStringLiteral("无应答：") + joinedCaptions(m_unanswered, true) + QStringLiteral("。");
-    }
+    setStatus(
+        QStringLiteral("%1: %2 parameters, %3 differ from the BMC.").arg(m_fileName).arg(m_rows.size()).arg(differ),
+        QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ));
+    if (!m_job.unanswered().isEmpty())
+        appendStatus(QStringLiteral(" No answer: ") + joinedCaptions(m_job.unanswered(), false) + QLatin1Char('.'),
+                     QStringLiteral("无应答：") + joinedCaptions(m_job.unanswered(), true) + QStringLiteral("。"));
     for (const QString &problem : m_fileProblems)
-        m_statusEnglish += QLatin1Char('\n') + problem;
+        appendStatus(QLatin1Char('\n') + problem, {});
     for (const QString &problem : m_chineseFileProblems)
-        m_statusChinese += QLatin1Char('\n') + problem;
-    showStatus();
+        appendStatus({}, QLatin1Char('\n') + problem);
+}
+
+void ParameterFileWindow::forgetFile()
+{
+    // Nothing of a file refused, or of the one before it, stays to be written.
+    m_file.reset();
+    m_fileName.clear();
+    showValuesRead();
+    if (m_job.values().isEmpty()) {
+        m_rows.clear();
+        fillTable();
+    }
 }
 
 void ParameterFileWindow::fillTable(bool keepTicks)
@@ -317,10 +359,14 @@ void ParameterFileWindow::fillTable(bool keepTicks)
             tick->setFlags(Qt::ItemIsEnabled);
         }
         QString result;
-        if (row.outcome)
-            result = row.outcome == params::WriteOutcome::Refused
-                         ? params::outcomeText(*row.outcome, zh) + QStringLiteral(": ") + row.refusal
-                         : params::outcomeText(*row.outcome, zh);
+        if (row.outcome == params::WriteOutcome::Refused)
+            result = params::outcomeText(*row.outcome, zh) + QStringLiteral(": ")
+                     + params::refusalOf(record, row.compare.fileValue, zh);
+        else if (row.outcome == params::WriteOutcome::NotSent)
+            result = params::outcomeText(*row.outcome, zh) + QStringLiteral(": ")
+                     + (zh ? QStringLiteral("已取消") : QStringLiteral("cancelled"));
+        else if (row.outcome)
+            result = params::outcomeText(*row.outcome, zh);
         const QStringList cells{params::captionOf(record, zh), QString::fromUtf8(record.unit),
                                 row.compare.bmcValue.value_or(QStringLiteral("—")),
                                 m_comparing ? row.compare.fileValue : QString(), result};
@@ -330,45 +376,72 @@ void ParameterFileWindow::fillTable(bool keepTicks)
     }
 }
 
-int ParameterFileWindow::tickedCount() const
+QList<params::WriteRow> ParameterFileWindow::tickedRows() const
 {
     auto *table = findChild<QTableWidget *>(pf::table);
-    int count = 0;
-    for (int i = 0; i < table->rowCount(); ++i)
-        count += table->item(i, pf::tickColumn) && table->item(i, pf::tickColumn)->checkState() == Qt::Checked;
-    return count;
+    QList<params::WriteRow> rows;
+    for (int i = 0; i < m_rows.size() && i < table->rowCount(); ++i) {
+        if (table->item(i, pf::tickColumn) && table->item(i, pf::tickColumn)->checkState() == Qt::Checked)
+            rows.append({m_rows[i].compare.record, m_rows[i].compare.fileValue, m_rows[i].compare.bmcValue,
+                         std::nullopt, std::nullopt});
+    }
+    return rows;
 }
 
 void ParameterFileWindow::saveToFile(const QString &path)
 {
-    if (m_bmcValues.isEmpty()) {
+    if (m_job.values().isEmpty()) {
         setStatus("Nothing has been read yet: press Read all first.", "尚未读取任何参数：请先按“全部读取”。");
         return;
     }
-    const params::ParameterFile file = params::fileOfValues(params::packRecords(), m_bmcValues, bmcNumber(),
-                                                            m_parts.toolVersion, chinese());
+    const int missing = int(m_job.missing().size());
+    if (missing == 0) {
+        save(path);
+        return;
+    }
+    const int total = int(params::packRecords().size());
+    askYesNo(this, pf::incompleteSaveQuestion, language("Parameter file", "参数文件"),
+             (chinese() ? QStringLiteral("%1 个参数（共 %2 个）未读到。仍然保存读到的 %3 个吗？文件将标记为不完整。")
+                        : QStringLiteral("%1 of %2 parameters were not read. Save the %3 read anyway? The file "
+                                         "will be marked incomplete."))
+                 .arg(missing)
+                 .arg(total)
+                 .arg(total - missing),
+             [this, path] { save(path); });
+}
+
+void ParameterFileWindow::save(const QString &path)
+{
+    const params::ParameterFile file = m_job.fileOfRead(bmcNumber(), m_parts.toolVersion);
     QString error;
     if (!params::saveParameterFile(path, file, &error)) {
-        m_statusEnglish = QStringLiteral("Not saved: ") + error;
-        m_statusChinese = QStringLiteral("未能保存：") + error;
+        setStatus(QStringLiteral("Not saved: ") + error, QStringLiteral("未能保存：") + error);
+    } else if (file.missing.isEmpty()) {
+        setStatus(QStringLiteral("%1 parameters saved to %2.").arg(file.entries.size()).arg(path),
+                  QStringLiteral("已将 %1 个参数保存到 %2。").arg(file.entries.size()).arg(path));
     } else {
-        m_statusEnglish = QStringLiteral("%1 parameters saved to %2.").arg(file.entries.size()).arg(path);
-        m_statusChinese = QStringLiteral("已将 %1 个参数保存到 %2。").arg(file.entries.size()).arg(path);
+        setStatus(QStringLiteral("%1 parameters saved to %2, marked incomplete: %3 missing.")
+                      .arg(file.entries.size())
+                      .arg(path)
+                      .arg(file.missing.size()),
+                  QStringLiteral("已将 %1 个参数保存到 %2，标记为不完整：缺少 %3 个。")
+                      .arg(file.entries.size())
+                      .arg(path)
+                      .arg(file.missing.size()));
     }
-    showStatus();
 }
 
 void ParameterFileWindow::loadFile(const QString &path)
 {
     const params::LoadedFile loaded = params::loadParameterFile(path, bmcNumber());
     // A read or write still running ends first, on the rows it began with.
-    m_exchange.cancel();
-    m_fileProblems = loaded.problems;
-    m_chineseFileProblems = loaded.chineseProblems;
+    m_job.cancel();
+    m_fileProblems = loaded.notes + loaded.problems;
+    m_chineseFileProblems = loaded.chineseNotes + loaded.chineseProblems;
     if (!loaded.file) {
-        m_statusEnglish = QStringLiteral("Not loaded: ") + loaded.problems.join(QLatin1Char('\n'));
-        m_statusChinese = QStringLiteral("未能载入：") + loaded.chineseProblems.join(QLatin1Char('\n'));
-        showStatus();
+        forgetFile();
+        setStatus(QStringLiteral("Not loaded: ") + loaded.problems.join(QLatin1Char('\n')),
+                  QStringLiteral("未能载入：") + loaded.chineseProblems.join(QLatin1Char('\n')));
         return;
     }
     m_file = loaded.file;
@@ -376,7 +449,8 @@ void ParameterFileWindow::loadFile(const QString &path)
     // The BMC is read again: another client or the pages may have changed it since.
     // Without a link the last values read stand for it.
     if (m_parts.linkOpen()) {
-        startRead(Phase::ReadingForCompare);
+        setStatus("Reading every parameter…", "正在读取全部参数…");
+        m_job.compareWith(*m_file);
         return;
     }
     showCompare();
@@ -388,7 +462,7 @@ void ParameterFileWindow::writeTicked()
         setStatus("Load a file first.", "请先从文件载入。");
         return;
     }
-    if (tickedCount() == 0) {
+    if (tickedRows().isEmpty()) {
         setStatus("No row is ticked.", "没有勾选任何一行。");
         return;
     }
@@ -396,6 +470,7 @@ void ParameterFileWindow::writeTicked()
         setStatus("The link is not open: press Start first.", "通信未开始：请先按“开始”。");
         return;
     }
+    m_settingModeSent = false;
     if (!m_parts.settingModeEntered()) {
         askForSettingMode();
         return;
@@ -410,60 +485,63 @@ void ParameterFileWindow::askForSettingMode()
                       "command now? Writing goes on once the BMC confirms it.",
                       "BMC尚未确认进入设定模式，写入的值会被拒绝。现在发送进入设定模式的指令吗？BMC确认后继续写入。"),
              [this] {
-                 m_writeWhenSettingMode = true;
+                 m_settingModeSent = true;
                  setStatus("Setting-mode command sent; waiting for the BMC.",
                            "已发送进入设定模式的指令，等待BMC应答。");
-                 sendRequest(params::SettingModeWatch::request());
+                 m_job.enterSettingMode();
              });
 }
 
 void ParameterFileWindow::confirmAndWrite()
 {
-    auto *table = findChild<QTableWidget *>(pf::table);
+    const bool zh = chinese();
+    QList<params::WriteRow> rows = tickedRows();
+    QStringList changes;
     int sendable = 0;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        Row &row = m_rows[i];
-        row.outcome.reset();
-        row.refusal.clear();
-        if (table->item(i, pf::tickColumn)->checkState() != Qt::Checked)
+    for (params::WriteRow &row : rows) {
+        const params::ParameterRecord &record = *row.record;
+        const QString unit = *record.unit ? QLatin1Char(' ') + QString::fromUtf8(record.unit) : QString();
+        const QString refusal = params::refusalOf(record, row.value, zh);
+        if (!refusal.isEmpty()) {
+            changes.append(QStringLiteral("%1: %2 (%3)").arg(params::captionOf(record, zh), row.value, refusal));
             continue;
-        row.refusal = params::refusalOf(*row.compare.record, row.compare.fileValue, chinese());
-        if (row.refusal.isEmpty())
-            ++sendable;
-        else
-            row.outcome = params::WriteOutcome::Refused;
+        }
+        ++sendable;
+        changes.append(
+            QStringLiteral("%1: %2 → %3")
+                .arg(params::captionOf(record, zh), row.before.value_or(QStringLiteral("—")) + unit, row.value + unit));
     }
-    fillTable(true);
     if (sendable == 0) {
+        for (Row &row : m_rows)
+            row.outcome.reset();
+        for (const params::WriteRow &row : rows) {
+            for (Row &shown : m_rows) {
+                if (shown.compare.record == row.record)
+                    shown.outcome = params::WriteOutcome::Refused;
+            }
+        }
+        fillTable(true);
         setStatus("No ticked value can be sent.", "勾选的值都不能发送。");
         return;
     }
-    askYesNo(this, pf::writeQuestion, language("Parameter file", "参数文件"),
-             language("Write %1 values that change to BMC %2?", "将向BMC %2 写入 %1 个改变的值，确定吗？")
+    const QString fileName = QFileInfo(m_fileName).fileName();
+    QString text =
+        zh ? QStringLiteral("将文件 %1 中的 %2 个值写入BMC %3：").arg(fileName).arg(sendable).arg(bmcNumber())
+           : QStringLiteral("Write %1 %2 from %3 to BMC %4:")
                  .arg(sendable)
-                 .arg(bmcNumber()),
-             [this] { startWrite(); });
-}
-
-void ParameterFileWindow::startWrite()
-{
-    m_exchange.cancel();
-    auto *table = findChild<QTableWidget *>(pf::table);
-    QList<params::ExchangeJob> jobs;
-    m_writeRows.clear();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const Row &row = m_rows[i];
-        if (table->item(i, pf::tickColumn)->checkState() != Qt::Checked || row.outcome)
-            continue;
-        jobs.append({row.compare.record, params::saveRequestOf(*row.compare.record, row.compare.fileValue)});
-        m_writeRows.append(i);
-    }
-    m_phase = Phase::Writing;
-    findChild<QPushButton *>(pf::cancelButton)->setEnabled(true);
-    findChild<QPushButton *>(pf::readAllButton)->setEnabled(false);
-    findChild<QPushButton *>(pf::writeButton)->setEnabled(false);
-    setStatus("Writing the ticked values…", "正在写入勾选的值…");
-    m_exchange.start(jobs);
+                 .arg(sendable == 1 ? QStringLiteral("value") : QStringLiteral("values"), fileName)
+                 .arg(bmcNumber());
+    text += QLatin1Char('\n') + changes.join(QLatin1Char('\n'));
+    if (m_settingModeSent)
+        text += zh ? QStringLiteral("\n\n选“否”则不写入任何值；BMC已按指令进入设定模式，并保持在设定模式。")
+                   : QStringLiteral("\n\nNo writes nothing; the BMC stays in setting mode, as it was told.");
+    askYesNo(this, pf::writeQuestion, language("Parameter file", "参数文件"), text, [this, rows] {
+        setStatus("Writing the ticked values…", "正在写入勾选的值…");
+        for (Row &row : m_rows)
+            row.outcome.reset();
+        fillTable(true);
+        m_job.write(rows);
+    });
 }
 
 void ParameterFileWindow::pickFile(bool forSaving)
@@ -490,6 +568,13 @@ void ParameterFileWindow::setStatus(const QString &english, const QString &chine
 {
     m_statusEnglish = english;
     m_statusChinese = chinese;
+    showStatus();
+}
+
+void ParameterFileWindow::appendStatus(const QString &english, const QString &chinese)
+{
+    m_statusEnglish += english;
+    m_statusChinese += chinese;
     showStatus();
 }
 

@@ -21,8 +21,10 @@ void Poller::pollTick()
     const pollschedule::Tick tick = pollschedule::tick(
         {m_relay.helloPending, m_bics.isCountKnown(), m_relay.loginConfirmed, isCellReadingActive(), m_bics.selected()},
         m_sender.bmcHex());
-    for (const QByteArray &line : tick.lines)
-        m_sender.sendLine(line);
+    if (!m_held) {
+        for (const QByteArray &line : tick.lines)
+            m_sender.sendLine(line);
+    }
     m_controls.setTimerPeriod(names::mainwindow::pollTimer, tick.nextPeriodMs);
 }
 

@@ -19,6 +19,9 @@ public:
     }
 
     void pollTick();
+    // While held the ticks go on but send nothing: a parameter job has the line, and
+    // at 9600 baud the poll's answers would take a third of it.
+    void setHeld(bool held) { m_held = held; }
 
     // Cells are read while their box is ticked and the run-monitoring page is in front.
     bool isCellReadingActive() const;
@@ -28,6 +31,7 @@ private:
     const RelaySession &m_relay;
     const BicNavigation &m_bics;
     LineSender &m_sender;
+    bool m_held = false;
 };
 
 } // namespace bms

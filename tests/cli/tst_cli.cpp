@@ -81,6 +81,7 @@ private Q_SLOTS:
     void everyCommandHasItsHelp();
     void refusedRowIsNotWrittenAndSaysSo();
     void refusedFileAndDeadLinkHaveTheirCodes();
+    void writeCutOffHalfWaySaysWhatWentOut();
     void monitorPrintsACsvRowASecond();
     void recordWritesARecordingTheToolReplays();
 };
@@ -110,8 +111,8 @@ void TestCli::roundTripThroughAFile()
     // Declined: nothing is written.
     const Result declined = runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("write"), path}), "n\n");
     QCOMPARE(declined.code, 1);
-    QVERIFY(
-        declined.err.contains(QStringLiteral("Write 3 values that change to BMC 100000000? [y/N] Nothing written.")));
+    QVERIFY(declined.err.contains(
+        QStringLiteral("Write 3 values from pack.json to BMC 100000000? [y/N] Nothing written.")));
     QCOMPARE(runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("diff"), path})).code, 1);
 
     const Result write = runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("write"), path}), "y\n");
@@ -243,6 +244,37 @@ void TestCli::refusedFileAndDeadLinkHaveTheirCodes()
                                 QStringLiteral("--bmc"), QStringLiteral("100000000"), QStringLiteral("monitor")});
     QCOMPARE(dead.code, 3);
     QCOMPARE(dead.err, QStringLiteral("bms-cli: cannot connect to 127.0.0.1:%1\n").arg(port));
+}
+
+// The far side goes at the second value's read-back: the first was written and
+// confirmed, the second sent but not confirmed, the third never sent; exit with the
+// link's code. A save and its read-back take two of the three requests outstanding.
+void TestCli::writeCutOffHalfWaySaysWhatWentOut()
+{
+    const int reads = int(params::packRecords().size());
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--fault-close-after"),
+                       QString::number(reads + 1 + 4)}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "bms-parameter-file", "formatVersion": 1, "bmc": "100000000", "parameters": [
+        {"id": "cell.chargeEndVoltage", "value": "3550"},
+        {"id": "temperature.limitLow", "value": "-25"},
+        {"id": "signal.buzzer", "value": "NO"}]})");
+    file.close();
+    const Result write = runCli(
+        direct(sim, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("--yes"), path}));
+    QCOMPARE(write.code, 3);
+    QVERIFY2(write.out.endsWith(QStringLiteral("cell.chargeEndVoltage: Written\ntemperature.limitLow: No answer\n"
+                                               "signal.buzzer: Not sent\n")),
+             qPrintable(write.out));
+    QVERIFY2(write.err.endsWith(QStringLiteral("The link ended during the write.\n"
+                                               "Written and confirmed: cell.chargeEndVoltage\n"
+                                               "Sent, not confirmed: temperature.limitLow\n"
+                                               "Not sent: signal.buzzer\n")),
+             qPrintable(write.err));
 }
 
 void TestCli::monitorPrintsACsvRowASecond()

@@ -1,4 +1,5 @@
 #include "app/tool.h"
+#include "core/link/linkcontroller.h"
 #include "core/params/parameterfile.h"
 #include "core/params/parameterrecords.h"
 #include "support/simprocess.h"
@@ -9,6 +10,7 @@
 #include "ui/names/mainwindow.h"
 #include "ui/names/parameterfile.h"
 #include "ui/parameterfilewindow.h"
+#include "ui/poller.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -54,13 +56,17 @@ private Q_SLOTS:
     void loadingDuringAReadComparesWithANewRead();
     void cancelledWriteSaysWhatWasNotSent();
     void badFileIsNamedAndNothingIsShown();
+    void refusedLoadLeavesNothingToWrite();
+    void incompleteReadIsSavedOnlyWhenAskedAndMarked();
+    void pollRestsWhileTheJobHasTheLine();
     void languageSwitchRecaptionsTheWindow();
 
 private:
     ParameterFileWindow *openWindow();
     bool finishes();
-    // Answers the question box of that name with Yes; false when none came.
-    bool answerYes(const QString &box);
+    // Answers the question box of that name with Yes (or No); false when none came.
+    bool answerYes(const QString &box, bool yes = true);
+    QString status();
     QMap<QString, QString> column(int column);
     QStringList tickedIds();
 
@@ -100,11 +106,16 @@ ParameterFileWindow *TestParameterFileWindow::openWindow()
 
 bool TestParameterFileWindow::finishes()
 {
-    QSignalSpy finished(&m_window->exchange(), &params::ParameterExchange::finished);
-    return !m_window->exchange().isRunning() || finished.wait(20000);
+    QSignalSpy finished(&m_window->job(), &params::ParameterFileJob::finished);
+    return !m_window->job().isRunning() || finished.wait(20000);
 }
 
-bool TestParameterFileWindow::answerYes(const QString &box)
+QString TestParameterFileWindow::status()
+{
+    return m_fixture->controls().caption(pf::window + QStringLiteral("/") + pf::statusLabel);
+}
+
+bool TestParameterFileWindow::answerYes(const QString &box, bool yes)
 {
     QMessageBox *question = nullptr;
     const bool shown = QTest::qWaitFor([&] {
@@ -113,7 +124,7 @@ bool TestParameterFileWindow::answerYes(const QString &box)
     });
     if (!shown)
         return false;
-    question->button(QMessageBox::Yes)->click();
+    question->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
     return true;
 }
 
@@ -198,9 +209,13 @@ void TestParameterFileWindow::readSaveChangeLoadWrite()
     QVERIFY(answerYes(pf::settingModeQuestion));
     QMessageBox *confirm = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (confirm = m_window->findChild<QMessageBox *>(pf::writeQuestion)); }));
-    QCOMPARE(confirm->text(), QStringLiteral("将向BMC 100000000 写入 3 个改变的值，确定吗？"));
+    QCOMPARE(confirm->text(), QStringLiteral("将文件 pack.json 中的 3 个值写入BMC 100000000：\n"
+                                             "充电终止电压: 3500 mV → 3600 mV\n"
+                                             "极限低温保护: -25 °C → -30 °C\n"
+                                             "是否打开蜂鸣器: NO → YES\n\n"
+                                             "选“否”则不写入任何值；BMC已按指令进入设定模式，并保持在设定模式。"));
     QVERIFY(answerYes(pf::writeQuestion));
-    QVERIFY(QTest::qWaitFor([&] { return m_window->exchange().isRunning(); }));
+    QVERIFY(QTest::qWaitFor([&] { return m_window->job().isRunning(); }));
     QVERIFY(finishes());
     const QMap<QString, QString> results = column(pf::resultColumn);
     for (const char *id : changed)
@@ -225,7 +240,7 @@ void TestParameterFileWindow::loadingDuringAReadComparesWithANewRead()
     const QString path = m_dir.filePath(QStringLiteral("two.json"));
     QVERIFY(params::saveParameterFile(path, file, nullptr));
     m_window->readAll();
-    QVERIFY(m_window->exchange().isRunning());
+    QVERIFY(m_window->job().isRunning());
     m_window->loadFile(path);
     QVERIFY(finishes());
     QCOMPARE(tickedIds(), QStringList{QStringLiteral("signal.buzzer")});
@@ -235,7 +250,7 @@ void TestParameterFileWindow::loadingDuringAReadComparesWithANewRead()
 void TestParameterFileWindow::cancelledWriteSaysWhatWasNotSent()
 {
     QVERIFY(openWindow());
-    m_window->exchange().setTimeoutMs(20);
+    m_window->job().setTimeoutMs(20);
     // Five values; the BMC answers none, but has confirmed setting mode.
     params::ParameterFile file;
     file.bmcNumber = 100000000;
@@ -258,11 +273,14 @@ void TestParameterFileWindow::cancelledWriteSaysWhatWasNotSent()
     QCOMPARE(column(pf::bmcColumn).value(QStringLiteral("signal.buzzer")), QStringLiteral("—"));
     m_window->writeTicked();
     QVERIFY(answerYes(pf::writeQuestion));
-    QVERIFY(QTest::qWaitFor([&] { return m_window->exchange().isRunning(); }));
+    QVERIFY(QTest::qWaitFor([&] { return m_window->job().isRunning(); }));
     m_fixture->click(pf::window + QStringLiteral("/") + pf::cancelButton);
     const QMap<QString, QString> results = column(pf::resultColumn);
+    // A save and its read-back are two of the three requests outstanding at most: one
+    // value was in flight, the others were never sent.
     QCOMPARE(results.value(QStringLiteral("cell.chargeEndVoltage")), QStringLiteral("无应答"));
-    QCOMPARE(results.value(QStringLiteral("temperature.limitHigh")), QStringLiteral("无应答"));
+    QCOMPARE(results.value(QStringLiteral("cell.chargeResumeVoltage")), QStringLiteral("未发送: 已取消"));
+    QCOMPARE(results.value(QStringLiteral("temperature.limitHigh")), QStringLiteral("未发送: 已取消"));
     QCOMPARE(results.value(QStringLiteral("pack.ratedCapacity")), QStringLiteral("未发送: 已取消"));
     QCOMPARE(results.value(QStringLiteral("signal.buzzer")), QStringLiteral("未发送: 已取消"));
 }
@@ -276,12 +294,92 @@ void TestParameterFileWindow::badFileIsNamedAndNothingIsShown()
     file.write(
         "{\"format\": \"bms-parameter-file\", \"formatVersion\": 1, \"bmc\": \"100000001\", \"parameters\": []}");
     file.close();
-    QSignalSpy started(&m_window->exchange(), &params::ParameterExchange::progressChanged);
+    QSignalSpy started(&m_window->job(), &params::ParameterFileJob::progressChanged);
     m_window->loadFile(path);
     QCOMPARE(m_fixture->controls().caption(pf::window + QStringLiteral("/") + pf::statusLabel),
              QStringLiteral("未能载入：%1：该文件属于BMC 100000001，不是BMC 100000000").arg(path));
     QCOMPARE(started.size(), 0);
     QCOMPARE(m_window->findChild<QTableWidget *>(pf::table)->rowCount(), 0);
+}
+
+// A file refused after one that was shown leaves nothing of the first to be written.
+void TestParameterFileWindow::refusedLoadLeavesNothingToWrite()
+{
+    QVERIFY(openWindow());
+    params::ParameterFile file;
+    file.bmcNumber = 100000000;
+    file.entries.append({QStringLiteral("signal.buzzer"), {}, {}, QStringLiteral("NO"), {}, {}});
+    const QString good = m_dir.filePath(QStringLiteral("good.json"));
+    QVERIFY(params::saveParameterFile(good, file, nullptr));
+    file.bmcNumber = 100000001;
+    const QString other = m_dir.filePath(QStringLiteral("other.json"));
+    QVERIFY(params::saveParameterFile(other, file, nullptr));
+
+    m_window->loadFile(good);
+    QVERIFY(finishes());
+    QCOMPARE(tickedIds(), QStringList{QStringLiteral("signal.buzzer")});
+    m_window->loadFile(other);
+    QVERIFY(status().startsWith(QStringLiteral("未能载入：")));
+    QVERIFY(tickedIds().isEmpty());
+    for (const QString &cell : column(pf::fileColumn))
+        QCOMPARE(cell, QString());
+    m_window->writeTicked();
+    QCOMPARE(status(), QStringLiteral("请先从文件载入。"));
+    QVERIFY(!m_window->findChild<QMessageBox *>(pf::writeQuestion));
+}
+
+// A read cut short is saved only when the question with the count is answered Yes,
+// and the file says it is incomplete.
+void TestParameterFileWindow::incompleteReadIsSavedOnlyWhenAskedAndMarked()
+{
+    QVERIFY(openWindow());
+    int read = 0;
+    connect(&m_window->job(), &params::ParameterFileJob::valueRead, m_window, [&] {
+        if (++read == 18)
+            m_window->job().cancel();
+    });
+    m_window->readAll();
+    QVERIFY(finishes());
+    const int total = int(params::packRecords().size());
+    QCOMPARE(status(), QStringLiteral("已取消全部读取：读取了 18 / %1。").arg(total));
+
+    const QString path = m_dir.filePath(QStringLiteral("part.json"));
+    m_window->saveToFile(path);
+    auto *question = m_window->findChild<QMessageBox *>(pf::incompleteSaveQuestion);
+    QVERIFY(question);
+    QCOMPARE(question->text(),
+             QStringLiteral("%1 个参数（共 %2 个）未读到。仍然保存读到的 18 个吗？文件将标记为不完整。")
+                 .arg(total - 18)
+                 .arg(total));
+    QVERIFY(answerYes(pf::incompleteSaveQuestion, false));
+    QVERIFY(!QFile::exists(path));
+
+    m_window->saveToFile(path);
+    QVERIFY(answerYes(pf::incompleteSaveQuestion));
+    QCOMPARE(status(), QStringLiteral("已将 18 个参数保存到 %1，标记为不完整：缺少 %2 个。").arg(path).arg(total - 18));
+    const params::LoadedFile loaded = params::loadParameterFile(path);
+    QVERIFY(loaded.file);
+    QCOMPARE(loaded.file->missing.size(), total - 18);
+    m_window->loadFile(path);
+    QVERIFY(finishes());
+    QVERIFY2(status().contains(QStringLiteral("文件不完整")), qPrintable(status()));
+}
+
+// The poll's lines would share the line with the job's: it sends nothing while a task
+// runs, and goes on after it.
+void TestParameterFileWindow::pollRestsWhileTheJobHasTheLine()
+{
+    QVERIFY(openWindow());
+    QSignalSpy sent(&m_fixture->tool().link().controller(), &LinkController::lineSent);
+    m_window->readAll();
+    QVERIFY(m_window->job().isRunning());
+    const qsizetype byTheJob = sent.size();
+    m_fixture->tool().poller().pollTick();
+    QCOMPARE(sent.size(), byTheJob);
+    QVERIFY(finishes());
+    sent.clear();
+    m_fixture->tool().poller().pollTick();
+    QVERIFY(!sent.isEmpty());
 }
 
 void TestParameterFileWindow::languageSwitchRecaptionsTheWindow()

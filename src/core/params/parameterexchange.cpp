@@ -43,6 +43,9 @@ void ParameterExchange::cancel()
     if (!m_running)
         return;
     m_running = false;
+    // What was still in flight was not given up on: it is not unanswered.
+    for (const Pending &pending : m_pending)
+        m_answered[pending.job] = true;
     m_pending.clear();
     m_timer.stop();
     Q_EMIT finished(true);
@@ -51,7 +54,8 @@ void ParameterExchange::cancel()
 QList<const ParameterRecord *> ParameterExchange::unanswered() const
 {
     QList<const ParameterRecord *> list;
-    // Only those given up: a job not yet sent or still waiting is not unanswered.
+    // Only those given up: a job not yet sent, still waiting or cut off by a cancel is
+    // not unanswered.
     for (int i = 0; i < m_next && i < m_jobs.size(); ++i) {
         const bool waiting = std::any_of(m_pending.begin(), m_pending.end(),
                                          [i](const Pending &p) { return p.job == i; });
@@ -61,9 +65,24 @@ QList<const ParameterRecord *> ParameterExchange::unanswered() const
     return list;
 }
 
+int ParameterExchange::requestsOf(int job) const
+{
+    return m_jobs[job].save ? 2 : 1;
+}
+
+int ParameterExchange::outstandingRequests() const
+{
+    int count = 0;
+    for (const Pending &pending : m_pending)
+        count += requestsOf(pending.job);
+    return count;
+}
+
 void ParameterExchange::fill()
 {
-    while (m_running && m_pending.size() < m_maxOutstanding && m_next < m_jobs.size()) {
+    // A job goes out alone when it needs more than the limit leaves.
+    while (m_running && m_next < m_jobs.size()
+           && (m_pending.isEmpty() || outstandingRequests() + requestsOf(m_next) <= m_maxOutstanding)) {
         const int job = m_next++;
         const ExchangeJob &entry = m_jobs[job];
         if (entry.save)
@@ -99,6 +118,9 @@ void ParameterExchange::takeReply(const ReplyWords &reply)
         m_values.insert(QString::fromLatin1(job.record->id), value);
         m_answered[m_pending[i].job] = true;
         Q_EMIT valueRead(*job.record, value);
+        // Whoever took the value may have cancelled the exchange.
+        if (!m_running)
+            return;
         complete(int(i));
         fill();
         finishIfDone();
@@ -176,6 +198,7 @@ QString outcomeText(WriteOutcome outcome, bool chinese)
     case WriteOutcome::NoAnswer:
         return chinese ? QStringLiteral("无应答") : QStringLiteral("No answer");
     case WriteOutcome::Refused:
+    case WriteOutcome::NotSent:
         return chinese ? QStringLiteral("未发送") : QStringLiteral("Not sent");
     }
     return {};

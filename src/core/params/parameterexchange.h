@@ -30,7 +30,8 @@ struct ExchangeJob {
 };
 
 // Reads many parameters, each by its own read request, pipelined: the next request goes
-// out as an answer comes, never more than a few outstanding, so the line stays busy
+// out as an answer comes, never more than a few requests outstanding (a save and its
+// read count as two), so the line stays busy
 // without the BMC or the gateway having to queue. A read that gets no answer within the
 // time-out is sent once more, then given up and listed. A job with a save sends the
 // save right before its read, so the read reports what the BMC holds after the save.
@@ -84,6 +85,8 @@ private:
     };
 
     void fill();
+    int outstandingRequests() const;
+    int requestsOf(int job) const;
     void sendRead(int job);
     void complete(int pendingIndex);
     void onTimer();
@@ -122,8 +125,9 @@ private:
 enum class WriteOutcome {
     Written,  // the BMC holds the value now
     Differs,  // it answered with another value
-    NoAnswer, // no read-back answer came
+    NoAnswer, // sent, but no read-back answer came
     Refused,  // the value failed its check and was not sent
+    NotSent,  // the write ended (cancelled, the link lost) before it was sent
 };
 
 QString outcomeText(WriteOutcome outcome, bool chinese);

@@ -78,7 +78,7 @@ QByteArray toJson(const ParameterFile &file)
             {QStringLiteral("words"), QJsonArray{QString::fromLatin1(entry.word1), QString::fromLatin1(entry.word2)}},
         });
     }
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("format"), QLatin1String(formatName)},
         {QStringLiteral("formatVersion"), formatVersion},
         {QStringLiteral("toolVersion"), file.toolVersion},
@@ -86,6 +86,10 @@ QByteArray toJson(const ParameterFile &file)
         {QStringLiteral("date"), file.date.toString(Qt::ISODate)},
         {QStringLiteral("parameters"), parameters},
     };
+    if (!file.missing.isEmpty()) {
+        root.insert(QStringLiteral("incomplete"), true);
+        root.insert(QStringLiteral("missing"), QJsonArray::fromStringList(file.missing));
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -188,6 +192,18 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
             entry.word2 = words[1].toString().toLatin1();
         }
         file.entries.append(entry);
+    }
+    const QJsonArray missing = root.value(QStringLiteral("missing")).toArray();
+    for (const QJsonValue &id : missing) {
+        if (recordById(id.toString()))
+            file.missing.append(id.toString());
+    }
+    if (root.value(QStringLiteral("incomplete")).toBool() || !file.missing.isEmpty()) {
+        loaded.notes.append(inFile(fileName, QStringLiteral("the file is incomplete: the read it was saved from "
+                                                            "missed %1 parameters")
+                                                 .arg(file.missing.size())));
+        loaded.chineseNotes.append(
+            QStringLiteral("%1：文件不完整：保存时的读取缺少 %2 个参数").arg(fileName).arg(file.missing.size()));
     }
     loaded.file = file;
     return loaded;

@@ -30,6 +30,9 @@ struct ParameterFile {
     quint64 bmcNumber = 0;
     QDateTime date;
     QList<FileEntry> entries;
+    // The pack's parameters the read behind the file did not get, by identifier: a
+    // file saved from an incomplete read says so.
+    QStringList missing;
 };
 
 // The file of the values read, in the order of `records`; a record that has no value
@@ -49,8 +52,12 @@ struct LoadedFile {
     std::optional<ParameterFile> file;
     QStringList problems;        // in English
     QStringList chineseProblems; // the same in Chinese
+    // What the file says of itself that a reader should know (it is incomplete).
+    QStringList notes;
+    QStringList chineseNotes;
 
     const QStringList &problemsIn(bool chinese) const { return chinese ? chineseProblems : problems; }
+    const QStringList &notesIn(bool chinese) const { return chinese ? chineseNotes : notes; }
 };
 
 // `bmcNumber`: the BMC the file is for, when it must be that one.

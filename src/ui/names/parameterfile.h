@@ -19,6 +19,7 @@ inline const QString table = QStringLiteral("参数比较表格");
 inline const QString fileDialog = QStringLiteral("参数文件对话框");
 inline const QString settingModeQuestion = QStringLiteral("发送设定模式指令询问框");
 inline const QString writeQuestion = QStringLiteral("写入确认询问框");
+inline const QString incompleteSaveQuestion = QStringLiteral("保存不完整读取询问框");
 
 // The table's columns.
 inline constexpr int tickColumn = 0;
