@@ -100,15 +100,15 @@ ReadAll readAllInTheWindow(const QString &pty)
     if (!window)
         return result;
     QEventLoop loop;
-    QObject::connect(&window->exchange(), &params::ParameterExchange::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&window->job(), &params::ParameterFileJob::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
     fixture.click(names::parameterfile::readAllButton);
-    if (window->exchange().isRunning())
+    if (window->job().isRunning())
         loop.exec();
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
-    result.complete = !window->exchange().isRunning() && window->exchange().unanswered().isEmpty();
+    result.complete = !window->job().isRunning() && window->job().unanswered().isEmpty();
     result.wireBytes = coreWireBytes;
     fixture.click(names::mainwindow::startStopButton);
     return result;
