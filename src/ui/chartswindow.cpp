@@ -1,7 +1,9 @@
 #include "ui/chartswindow.h"
 
 #include "ui/language.h"
+#include "ui/layout/controls.h"
 #include "ui/names/charts.h"
+#include "ui/names/mainwindow.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -14,11 +16,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
@@ -103,6 +107,19 @@ constexpr CellSetRow cellSetRows[] = {
 QString text(const Controls &controls, const char *english, const char *chinese)
 {
     return byLanguage(controls, english, chinese);
+}
+
+// A value axis over `low`..`high` (widened to the neighbouring ticks) whose ticks
+// stand on round values, labelled with as many decimals as the step has.
+void setRoundRange(QValueAxis *axis, double low, double high, double minStep = 0)
+{
+    const double step = std::max(minStep, ChartsWindow::roundStep(high - low, 5));
+    axis->setRange(std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 6);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
 }
 
 QChartView *chartView(QChart *chart, const QString &objectName, QWidget *parent)
@@ -193,6 +210,7 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
             m_lines[std::size_t(t)].shown = on;
             for (QLineSeries *segment : m_lines[std::size_t(t)].segments)
                 segment->setVisible(on);
+            placeTrendCharts();
             refreshTrends();
         });
         side->addWidget(check);
@@ -211,7 +229,10 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
     side->addWidget(pause);
     side->addStretch(1);
 
-    auto *grid = new QGridLayout;
+    m_trendGrid = new QGridLayout;
+    // Equal columns whatever the charts' own size hints.
+    m_trendGrid->setColumnStretch(0, 1);
+    m_trendGrid->setColumnStretch(1, 1);
     for (std::size_t c = 0; c < std::size(chartRows); ++c) {
         TrendChart chart;
         chart.chart = new QChart;
@@ -224,15 +245,39 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
         chart.values->setTickCount(5);
         chart.chart->addAxis(chart.time, Qt::AlignBottom);
         chart.chart->addAxis(chart.values, Qt::AlignLeft);
-        grid->addWidget(chartView(chart.chart, ch::trendChartPattern.arg(c), page), int(c / 2), int(c % 2));
+        chart.view = chartView(chart.chart, ch::trendChartPattern.arg(c), page);
         m_charts.push_back(chart);
     }
     for (int t = 0; t < trendCount; ++t)
         addSegment(t);
+    placeTrendCharts();
 
     auto *layout = new QHBoxLayout(page);
     layout->addLayout(side);
-    layout->addLayout(grid, 1);
+    layout->addLayout(m_trendGrid, 1);
+}
+
+// A chart none of whose series is ticked goes; the others, in their order, two to a
+// row, share its room (a last one alone takes the whole row).
+void ChartsWindow::placeTrendCharts()
+{
+    std::vector<QChartView *> shown;
+    for (std::size_t c = 0; c < m_charts.size(); ++c) {
+        bool any = false;
+        for (int t = 0; t < trendCount; ++t)
+            any = any || (trendRows[t].chart == int(c) && m_lines[std::size_t(t)].shown);
+        QChartView *view = m_charts[c].view;
+        m_trendGrid->removeWidget(view);
+        view->setVisible(any);
+        if (any)
+            shown.push_back(view);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool alone = i % 2 == 0 && i + 1 == shown.size();
+        m_trendGrid->addWidget(shown[i], int(i / 2), int(i % 2), 1, alone ? 2 : 1);
+    }
+    for (int row = 0; row < m_trendGrid->rowCount(); ++row)
+        m_trendGrid->setRowStretch(row, row < int(shown.size() + 1) / 2 ? 1 : 0);
 }
 
 QLineSeries *ChartsWindow::addSegment(int trend)
@@ -270,6 +315,7 @@ void ChartsWindow::buildCellsPage(QWidget *page)
     cellSeries->attachAxis(m_cellCategories);
     cellSeries->attachAxis(m_cellValues);
     m_cellChart->legend()->setAlignment(Qt::AlignBottom);
+    connect(m_cellChart, &QChart::plotAreaChanged, this, &ChartsWindow::placeCellValues);
 
     m_sensorChart = new QChart;
     auto *sensorSeries = new QBarSeries(m_sensorChart);
@@ -451,15 +497,11 @@ void ChartsWindow::fitAxes(qint64 fromMs, qint64 toMs)
             }
         }
         if (!std::isfinite(low)) {
-            chart.values->setRange(0, 1);
+            setRoundRange(chart.values, 0, 1);
             continue;
         }
         const double margin = std::max((high - low) * 0.1, std::max(std::abs(high) * 0.001, 0.001));
-        chart.values->setRange(low - margin, high + margin);
-        // Enough decimals that neighbouring ticks differ, no more.
-        const double step = (high - low + 2 * margin) / 4;
-        const int decimals = std::clamp(int(std::ceil(-std::log10(step))) + 1, 0, 4);
-        chart.values->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
+        setRoundRange(chart.values, low - margin, high + margin);
     }
 }
 
@@ -518,10 +560,23 @@ void ChartsWindow::refreshCells()
         m_cellSets[m]->append(values[m]);
     }
     m_cellCategories->setCategories(categories);
+    while (m_cellValueTexts.size() < std::size_t(cellCount)) {
+        auto *value = new QGraphicsSimpleTextItem(m_cellChart);
+        value->setZValue(10);
+        m_cellValueTexts.push_back(value);
+    }
+    for (std::size_t i = 0; i < m_cellValueTexts.size(); ++i) {
+        m_cellValueTexts[i]->setVisible(int(i) < cellCount);
+        if (int(i) < cellCount)
+            m_cellValueTexts[i]->setText(QString::number(d.cellMillivolts[i]));
+    }
     const QString bic = d.bic ? QStringLiteral("BIC %1").arg(*d.bic) : QStringLiteral("BIC");
     if (cellCount == 0) {
-        m_cellChart->setTitle(bic + QStringLiteral(": ") + text(c, "no cells read", "未读取单体"));
-        m_cellValues->setRange(0, 1);
+        // Cells are read only while the main window's check box is ticked.
+        m_cellChart->setTitle(bic + QStringLiteral(": ")
+                              + text(c, "no cells read: tick “%1” in the main window", "未读取单体：请在主窗口勾选“%1”")
+                                    .arg(c.caption(names::mainwindow::cellReadCheck)));
+        setRoundRange(m_cellValues, 0, 1);
     } else {
         const double low = d.cellMillivolts[std::size_t(lowest)] / 1000.0;
         const double high = d.cellMillivolts[std::size_t(highest)] / 1000.0;
@@ -531,8 +586,9 @@ void ChartsWindow::refreshCells()
         m_cellChart->setTitle(bic + QStringLiteral(" — ")
                               + text(c, "spread %1 mV, mean %2 V", "压差 %1 mV，平均 %2 V").arg(spread, mean));
         const double margin = std::max((high - low) * 0.5, 0.005);
-        m_cellValues->setRange(std::max(0.0, low - margin), high + margin);
+        setRoundRange(m_cellValues, std::max(0.0, low - margin), high + margin);
     }
+    placeCellValues();
 
     const int sensorCount = std::clamp(d.sensorCount, 0, sensorsPerBic);
     QStringList sensorCategories;
@@ -549,15 +605,59 @@ void ChartsWindow::refreshCells()
     m_sensorSet->remove(0, m_sensorSet->count());
     m_sensorSet->append(temperatures);
     m_sensorCategories->setCategories(sensorCategories);
-    m_sensorValues->setRange(std::min(0, coldest - 5), std::max(1, hottest + 5));
+    setRoundRange(m_sensorValues, std::min(0, coldest - 5), std::max(1, hottest + 5), 1);
+}
+
+void ChartsWindow::placeCellValues()
+{
+    const BicDetail &d = m_cells.detail();
+    QAbstractSeries *series = m_cellChart->series().value(0);
+    for (std::size_t i = 0; i < m_cellValueTexts.size(); ++i) {
+        QGraphicsSimpleTextItem *value = m_cellValueTexts[i];
+        if (!value->isVisible() || !series)
+            continue;
+        const QPointF top = m_cellChart->mapToPosition(QPointF(double(i), d.cellMillivolts[i] / 1000.0), series);
+        const QRectF box = value->boundingRect();
+        value->setPos(top.x() - box.width() / 2, top.y() - box.height() - 1);
+    }
+}
+
+double ChartsWindow::roundStep(double span, int maxTicks)
+{
+    const double raw = span / std::max(maxTicks, 1);
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= raw * (1 - 1e-9))
+            return m * power;
+    }
+    return 10 * power;
+}
+
+QString ChartsWindow::pictureName(const QString &bmcNumber, const QDateTime &at)
+{
+    // Only the digits of the box go into the name.
+    QString digits;
+    for (const QChar ch : bmcNumber) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') && digits.size() < 10)
+            digits += ch;
+    }
+    const QString time = at.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return digits.isEmpty() ? QStringLiteral("bms-%1.png").arg(time)
+                            : QStringLiteral("bms-%1-%2.png").arg(digits, time);
+}
+
+QString ChartsWindow::bmcNumber() const
+{
+    return m_controls.text(names::mainwindow::bmcNumberEdit);
 }
 
 void ChartsWindow::exportPicture()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString suggested = folder + QStringLiteral("/bms-tool-")
-                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-                              + QStringLiteral(".png");
+    const QString suggested = folder + QLatin1Char('/')
+                              + pictureName(bmcNumber(), QDateTime::fromMSecsSinceEpoch(now()));
     m_chooseFile(this, suggested, [this](const QString &path) {
         if (!path.isEmpty())
             savePicture(path);
@@ -567,8 +667,34 @@ void ChartsWindow::exportPicture()
 bool ChartsWindow::savePicture(const QString &path)
 {
     auto *tabs = findChild<QTabWidget *>(ch::tabs);
-    const bool saved = tabs && tabs->currentWidget()->grab().save(path, "PNG");
     const Controls &c = m_controls;
+    bool saved = false;
+    if (tabs) {
+        // Below the page a line names the BMC and the time, which the file's text
+        // fields carry as well: a picture passed on still says what it shows.
+        QWidget *page = tabs->currentWidget();
+        const QImage shot = page->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QFontMetrics metrics(page->font());
+        const int strip = metrics.height() + 8;
+        const QString bmc = bmcNumber();
+        const QString at = QDateTime::fromMSecsSinceEpoch(now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QImage picture(shot.width(), shot.height() + qRound(strip * ratio), QImage::Format_RGB32);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.drawImage(QPointF(0, 0), shot);
+            painter.setFont(page->font());
+            painter.setPen(Qt::black);
+            const QRectF line(8, shot.height() / ratio, shot.width() / ratio - 16, strip);
+            painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
+                             QStringLiteral("BMC %1    %2    %3").arg(bmc, at, tabs->tabText(tabs->currentIndex())));
+        }
+        picture.setText(QStringLiteral("BMC"), bmc);
+        picture.setText(QStringLiteral("Creation Time"), at);
+        saved = picture.save(path, "PNG");
+    }
     m_note->setText(saved ? text(c, "Saved %1", "已保存 %1").arg(QDir::toNativeSeparators(path))
                           : text(c, "Could not save %1", "无法保存 %1").arg(QDir::toNativeSeparators(path)));
     return saved;

@@ -18,6 +18,8 @@ class QBarCategoryAxis;
 class QValueAxis;
 class QDateTimeAxis;
 class QLabel;
+class QGridLayout;
+class QGraphicsSimpleTextItem;
 
 namespace bms {
 
@@ -52,6 +54,11 @@ public:
     // Runs of samples from `from` on, without the gaps, thinned to about `maxPoints`
     // points by keeping each bucket's lowest and highest value.
     static QList<QList<QPointF>> runsOf(const TrendRing &ring, qint64 fromMs, int maxPoints);
+    // The distance of a value axis's ticks: 1, 2 or 5 times a power of ten, the
+    // smallest that cuts `span` into no more than `maxTicks` steps.
+    static double roundStep(double span, int maxTicks);
+    // The name the picture of the page is offered under: BMC number and time.
+    static QString pictureName(const QString &bmcNumber, const QDateTime &at);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,6 +70,7 @@ private:
     };
     struct TrendChart {
         QChart *chart = nullptr;
+        QChartView *view = nullptr;
         QDateTimeAxis *time = nullptr;
         QValueAxis *values = nullptr;
     };
@@ -73,6 +81,9 @@ private:
     void refreshTrends();
     void refreshTrend(int trend, qint64 fromMs);
     void fitAxes(qint64 fromMs, qint64 toMs);
+    void placeTrendCharts();
+    void placeCellValues();
+    QString bmcNumber() const;
     void scheduleCellRefresh();
     void refreshCells();
     void togglePause();
@@ -88,6 +99,9 @@ private:
     std::array<QBarSet *, 4> m_cellSets{};
     QBarCategoryAxis *m_cellCategories = nullptr;
     QValueAxis *m_cellValues = nullptr;
+    QGridLayout *m_trendGrid = nullptr;
+    // The cell's voltage in mV above each bar.
+    std::vector<QGraphicsSimpleTextItem *> m_cellValueTexts;
     QChart *m_sensorChart = nullptr;
     QBarSet *m_sensorSet = nullptr;
     QBarCategoryAxis *m_sensorCategories = nullptr;

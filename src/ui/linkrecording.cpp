@@ -7,7 +7,11 @@
 #include "ui/names/mainwindow.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 
 namespace bms {
@@ -21,6 +25,8 @@ LinkRecording::LinkRecording(const Parts &parts, Setup setup, QWidget *owner)
     connect(&m_recorder, &Recorder::failed, this, [this](const QString &reason) {
         m_log.logReceived(QStringLiteral("The recording ended: %1\r\n").arg(reason));
         m_alert.raise();
+        m_outcome = Outcome::Failed;
+        m_failure = reason;
         recaption();
     });
     wireButton(owner);
@@ -71,12 +77,16 @@ bool LinkRecording::startAt(const QString &path)
 {
     QString failure;
     const QByteArray header = recording::headerLine(m_setup.version, m_setup.linkSettings());
+    m_path = path;
     if (!m_recorder.start(path, header, &failure)) {
         m_log.logReceived(QStringLiteral("The recording could not start: %1\r\n").arg(failure));
         m_alert.raise();
+        m_outcome = Outcome::Failed;
+        m_failure = failure;
         recaption();
         return false;
     }
+    m_outcome = Outcome::Recording;
     m_log.logNote(QStringLiteral("Recording the link to %1\r\n").arg(path));
     recaption();
     return true;
@@ -89,6 +99,8 @@ void LinkRecording::stop()
     const QString path = m_recorder.path();
     const int entries = m_recorder.entryCount();
     m_recorder.stop();
+    m_outcome = Outcome::Recorded;
+    m_entries = entries;
     m_log.logNote(QStringLiteral("Recording ended: %1 lines in %2\r\n").arg(entries).arg(path));
     recaption();
 }
@@ -97,6 +109,46 @@ void LinkRecording::recaption()
 {
     m_controls.setCaption(mw::recordButton, isRecording() ? byLanguage(m_controls, "Stop recording", "停止录制")
                                                           : byLanguage(m_controls, "Record", "录制"));
+    showWhere();
+}
+
+void LinkRecording::showWhere()
+{
+    const QString path = QDir::toNativeSeparators(m_path);
+    const QString file = QFileInfo(m_path).fileName();
+    QString state;
+    QString full;
+    switch (m_outcome) {
+    case Outcome::None:
+        full = byLanguage(m_controls, "Records every line of the link into %1 (right-click: choose the file)",
+                          "将链路的每一行录制到 %1（右键：选择文件）")
+                   .arg(QDir::toNativeSeparators(m_setup.folder));
+        break;
+    case Outcome::Recording:
+        state = byLanguage(m_controls, "Recording: ", "录制中：");
+        full = byLanguage(m_controls, "Recording to %1", "正在录制到 %1").arg(path);
+        break;
+    case Outcome::Recorded:
+        state = byLanguage(m_controls, "Recorded: ", "已录制：");
+        full = byLanguage(m_controls, "Recorded %1 lines to %2", "已录制 %1 行到 %2").arg(m_entries).arg(path);
+        break;
+    case Outcome::Failed:
+        state = byLanguage(m_controls, "Recording failed: ", "录制失败：");
+        full = byLanguage(m_controls, "Recording to %1 failed: %2", "录制到 %1 失败：%2").arg(path, m_failure);
+        break;
+    }
+    if (auto *button = m_controls.widget(mw::recordButton))
+        button->setToolTip(full);
+    auto *label = qobject_cast<QLabel *>(m_controls.widget(mw::recordingStatusLabel));
+    if (!label)
+        return;
+    // The line shows the state and as much of the file name's end (its time) as fits;
+    // the full path is in its tooltip and, for a screen reader, its name.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int room = label->width() - metrics.horizontalAdvance(state);
+    label->setText(state.isEmpty() ? QString() : state + metrics.elidedText(file, Qt::ElideLeft, room));
+    label->setToolTip(state.isEmpty() ? QString() : full);
+    label->setAccessibleName(state.isEmpty() ? QString() : full);
 }
 
 } // namespace bms

@@ -20,7 +20,8 @@ class LinkController;
 // The "录制" / "Record" button: the first press records every line of the link into
 // a new file (a timestamped one in the recordings folder, or one picked through the
 // button's context menu), the next press ends it. While it records the button says
-// "停止录制" / "Stop recording".
+// "停止录制" / "Stop recording". The line below the connection column and the
+// tooltips say which file it writes, or wrote last.
 class LinkRecording : public QObject
 {
     Q_OBJECT
@@ -56,12 +57,19 @@ public:
 private:
     void wireButton(QWidget *owner);
     void pickFile(QWidget *owner);
+    void showWhere();
 
     Controls &m_controls;
     DebugLog &m_log;
     Alert &m_alert;
     Setup m_setup;
     Recorder m_recorder;
+    // What the status line tells: the file written now or last, and how that went.
+    enum class Outcome { None, Recording, Recorded, Failed };
+    Outcome m_outcome = Outcome::None;
+    QString m_path;
+    QString m_failure;
+    int m_entries = 0;
 };
 
 } // namespace bms

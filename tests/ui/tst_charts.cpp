@@ -10,14 +10,19 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QPushButton>
 #include <QStackedBarSeries>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +39,10 @@ class TestCharts : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void runsBreakAtGapsAndAreThinnedToTheirBound();
+    void roundSteps_data();
+    void roundSteps();
+    void untickedChartsGiveTheirRoomAndTicksAreRound();
+    void noCellsReadNamesTheCheckBox();
     void trendsAndCellBarsFollowTheSim();
     void loggingWritesRowsEqualToTheLabels();
     void noReplyNoticeCountsUpAndGoesWithTheNextLine();
@@ -59,6 +68,83 @@ void TestCharts::runsBreakAtGapsAndAreThinnedToTheirBound()
     QCOMPARE(thinned.size(), 1);
     QVERIFY(thinned[0].size() <= 2000);
     QVERIFY(std::any_of(thinned[0].begin(), thinned[0].end(), [](const QPointF &p) { return p.y() == 99.0; }));
+}
+
+void TestCharts::roundSteps_data()
+{
+    QTest::addColumn<double>("span");
+    QTest::addColumn<double>("step");
+    QTest::newRow("0 to 1") << 1.0 << 0.2;
+    QTest::newRow("a cell's 20 mV") << 0.02 << 0.005;
+    QTest::newRow("exactly five steps of 2") << 10.0 << 2.0;
+    QTest::newRow("just over: 5") << 10.5 << 5.0;
+    QTest::newRow("a pack's 37 V") << 37.0 << 10.0;
+    QTest::newRow("nothing to cut") << 0.0 << 1.0;
+}
+
+void TestCharts::roundSteps()
+{
+    QFETCH(double, span);
+    QFETCH(double, step);
+    QCOMPARE(ChartsWindow::roundStep(span, 5), step);
+}
+
+// Unticking every series of a chart takes the chart away and the others grow into its
+// place; the value axes tick on round numbers.
+void TestCharts::untickedChartsGiveTheirRoomAndTicksAreRound()
+{
+    ToolFixture f;
+    MonitoringTools &m = f.tool().monitoring();
+    ChartsWindow *charts = m.openChartsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(charts));
+    const auto view = [&](int c) { return charts->findChild<QChartView *>(QStringLiteral("趋势图%1").arg(c)); };
+    const auto check = [&](int t) { return charts->findChild<QCheckBox *>(QStringLiteral("趋势%1选择框").arg(t)); };
+    const int halfWidth = view(5)->width();
+
+    check(0)->click(); // SOC, alone on chart 0
+    QTRY_VERIFY(!view(0)->isVisible());
+    // Five left: the last takes the whole row.
+    QTRY_VERIFY(view(5)->width() > halfWidth * 3 / 2);
+    check(3)->click(); // one of the two cell voltage lines: its chart stays
+    QVERIFY(view(3)->isVisible());
+    check(4)->click();
+    QTRY_VERIFY(!view(3)->isVisible());
+    QTRY_COMPARE(view(5)->width(), halfWidth);
+    check(0)->click();
+    QTRY_VERIFY(view(0)->isVisible());
+
+    for (const double current : {100.0, 103.7, 96.2}) {
+        const QByteArray word = QByteArray::number(std::bit_cast<quint32>(float(current)), 16).toUpper();
+        f.tool().runInfoModel().takePackMeasurements({"09A10003", word, "43C80000"});
+        m.trends().sample(QDateTime::currentMSecsSinceEpoch());
+    }
+    charts->retranslate();
+    for (int c : {1, 5}) {
+        const auto *axis = qobject_cast<QValueAxis *>(view(c)->chart()->axes(Qt::Vertical).first());
+        QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+        const double step = axis->tickInterval();
+        const double power = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / power;
+        QVERIFY2(qFuzzyCompare(mantissa, 1.0) || qFuzzyCompare(mantissa, 2.0) || qFuzzyCompare(mantissa, 5.0),
+                 qPrintable(QString::number(step)));
+        QCOMPARE(axis->tickAnchor(), 0.0);
+        for (const double end : {axis->min(), axis->max()})
+            QVERIFY2(std::abs(end / step - std::round(end / step)) < 1e-6, qPrintable(QString::number(end)));
+    }
+    const auto *current = qobject_cast<QValueAxis *>(view(1)->chart()->axes(Qt::Vertical).first());
+    QVERIFY(current->min() <= 96.2 && current->max() >= 103.7);
+}
+
+// With no cells read the cell chart says how to have them read, in the language shown.
+void TestCharts::noCellsReadNamesTheCheckBox()
+{
+    ToolFixture f;
+    f.click(QStringLiteral("英文单选框"));
+    ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
+    const QChart *chart = charts->findChild<QChartView *>(cellChart)->chart();
+    QVERIFY2(chart->title().contains(QStringLiteral("“Read Cell Info”")), qPrintable(chart->title()));
+    f.click(QStringLiteral("简体中文单选框"));
+    QVERIFY2(chart->title().contains(QStringLiteral("“读取单体信息”")), qPrintable(chart->title()));
 }
 
 void TestCharts::trendsAndCellBarsFollowTheSim()
@@ -95,6 +181,23 @@ void TestCharts::trendsAndCellBarsFollowTheSim()
         lowestBars += sets[1]->at(i) > 0 ? 1 : 0;
     QCOMPARE(lowestBars, 1);
     QVERIFY(view->chart()->title().contains(QStringLiteral("mV")));
+    // Each bar carries its value in mV above it.
+    QTRY_VERIFY(QTest::qWaitForWindowExposed(charts));
+    charts->findChild<QTabWidget *>(QStringLiteral("图表选择夹"))->setCurrentIndex(1);
+    QTest::qWait(50);
+    QMap<QString, QPointF> valueTexts;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        if (auto *label = dynamic_cast<QGraphicsSimpleTextItem *>(item); label && label->isVisible())
+            valueTexts.insert(label->text(), label->mapToItem(view->chart(), label->boundingRect().bottomLeft()));
+    }
+    for (int i = 0; i < d.cellCount; ++i) {
+        const quint16 mv = d.cellMillivolts[std::size_t(i)];
+        const QString shown = QString::number(mv);
+        QVERIFY2(valueTexts.contains(shown), qPrintable(shown));
+        const QPointF top = view->chart()->mapToPosition(QPointF(i, mv / 1000.0), view->chart()->series().first());
+        QVERIFY(valueTexts[shown].y() <= top.y() + 0.5);
+        QVERIFY(std::abs(valueTexts[shown].x() - top.x()) < 40);
+    }
 
     // The page shown as a picture; a place that cannot take it is said so.
     QTemporaryDir dir;
@@ -104,8 +207,16 @@ void TestCharts::trendsAndCellBarsFollowTheSim()
         chosen(dir.filePath(QStringLiteral("cells.png")));
     });
     QTest::mouseClick(charts->findChild<QPushButton *>(QStringLiteral("导出图片按钮")), Qt::LeftButton);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QVERIFY2(QFileInfo(chosenFrom).fileName().startsWith(QStringLiteral("bms-100000000-") + today),
+             qPrintable(chosenFrom));
     QVERIFY(chosenFrom.endsWith(QStringLiteral(".png")));
-    QVERIFY(QImage(dir.filePath(QStringLiteral("cells.png"))).width() > 100);
+    const QImage picture(dir.filePath(QStringLiteral("cells.png")));
+    QVERIFY(picture.width() > 100);
+    QCOMPARE(picture.text(QStringLiteral("BMC")), QStringLiteral("100000000"));
+    QVERIFY(picture.text(QStringLiteral("Creation Time")).startsWith(QDate::currentDate().toString(Qt::ISODate)));
+    // The line naming them is below the page.
+    QVERIFY(picture.height() > view->parentWidget()->height() * picture.devicePixelRatio());
     QVERIFY(!charts->savePicture(QStringLiteral("/dev/null/cells.png")));
 }
 

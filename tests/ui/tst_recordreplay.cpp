@@ -74,7 +74,7 @@ private Q_SLOTS:
     void recordedSessionReplaysToTheSameRunPage_data();
     void recordedSessionReplaysToTheSameRunPage();
     void malformedRecordingStopsAtItsBadLine();
-    void recordingThatCannotStartSaysWhy();
+    void recordButtonSaysWhereItWritesOrWhyNot();
 };
 
 void TestRecordReplay::recordedSessionReplaysToTheSameRunPage_data()
@@ -192,7 +192,9 @@ void TestRecordReplay::malformedRecordingStopsAtItsBadLine()
     QCOMPARE(player.controls().caption(linkNote), QStringLiteral("录制在第5行停止"));
 }
 
-void TestRecordReplay::recordingThatCannotStartSaysWhy()
+// The debug window, the line below the connection column and the tooltips name the
+// file; a recording that cannot start says why.
+void TestRecordReplay::recordButtonSaysWhereItWritesOrWhyNot()
 {
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("file")));
@@ -207,13 +209,35 @@ void TestRecordReplay::recordingThatCannotStartSaysWhy()
     QCOMPARE(tool.controls().caption(recordButton), QStringLiteral("Record"));
     QVERIFY2(tool.rxLog().contains(QStringLiteral("The recording could not start: ")), qPrintable(tool.rxLog()));
     QVERIFY(tool.tool().alert().isPending());
+    const QString statusLine = QStringLiteral("录制状态标签");
+    QVERIFY2(tool.controls().caption(statusLine).startsWith(QStringLiteral("Recording failed: "))
+                 && tool.controls().caption(statusLine).endsWith(QStringLiteral(".txt")),
+             qPrintable(tool.controls().caption(statusLine)));
+    QVERIFY(tool.controls().widget(recordButton)->toolTip().contains(blocker.fileName()));
 
     ToolFixture recording(configFor(dir.path()));
     recording.click(QStringLiteral("英文单选框"));
+    QVERIFY2(recording.controls().widget(recordButton)->toolTip().contains(dir.path()),
+             qPrintable(recording.controls().widget(recordButton)->toolTip()));
+    QCOMPARE(recording.controls().caption(statusLine), QString());
     recording.click(recordButton);
     QCOMPARE(recording.controls().caption(recordButton), QStringLiteral("Stop recording"));
+    const QString path = recording.tool().linkRecording().recorder().path();
+    const QString file = QFileInfo(path).fileName();
+    QCOMPARE(recording.controls().widget(recordButton)->toolTip(), QStringLiteral("Recording to ") + path);
+    QWidget *status = recording.controls().widget(statusLine);
+    QCOMPARE(status->toolTip(), QStringLiteral("Recording to ") + path);
+    // The line is short: it shows what fits of the file's name.
+    const QString shown = recording.controls().caption(statusLine);
+    QVERIFY2(shown.startsWith(QStringLiteral("Recording: ")) && shown.endsWith(QStringLiteral(".txt")),
+             qPrintable(shown));
     recording.click(QStringLiteral("简体中文单选框"));
     QCOMPARE(recording.controls().caption(recordButton), QStringLiteral("停止录制"));
+    QVERIFY(recording.controls().caption(statusLine).startsWith(QStringLiteral("录制中：")));
+    recording.click(QStringLiteral("英文单选框"));
+    recording.click(recordButton);
+    QCOMPARE(recording.controls().widget(recordButton)->toolTip(), QStringLiteral("Recorded 0 lines to ") + path);
+    QVERIFY(recording.controls().caption(statusLine).startsWith(QStringLiteral("Recorded: ")));
 }
 
 QTEST_MAIN(TestRecordReplay)

@@ -69,6 +69,7 @@ inline const QString logDataButton = QStringLiteral("记录数据按钮");
 inline const QString recordButton = QStringLiteral("录制按钮");
 inline const QString loggingStatusLabel = QStringLiteral("数据记录状态标签");
 inline const QString noReplyLabel = QStringLiteral("无应答提示标签");
+inline const QString recordingStatusLabel = QStringLiteral("录制状态标签");
 inline const QString reconnectCheck = QStringLiteral("自动重连选择框");
 inline const QString linkNoteLabel = QStringLiteral("链路状态说明标签");
 
