@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace bms {
@@ -17,30 +18,62 @@ struct TrendSample {
     double value = 0;
 };
 
-// A bounded ring of samples, oldest first. It grows with the samples up to its
-// capacity (a tool that never samples holds nothing); when full, each new sample drops
-// the oldest, so memory stays flat however long the tool runs.
-class TrendRing
+// When the samples of one or more rings were taken: a bounded ring of times, oldest
+// first, of which the rings filled together share one.
+class TrendTimes
 {
 public:
-    explicit TrendRing(qsizetype capacity);
+    explicit TrendTimes(qsizetype capacity);
 
-    void append(TrendSample sample);
+    // Where the sample at `atMs` goes: its slot in the rings' storage.
+    qsizetype append(qint64 atMs);
     void clear();
 
     qsizetype size() const { return m_size; }
     qsizetype capacity() const { return m_capacity; }
+    // The storage slot of sample i (0 is the oldest kept).
+    qsizetype slot(qsizetype i) const { return (m_first + i) % m_capacity; }
+    qint64 atSlot(qsizetype slot) const { return m_times[std::size_t(slot)]; }
+
+private:
+    std::vector<qint64> m_times;
+    qsizetype m_capacity;
+    qsizetype m_first = 0;
+    qsizetype m_size = 0;
+};
+
+// A bounded ring of samples, oldest first. It grows with the samples up to its
+// capacity (a tool that never samples holds nothing); when full, each new sample drops
+// the oldest, so memory stays flat however long the tool runs. The values are kept as
+// the BMC sends them, in single precision.
+class TrendRing
+{
+public:
+    // A ring with times of its own, filled by append().
+    explicit TrendRing(qsizetype capacity);
+    // A ring of the times given, filled by RunTrends as they are.
+    explicit TrendRing(const TrendTimes &times);
+    TrendRing(const TrendRing &) = delete;
+    TrendRing &operator=(const TrendRing &) = delete;
+
+    void append(TrendSample sample);
+    void clear();
+
+    qsizetype size() const { return m_times->size(); }
+    qsizetype capacity() const { return m_times->capacity(); }
     // i = 0 is the oldest sample kept.
-    const TrendSample &at(qsizetype i) const;
-    const TrendSample &newest() const { return at(m_size - 1); }
+    TrendSample at(qsizetype i) const;
+    TrendSample newest() const { return at(size() - 1); }
     // The index of the first sample at or after `fromMs` (size() when none).
     qsizetype firstAtOrAfter(qint64 fromMs) const;
 
 private:
-    std::vector<TrendSample> m_samples;
-    qsizetype m_capacity;
-    qsizetype m_first = 0;
-    qsizetype m_size = 0;
+    friend class RunTrends;
+    void store(qsizetype slot, double value);
+
+    std::unique_ptr<TrendTimes> m_ownTimes;
+    const TrendTimes *m_times;
+    std::vector<float> m_values;
 };
 
 // The quantities the charts follow, one series each.
@@ -82,7 +115,11 @@ Q_SIGNALS:
     void sampled();
 
 private:
+    void append(qint64 atMs, const std::array<double, trendCount> &values);
+
     const RunInfoModel &m_model;
+    // One time per sample set, for all the series.
+    TrendTimes m_times;
     std::array<TrendRing, trendCount> m_series;
 };
 
