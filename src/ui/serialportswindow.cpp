@@ -8,10 +8,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <optional>
 
 namespace bms {
 
@@ -55,10 +58,20 @@ void describeSerialItems(Controls &controls, std::function<QString(int item)> de
     auto *combo = qobject_cast<QComboBox *>(controls.widget(names::mainwindow::serialPortCombo));
     if (!combo)
         return;
-    const QStringList listed = listedSerialPortNames();
+    // A device path is there when its file is: every port the system lists has its
+    // device file. The list reads every tty the system has, so it is asked only about a
+    // port name that is not a path (none, with the usual device paths).
+    std::optional<QStringList> listed;
+    const auto exists = [&listed](const QString &device) {
+        if (device.isEmpty() || QFileInfo(device).isAbsolute())
+            return QFileInfo::exists(device);
+        if (!listed)
+            listed = listedSerialPortNames();
+        return serialDeviceExists(device, *listed);
+    };
     for (int item = 0; item < combo->count(); ++item) {
         const QString device = deviceOf(item);
-        const QString tip = serialDeviceExists(device, listed)
+        const QString tip = exists(device)
                                 ? byLanguage(controls, "%1 opens %2 (present)", "%1 打开 %2（存在）")
                                 : byLanguage(controls, "%1 opens %2 (not present now)", "%1 打开 %2（当前不存在）");
         combo->setItemData(item, tip.arg(itemName(item), device), Qt::ToolTipRole);
