@@ -8,7 +8,9 @@ class Controls;
 
 // What each lamp, indicator and caption-less button of the main window shows, in both
 // languages: written as tooltip and accessible description (and, where the control
-// has no caption to name it, as its accessible name) by the language switch.
+// has no caption to name it, as its accessible name) by the language switch. A label
+// whose text changes keeps its text as its name, so that a screen reader reads what
+// it says now.
 namespace indicatortexts {
 
 struct IndicatorText {

@@ -589,6 +589,9 @@ void ChartsWindow::refreshCells()
         setRoundRange(m_cellValues, std::max(0.0, low - margin), high + margin);
     }
     placeCellValues();
+    // A screen reader gets what the title says now.
+    if (auto *view = findChild<QChartView *>(ch::cellChart))
+        view->setAccessibleDescription(m_cellChart->title());
 
     const int sensorCount = std::clamp(d.sensorCount, 0, sensorsPerBic);
     QStringList sensorCategories;

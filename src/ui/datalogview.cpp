@@ -95,6 +95,7 @@ void DataLogView::showState()
         return;
     if (!logging) {
         label->clear();
+        label->setAccessibleName(QString());
         return;
     }
     // The name of the file; its folder is the one chosen when logging started.
@@ -102,6 +103,8 @@ void DataLogView::showState()
     const QString shown = byLanguage(m_controls, "Logging: %1, %2 rows", "记录中：%1，%2 行")
                               .arg(QFileInfo(m_log.path()).fileName(), rows);
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, label->width()));
+    // A screen reader gets the whole line, not what fits.
+    label->setAccessibleName(shown);
 }
 
 } // namespace bms

@@ -597,7 +597,9 @@ void ParameterFileWindow::applyLanguage()
     bar->setAccessibleName(zh ? QStringLiteral("全部读取进度") : QStringLiteral("Read all progress"));
     bar->setAccessibleDescription(zh ? QStringLiteral("已读取的参数数 / 参数总数")
                                      : QStringLiteral("Parameters read / parameters in all"));
-    findChild<QLabel *>(pf::statusLabel)->setAccessibleName(zh ? QStringLiteral("状态") : QStringLiteral("Status"));
+    // The status line's text is its accessible name; what it is, its description.
+    findChild<QLabel *>(pf::statusLabel)
+        ->setAccessibleDescription(zh ? QStringLiteral("参数文件状态") : QStringLiteral("Parameter file status"));
     fillTable(true);
     showStatus();
 }

@@ -1,8 +1,11 @@
 #include "app/indicatortexts.h"
 #include "app/languages.h"
+#include "app/monitoringtools.h"
 #include "app/tool.h"
 #include "support/toolfixture.h"
+#include "ui/chartswindow.h"
 #include "ui/connectioncolumn.h"
+#include "ui/datalogview.h"
 #include "ui/debugwindow.h"
 #include "ui/errorprompt.h"
 #include "ui/layout/lamp.h"
@@ -11,12 +14,16 @@
 #include "ui/statustick.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QChart>
+#include <QChartView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -251,6 +258,7 @@ private Q_SLOTS:
     void secondaryWindowsOpenedBeforeAndAfterTheSwitch_data();
     void secondaryWindowsOpenedBeforeAndAfterTheSwitch();
     void indicatorsAreDescribedInTheChosenLanguage();
+    void changingTextsAreWhatAScreenReaderReads();
     void messagesFollowTheLanguage_data();
     void messagesFollowTheLanguage();
 
@@ -386,6 +394,54 @@ void TestLanguages::indicatorsAreDescribedInTheChosenLanguage()
             QVERIFY2(!lamp->accessibleName().isEmpty(), qPrintable(lamp->objectName()));
         }
     }
+}
+
+// A label whose text changes is read out as what it says now, whole, not as a fixed
+// name; what it is stays its description.
+void TestLanguages::changingTextsAreWhatAScreenReaderReads()
+{
+    ToolFixture f;
+    Controls &c = f.controls();
+    const auto readOut = [](QObject *o, QAccessible::Text kind = QAccessible::Name) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(o);
+        return a ? a->text(kind) : QStringLiteral("(no interface)");
+    };
+    for (const bool chinese : {false, true}) {
+        f.click(chinese ? chineseRadio : englishRadio);
+        const QString noReply = QStringLiteral("无应答提示标签");
+        Q_EMIT f.tool().monitoring().noReplyWatch().silenceChanged(7);
+        QCOMPARE(readOut(c.widget(noReply)),
+                 chinese ? QStringLiteral("7 秒无应答") : QStringLiteral("No reply for 7 s"));
+        QVERIFY(!readOut(c.widget(noReply), QAccessible::Description).isEmpty());
+        for (const char *label :
+             {"链路状态说明标签", "错误指示灯标签", "数据记录状态标签", "录制状态标签", "新版提示"}) {
+            const QString name = QString::fromUtf8(label);
+            c.setCaption(name, QStringLiteral("ERR"));
+            QCOMPARE(readOut(c.widget(name)), QStringLiteral("ERR"));
+        }
+    }
+
+    // Lines cut to their label's width are read out whole.
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("a-file-name-far-too-long-for-the-strip-below-the-tabs.csv"));
+    f.tool().monitoring().dataLogView().setFileChooser(
+        [&](QWidget *, const QString &, std::function<void(const QString &)> chosen) { chosen(log); });
+    f.click(QStringLiteral("记录数据按钮"));
+    QVERIFY(c.caption(QStringLiteral("数据记录状态标签")).contains(QStringLiteral("…")));
+    QCOMPARE(readOut(c.widget(QStringLiteral("数据记录状态标签"))),
+             QStringLiteral("记录中：a-file-name-far-too-long-for-the-strip-below-the-tabs.csv，0 行"));
+    f.click(QStringLiteral("记录数据按钮"));
+    QCOMPARE(readOut(c.widget(QStringLiteral("数据记录状态标签"))), QString());
+
+    f.tool().openParameterFileWindow();
+    const QString status = QStringLiteral("参数文件状态标签");
+    c.setCaption(status, QStringLiteral("已读取 44 个参数"));
+    QCOMPARE(readOut(c.widget(status)), QStringLiteral("已读取 44 个参数"));
+    QVERIFY(!readOut(c.widget(status), QAccessible::Description).isEmpty());
+
+    ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
+    auto *cells = charts->findChild<QChartView *>(QStringLiteral("单体电压柱状图"));
+    QCOMPARE(readOut(cells, QAccessible::Description), cells->chart()->title());
 }
 
 void TestLanguages::bothLanguagesThroughTheRadioButtons()
