@@ -145,8 +145,19 @@ BmcModel::BmcModel(const BmcSetup &setup)
     : m_bics(deterministicBics(setup.bicCount)), m_settingModeAlways(setup.settingModeAlways),
       m_factoryMarker(setup.factoryMarker)
 {
-    m_pack.faultBits = setup.faultBits;
-    m_pack.warningBits = setup.warningBits;
+    m_faultBits = setup.faultBits;
+    m_warningBits = setup.warningBits;
+    m_faultAfterPolls = setup.faultAfterPolls;
+    if (m_faultAfterPolls == 0) {
+        m_pack.faultBits = setup.faultBits;
+        m_pack.warningBits = setup.warningBits;
+    }
+    for (const BmcSetup::CellOffset &offset : setup.cellOffsets) {
+        if (offset.bic >= 1 && offset.bic <= int(m_bics.size()) && offset.cell >= 1 && offset.cell <= maxCellsPerBic) {
+            int &cell = m_bics[offset.bic - 1].cellMillivolts[offset.cell - 1];
+            cell = std::clamp(cell + offset.millivolts, 0, 0xFFFF);
+        }
+    }
     m_parameters.set(*ParameterStore::row(bicCountId), setup.bicCount);
     for (const ParameterRow &row : ParameterStore::rows())
         if (row.bicField)
@@ -176,6 +187,11 @@ QList<CanFrame> BmcModel::answerRequest(QByteArrayView requestId, QByteArrayView
 
 QList<CanFrame> BmcModel::answerPoll()
 {
+    if (m_faultAfterPolls > 0 && ++m_polls > m_faultAfterPolls) {
+        m_pack.faultBits = m_faultBits;
+        m_pack.warningBits = m_warningBits;
+        m_faultAfterPolls = 0;
+    }
     advanceOnePoll();
     return runInformationFrames(measuredPack());
 }

@@ -27,6 +27,16 @@ struct BmcSetup {
     // The first six digits of the factory calibration request IDs this BMC accepts
     // (the installation's factory marker); none: factory calibration is not answered.
     std::optional<quint32> factoryMarker = std::nullopt;
+    // The fault and warning bits are reported from the poll after this many polls on,
+    // so that a condition can arise while the far side is being watched.
+    int faultAfterPolls = 0;
+    // Cells moved off the deterministic values: BIC (1-based), cell (1-based), mV added.
+    struct CellOffset {
+        int bic = 0;
+        int cell = 0;
+        int millivolts = 0;
+    };
+    QList<CellOffset> cellOffsets = {};
 };
 
 class BmcModel
@@ -136,6 +146,10 @@ private:
     std::optional<LivelyDrift> m_drift;
     bool m_settingModeAlways = false;
     bool m_settingMode = false;
+    quint8 m_faultBits = 0;
+    quint8 m_warningBits = 0;
+    int m_faultAfterPolls = 0;
+    int m_polls = 0;
     std::optional<quint32> m_factoryMarker;
     std::optional<quint32> m_calibratedBmcNumber;
 };

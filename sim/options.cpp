@@ -84,6 +84,14 @@ const QCommandLineOption silenceOption("fault-silence", "Accept the link but nev
 const QCommandLineOption wrongPasswordOption("fault-wrong-password", "Reject every login.");
 const QCommandLineOption faultBitsOption("fault-bits", "Fault byte of 09A10005, two hex digits.", "HEX2", "00");
 const QCommandLineOption warningBitsOption("warning-bits", "Warning byte of 09A10005, two hex digits.", "HEX2", "00");
+const QCommandLineOption faultAfterPollsOption(
+    "fault-after-polls",
+    "Report the --fault-bits and --warning-bits only from the poll after the N-th on (0, the default: from the start).",
+    "N", "0");
+const QCommandLineOption cellOffsetOption("cell-offset",
+                                          "Move cell CELL of BIC BIC by MV millivolts (signed) off its deterministic "
+                                          "value; may be given more than once.",
+                                          "BIC:CELL:MV");
 const QCommandLineOption settingModeAlwaysOption(
     "setting-mode-always",
     "Accept saves without the setting-mode command, as if the BMC's setting button were held down.");
@@ -111,7 +119,7 @@ const QCommandLineOption replaySpeedOption("replay-speed",
 const QList<QCommandLineOption> allOptions = {
     helpOption, modeOption, portOption, bmcOption, bicsOption, profileOption, passwordOption,
     traceOption, closeAfterOption, noLineEndOption, garbageOption, floodOption, silenceOption,
-    wrongPasswordOption, faultBitsOption, warningBitsOption, settingModeAlwaysOption, factoryMarkerOption,
+    wrongPasswordOption, faultBitsOption, warningBitsOption, faultAfterPollsOption, cellOffsetOption, settingModeAlwaysOption, factoryMarkerOption,
     replayOption, replaySpeedOption,
     serialBaudOption,
 };
@@ -225,6 +233,18 @@ SimOptions readOptions(const QCommandLineParser &parser, QString *error)
     reader.readName(profileOption, profileNames, &options.bmc.profile);
     options.bmc.faultBits = reader.readHexByte(faultBitsOption);
     options.bmc.warningBits = reader.readHexByte(warningBitsOption);
+    options.bmc.faultAfterPolls = int(reader.readInteger(faultAfterPollsOption, 0, INT_MAX));
+    for (const QString &text : parser.values(cellOffsetOption)) {
+        const QStringList parts = text.split(QLatin1Char(':'));
+        bool bicOk = false, cellOk = false, mvOk = false;
+        const BmcSetup::CellOffset offset{parts.value(0).toInt(&bicOk), parts.value(1).toInt(&cellOk),
+                                          parts.value(2).toInt(&mvOk)};
+        if (parts.size() != 3 || !bicOk || !cellOk || !mvOk || offset.bic < 1 || offset.bic > options.bmc.bicCount
+            || offset.cell < 1 || offset.cell > maxCellsPerBic || qAbs(offset.millivolts) > 0xFFFF)
+            reader.fail(cellOffsetOption, text);
+        else
+            options.bmc.cellOffsets.append(offset);
+    }
     options.password = reader.readPassword(passwordOption);
     options.trace = parser.isSet(traceOption);
     options.rejectEveryLogin = parser.isSet(wrongPasswordOption);

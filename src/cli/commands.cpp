@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/reportcommand.h"
 #include "core/link/recorder.h"
 #include "core/link/recording.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace bms::cli {
 
@@ -333,26 +335,6 @@ void monitor(Run &run)
     tickNowAndEverySecond(timer, std::move(tick));
 }
 
-// The link settings of a recording's header, as the tool writes them (never the
-// password).
-recording::Header recordingSettings(const CliLink &link)
-{
-    const LinkOptions &o = link.options();
-    recording::Header settings;
-    if (!o.serialDevice.isEmpty()) {
-        settings.insert(QStringLiteral("transport"), QStringLiteral("serial"));
-        settings.insert(QStringLiteral("device"), o.serialDevice);
-    } else {
-        settings.insert(QStringLiteral("transport"), QStringLiteral("network"));
-        settings.insert(QStringLiteral("mode"), o.remote ? QStringLiteral("remote") : QStringLiteral("direct"));
-        settings.insert(QStringLiteral("host"), o.relayHost);
-        settings.insert(QStringLiteral("port"), QString::number(o.relayPort));
-    }
-    settings.insert(QStringLiteral("bmc"), QString::number(o.bmcNumber));
-    settings.insert(QStringLiteral("by"), QStringLiteral("bms-cli"));
-    return settings;
-}
-
 // Records the link, polling the run information once a second as the tool does, to a
 // recording the tool replays (bms-tool --replay).
 void record(Run &run)
@@ -427,9 +409,33 @@ constexpr Subcommand table[] = {
 
 } // namespace
 
+recording::Header recordingSettings(const CliLink &link)
+{
+    const LinkOptions &o = link.options();
+    recording::Header settings;
+    if (!o.serialDevice.isEmpty()) {
+        settings.insert(QStringLiteral("transport"), QStringLiteral("serial"));
+        settings.insert(QStringLiteral("device"), o.serialDevice);
+    } else {
+        settings.insert(QStringLiteral("transport"), QStringLiteral("network"));
+        settings.insert(QStringLiteral("mode"), o.remote ? QStringLiteral("remote") : QStringLiteral("direct"));
+        settings.insert(QStringLiteral("host"), o.relayHost);
+        settings.insert(QStringLiteral("port"), QString::number(o.relayPort));
+    }
+    settings.insert(QStringLiteral("bmc"), QString::number(o.bmcNumber));
+    settings.insert(QStringLiteral("by"), QStringLiteral("bms-cli"));
+    return settings;
+}
+
 std::span<const Subcommand> subcommands()
 {
-    return table;
+    static const std::vector<Subcommand> all = [] {
+        std::vector<Subcommand> rows(std::begin(table), std::end(table));
+        for (const Subcommand &row : reportSubcommands())
+            rows.push_back(row);
+        return rows;
+    }();
+    return all;
 }
 
 } // namespace bms::cli

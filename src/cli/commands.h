@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/clilink.h"
+#include "core/link/recording.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -47,8 +48,13 @@ struct Subcommand {
     const char *summary;
     const char *help;
     void (*run)(Run &run);
+    bool needsLink = true; // false: it works on files alone and takes no link options
 };
 
 std::span<const Subcommand> subcommands();
+
+// The link settings of a recording's header, as the tool writes them (never the
+// password).
+recording::Header recordingSettings(const CliLink &link);
 
 } // namespace bms::cli

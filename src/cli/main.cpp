@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -31,7 +34,8 @@ QStringList split(const char *names)
 
 QString usageOf(const Subcommand &command)
 {
-    return QStringLiteral("bms-cli LINK --bmc N ") + QLatin1String(command.synopsis);
+    return (command.needsLink ? QStringLiteral("bms-cli LINK --bmc N ") : QStringLiteral("bms-cli "))
+           + QLatin1String(command.synopsis);
 }
 
 QString mainHelp()
@@ -143,12 +147,19 @@ Parsed parse(const QStringList &arguments)
             parsed.error =
                 QStringLiteral("'%1' needs %2 %3").arg(QLatin1String(command.words), synopsis[i], synopsis[i + 1]);
     }
+    if (!command.needsLink) {
+        const QStringList linkOptions = split(globalValueOptions);
+        for (auto value = parsed.values.cbegin(); value != parsed.values.cend(); ++value) {
+            if (linkOptions.contains(value.key()))
+                parsed.error = QStringLiteral("'%1' takes no link").arg(QLatin1String(command.words));
+        }
+    }
     if (parsed.operands.size() != command.operandCount)
         parsed.error =
             command.operandCount == 0
                 ? QStringLiteral("unexpected argument '%1'").arg(parsed.operands.value(0))
                 : QStringLiteral("'%1' needs %2").arg(QLatin1String(command.words), QLatin1String(command.operands));
-    if (!parsed.error.isEmpty())
+    if (!parsed.error.isEmpty() || !command.needsLink)
         return parsed;
 
     const QString relay = parsed.values.value(QStringLiteral("--relay"));
@@ -197,7 +208,17 @@ int main(int argc, char *argv[])
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    QCoreApplication app(argc, argv);
+    // The commissioning record draws its PDF with Qt Gui, which needs a Gui application;
+    // bms-cli never shows a window, so it draws on the offscreen platform.
+    const bool drawing = std::any_of(argv + 1, argv + argc, [](const char *word) { return !qstrcmp(word, "report"); });
+    std::unique_ptr<QCoreApplication> application;
+    if (drawing) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("bms-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BMS_TOOL_VERSION));
     QTextStream out(stdout);
@@ -233,6 +254,13 @@ int main(int argc, char *argv[])
             err,
             [&in] { return in.readLine(); },
             [](int code) { QCoreApplication::exit(code); }};
+    if (!parsed.command->needsLink) {
+        QTimer::singleShot(0, &app, [&] { parsed.command->run(run); });
+        const int code = app.exec();
+        out.flush();
+        err.flush();
+        return code;
+    }
     QObject::connect(&cliLink, &CliLink::ready, &app, [&] { parsed.command->run(run); });
     QObject::connect(&cliLink, &CliLink::failed, &app, [&](const QString &message) {
         err << "bms-cli: " << message << "\n";

@@ -1,0 +1,229 @@
+#include "export/report/signing.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#ifdef BMS_HAVE_LIBCRYPTO
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#endif
+
+namespace bms::report {
+
+QString signingKeyPath()
+{
+    // The tool's per-user data folder, whichever program (the tool or bms-cli) asks.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/ORVELT/bms-tool/report-signing-key.pem");
+}
+
+QString publicKeyPathOf(const QString &privateKeyPath)
+{
+    QString path = privateKeyPath;
+    if (path.endsWith(QLatin1String(".pem")))
+        path.chop(4);
+    return path + QStringLiteral(".pub.pem");
+}
+
+QString keyFingerprint(const QByteArray &publicKey)
+{
+    return QStringLiteral("SHA256:")
+           + QString::fromLatin1(QCryptographicHash::hash(publicKey, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+#ifdef BMS_HAVE_LIBCRYPTO
+
+struct Signer::Key {
+    EVP_PKEY *pkey = nullptr;
+    ~Key() { EVP_PKEY_free(pkey); }
+};
+
+namespace {
+
+QByteArray rawPublicKey(EVP_PKEY *pkey)
+{
+    QByteArray raw(32, Qt::Uninitialized);
+    size_t length = size_t(raw.size());
+    if (EVP_PKEY_get_raw_public_key(pkey, reinterpret_cast<unsigned char *>(raw.data()), &length) != 1 || length != 32)
+        return {};
+    return raw;
+}
+
+QByteArray pemOf(EVP_PKEY *pkey, bool privateKey)
+{
+    BIO *bio = BIO_new(BIO_s_mem());
+    if (!bio)
+        return {};
+    const int ok = privateKey ? PEM_write_bio_PrivateKey(bio, pkey, nullptr, nullptr, 0, nullptr, nullptr)
+                              : PEM_write_bio_PUBKEY(bio, pkey);
+    QByteArray pem;
+    if (ok == 1) {
+        char *data = nullptr;
+        const long length = BIO_get_mem_data(bio, &data);
+        pem = QByteArray(data, qsizetype(length));
+    }
+    BIO_free(bio);
+    return pem;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions, QString *error)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(permissions) || out.write(bytes) != bytes.size()
+        || !out.commit()) {
+        *error = QStringLiteral("%1: %2").arg(path, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool signingAvailable()
+{
+    return true;
+}
+
+Signer::~Signer() = default;
+Signer::Signer(Signer &&) noexcept = default;
+Signer &Signer::operator=(Signer &&) noexcept = default;
+
+QByteArray Signer::sign(const QByteArray &message) const
+{
+    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    QByteArray signature(64, Qt::Uninitialized);
+    size_t length = size_t(signature.size());
+    const bool ok = context && EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key->pkey) == 1
+                    && EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &length,
+                                      reinterpret_cast<const unsigned char *>(message.constData()),
+                                      size_t(message.size()))
+                           == 1
+                    && length == 64;
+    EVP_MD_CTX_free(context);
+    return ok ? signature : QByteArray();
+}
+
+bool generateKey(const QString &path, QByteArray *publicKey, QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        *error = QStringLiteral("%1: a key is there already; remove it first to make a new one").arg(path);
+        return false;
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("%1: cannot create the folder").arg(QFileInfo(path).absolutePath());
+        return false;
+    }
+    EVP_PKEY *pkey = nullptr;
+    EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    const bool made = context && EVP_PKEY_keygen_init(context) == 1 && EVP_PKEY_keygen(context, &pkey) == 1;
+    EVP_PKEY_CTX_free(context);
+    if (!made) {
+        *error = QStringLiteral("libcrypto could not make an Ed25519 key");
+        return false;
+    }
+    const QByteArray privatePem = pemOf(pkey, true);
+    const QByteArray publicPem = pemOf(pkey, false);
+    *publicKey = rawPublicKey(pkey);
+    EVP_PKEY_free(pkey);
+    if (privatePem.isEmpty() || publicPem.isEmpty() || publicKey->isEmpty()) {
+        *error = QStringLiteral("libcrypto could not write the key");
+        return false;
+    }
+    return writeFile(path, privatePem, QFileDevice::ReadOwner | QFileDevice::WriteOwner, error)
+           && writeFile(publicKeyPathOf(path), publicPem,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther,
+                        error);
+}
+
+std::optional<Signer> loadSigner(const QString &path, QString *error)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(path, in.errorString());
+        return std::nullopt;
+    }
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (in.permissions() & others) {
+        *error = QStringLiteral("%1: the signing key may be read by others than you; make it yours alone "
+                                "(chmod 600) or make a new one")
+                     .arg(path);
+        return std::nullopt;
+    }
+    const QByteArray pem = in.read(64 * 1024);
+    BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    EVP_PKEY *pkey = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(bio);
+    if (!pkey || EVP_PKEY_get_id(pkey) != EVP_PKEY_ED25519) {
+        EVP_PKEY_free(pkey);
+        *error = QStringLiteral("%1: not an Ed25519 private key").arg(path);
+        return std::nullopt;
+    }
+    Signer signer;
+    signer.m_key = std::make_unique<Signer::Key>();
+    signer.m_key->pkey = pkey;
+    signer.m_publicKey = rawPublicKey(pkey);
+    return signer;
+}
+
+bool verifySignature(const QByteArray &publicKey, const QByteArray &message, const QByteArray &signature)
+{
+    if (publicKey.size() != 32 || signature.size() != 64)
+        return false;
+    EVP_PKEY *pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                                 reinterpret_cast<const unsigned char *>(publicKey.constData()), 32);
+    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    const bool ok = pkey && context && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, pkey) == 1
+                    && EVP_DigestVerify(context, reinterpret_cast<const unsigned char *>(signature.constData()), 64,
+                                        reinterpret_cast<const unsigned char *>(message.constData()),
+                                        size_t(message.size()))
+                           == 1;
+    EVP_MD_CTX_free(context);
+    EVP_PKEY_free(pkey);
+    return ok;
+}
+
+#else
+
+struct Signer::Key {
+};
+
+bool signingAvailable()
+{
+    return false;
+}
+
+Signer::~Signer() = default;
+Signer::Signer(Signer &&) noexcept = default;
+Signer &Signer::operator=(Signer &&) noexcept = default;
+
+QByteArray Signer::sign(const QByteArray &) const
+{
+    return {};
+}
+
+bool generateKey(const QString &, QByteArray *, QString *error)
+{
+    *error = QStringLiteral("this build has no signing (it was built without libcrypto)");
+    return false;
+}
+
+std::optional<Signer> loadSigner(const QString &, QString *error)
+{
+    *error = QStringLiteral("this build has no signing (it was built without libcrypto)");
+    return std::nullopt;
+}
+
+bool verifySignature(const QByteArray &, const QByteArray &, const QByteArray &)
+{
+    return false;
+}
+
+#endif
+
+} // namespace bms::report
