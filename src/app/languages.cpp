@@ -346,6 +346,8 @@ constexpr CaptionRow calibrationRows[] = {
     {"参数文件窗口/从文件载入按钮", caption, "从文件载入", "Load file"},
     {"参数文件窗口/写入勾选项按钮", caption, "写入勾选项", "Write ticked"},
     {"参数文件窗口/关闭参数文件窗口按钮", caption, "关闭", "Close"},
+    {"参数文件窗口/写入到其他BMC选择框", caption, "写入到其他BMC", "Apply to another BMC"},
+    {"参数文件窗口/只显示不同项选择框", caption, "只显示不同项", "Only differences"},
 };
 
 // clang-format off

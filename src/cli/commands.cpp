@@ -117,12 +117,20 @@ struct Loaded {
 std::optional<Loaded> loadFileOperand(Run &run)
 {
     const QString path = run.operands.value(0);
-    const params::LoadedFile loaded = params::loadParameterFile(path, run.link.bmcNumber());
+    // --any-bmc: a file of another BMC is applied to this one.
+    const bool anyBmc = run.has(QStringLiteral("--any-bmc"));
+    const params::LoadedFile loaded = params::loadParameterFile(
+        path, anyBmc ? std::nullopt : std::optional<quint64>(run.link.bmcNumber()));
     for (const QString &note : loaded.notes + loaded.problems)
         run.err << note << "\n";
     run.err.flush();
     if (!loaded.file)
         return std::nullopt;
+    if (loaded.file->bmcNumber != run.link.bmcNumber()) {
+        run.err << path << ": the file is BMC " << loaded.file->bmcNumber << "'s; it is applied to BMC "
+                << run.link.bmcNumber() << "\n";
+        run.err.flush();
+    }
     return Loaded{path, *loaded.file, !loaded.problems.isEmpty()};
 }
 
@@ -226,7 +234,10 @@ void paramsWrite(Run &run)
         }
         if (!run.has(QStringLiteral("--yes"))) {
             run.err << "Write " << rows->size() << (rows->size() == 1 ? " value" : " values") << " from "
-                    << QFileInfo(loaded.path).fileName() << " to BMC " << run.link.bmcNumber() << "? [y/N] ";
+                    << QFileInfo(loaded.path).fileName();
+            if (loaded.file.bmcNumber != run.link.bmcNumber())
+                run.err << " (BMC " << loaded.file.bmcNumber << ")";
+            run.err << " to BMC " << run.link.bmcNumber() << "? [y/N] ";
             run.err.flush();
             const QString answer = run.readLine().trimmed().toLower();
             if (answer != QLatin1String("y") && answer != QLatin1String("yes")) {
@@ -379,17 +390,20 @@ constexpr Subcommand table[] = {
      "parameter gets no answer.\n"
      "  --out FILE  the parameter file to write (required)\n",
      paramsRead},
-    {"params diff", "params diff FILE", "FILE", 1, "", "", "show what differs between a file and the BMC",
+    {"params diff", "params diff [--any-bmc] FILE", "FILE", 1, "--any-bmc", "", "show what differs between a file and the BMC",
      "Reads every parameter and prints each one whose value on the BMC differs from FILE.\n"
-     "Exit 1 when something differs or a row of the file is refused.\n",
+     "Exit 1 when something differs or a row of the file is refused.\n"
+     "  --any-bmc  take a file saved from another BMC (refused otherwise)\n",
      paramsDiff},
-    {"params write", "params write [--yes] FILE", "FILE", 1, "--yes", "", "write what differs from a file, each read back",
+    {"params write", "params write [--yes] [--any-bmc] FILE", "FILE", 1, "--yes|--any-bmc", "", "write what differs from a file, each read back",
      "Reads every parameter, shows what differs from FILE and, after a confirmation on\n"
      "standard input (or with --yes), enters setting mode and writes those values, each\n"
      "read back, at most three requests outstanding. Exit 1 when a value is refused,\n"
      "differs or gets no answer; when the link ends half way, what was written and\n"
      "confirmed, sent but not confirmed, and not sent are listed, and the exit code is 3.\n"
-     "  --yes  write without asking\n",
+     "  --yes      write without asking\n"
+     "  --any-bmc  apply a file saved from another BMC (refused otherwise); the question\n"
+     "             names both BMC numbers\n",
      paramsWrite},
     {"monitor", "monitor [--csv] [--seconds S]", "", 0, "--csv", "--seconds", "print the run information once a second",
      "Polls the BMC and prints the run information once a second: state of charge, total\n"

@@ -8,6 +8,7 @@
 #include "ui/names/parameterfile.h"
 #include "ui/question.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -24,6 +25,8 @@ namespace {
 namespace pf = names::parameterfile;
 
 constexpr QSize windowSize(760, 520);
+// The rows whose value in the file differs from the BMC's.
+const QColor differingRow(255, 236, 179);
 
 QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption, QRect place)
 {
@@ -90,6 +93,17 @@ void ParameterFileWindow::buildControls()
     QPushButton *close = addButton(this, pf::closeButton, zh ? QStringLiteral("关闭") : QStringLiteral("Close"),
                                    {660, 484, 90, 26});
     cancel->setEnabled(false);
+
+    // Applying one pack's settings to another is the everyday commissioning job, but
+    // never by accident: a file of another BMC is refused unless this is ticked.
+    auto *anyBmc = new QCheckBox(zh ? QStringLiteral("写入到其他BMC") : QStringLiteral("Apply to another BMC"), this);
+    anyBmc->setObjectName(pf::anyBmcCheck);
+    anyBmc->setGeometry(10, 486, 240, 22);
+    auto *onlyDifferences = new QCheckBox(zh ? QStringLiteral("只显示不同项") : QStringLiteral("Only differences"),
+                                          this);
+    onlyDifferences->setObjectName(pf::onlyDifferencesCheck);
+    onlyDifferences->setGeometry(260, 486, 240, 22);
+    connect(onlyDifferences, &QCheckBox::toggled, this, [this] { fillTable(true); });
 
     auto *bar = new QProgressBar(this);
     bar->setObjectName(pf::progressBar);
@@ -313,9 +327,16 @@ void ParameterFileWindow::showCompare()
         m_rows.append({compare, std::nullopt});
     fillTable();
     const int differ = int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.compare.differs; }));
-    setStatus(
-        QStringLiteral("%1: %2 parameters, %3 differ from the BMC.").arg(m_fileName).arg(m_rows.size()).arg(differ),
-        QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ));
+    setStatus(QStringLiteral("%1: %2 parameters, %3 %4 from the BMC.")
+                  .arg(m_fileName)
+                  .arg(m_rows.size())
+                  .arg(differ)
+                  .arg(differ == 1 ? QStringLiteral("differs") : QStringLiteral("differ")),
+              QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ));
+    if (m_file->bmcNumber != bmcNumber())
+        appendStatus(
+            QStringLiteral(" The file is BMC %1's; it is applied to BMC %2.").arg(m_file->bmcNumber).arg(bmcNumber()),
+            QStringLiteral("该文件属于BMC %1，将写入BMC %2。").arg(m_file->bmcNumber).arg(bmcNumber()));
     if (!m_job.unanswered().isEmpty())
         appendStatus(QStringLiteral(" No answer: ") + joinedCaptions(m_job.unanswered(), false) + QLatin1Char('.'),
                      QStringLiteral("无应答：") + joinedCaptions(m_job.unanswered(), true) + QStringLiteral("。"));
@@ -341,6 +362,7 @@ void ParameterFileWindow::fillTable(bool keepTicks)
 {
     auto *table = findChild<QTableWidget *>(pf::table);
     const bool zh = chinese();
+    const bool onlyDifferences = m_controls.isChecked(pf::window + QLatin1Char('/') + pf::onlyDifferencesCheck);
     // Ticks the user changed are kept while the rows stay the same.
     QList<Qt::CheckState> ticks;
     if (keepTicks && table->rowCount() == m_rows.size()) {
@@ -373,7 +395,19 @@ void ParameterFileWindow::fillTable(bool keepTicks)
         table->setItem(i, pf::tickColumn, tick);
         for (int column = 0; column < cells.size(); ++column)
             table->setItem(i, column + 1, new QTableWidgetItem(cells[column]));
+        const bool differs = m_comparing && row.compare.differs;
+        if (differs) {
+            for (int column = 0; column <= cells.size(); ++column)
+                table->item(i, column)->setBackground(differingRow);
+        }
+        table->setRowHidden(i, onlyDifferences && !differs);
     }
+    table->setHorizontalHeaderItem(
+        pf::fileColumn,
+        new QTableWidgetItem(m_fileName.isEmpty()
+                                 ? (zh ? QStringLiteral("文件中的值") : QStringLiteral("Value in the file"))
+                             : zh ? QStringLiteral("%1 中的值").arg(QFileInfo(m_fileName).fileName())
+                                  : QStringLiteral("Value in %1").arg(QFileInfo(m_fileName).fileName())));
 }
 
 QList<params::WriteRow> ParameterFileWindow::tickedRows() const
@@ -433,7 +467,9 @@ void ParameterFileWindow::save(const QString &path)
 
 void ParameterFileWindow::loadFile(const QString &path)
 {
-    const params::LoadedFile loaded = params::loadParameterFile(path, bmcNumber());
+    const bool anyBmc = m_controls.isChecked(pf::window + QLatin1Char('/') + pf::anyBmcCheck);
+    const params::LoadedFile loaded = params::loadParameterFile(path, anyBmc ? std::nullopt
+                                                                             : std::optional<quint64>(bmcNumber()));
     // A read or write still running ends first, on the rows it began with.
     m_job.cancel();
     m_fileProblems = loaded.notes + loaded.problems;
@@ -524,7 +560,10 @@ void ParameterFileWindow::confirmAndWrite()
         setStatus("No ticked value can be sent.", "勾选的值都不能发送。");
         return;
     }
-    const QString fileName = QFileInfo(m_fileName).fileName();
+    QString fileName = QFileInfo(m_fileName).fileName();
+    if (m_file && m_file->bmcNumber != bmcNumber())
+        fileName += zh ? QStringLiteral("（BMC %1）").arg(m_file->bmcNumber)
+                       : QStringLiteral(" (BMC %1)").arg(m_file->bmcNumber);
     QString text =
         zh ? QStringLiteral("将文件 %1 中的 %2 个值写入BMC %3：").arg(fileName).arg(sendable).arg(bmcNumber())
            : QStringLiteral("Write %1 %2 from %3 to BMC %4:")

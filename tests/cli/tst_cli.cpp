@@ -82,6 +82,7 @@ private Q_SLOTS:
     void refusedRowIsNotWrittenAndSaysSo();
     void refusedFileAndDeadLinkHaveTheirCodes();
     void writeCutOffHalfWaySaysWhatWentOut();
+    void anotherBmcsFileOnlyWithAnyBmc();
     void monitorPrintsACsvRowASecond();
     void recordWritesARecordingTheToolReplays();
 };
@@ -275,6 +276,34 @@ void TestCli::writeCutOffHalfWaySaysWhatWentOut()
                                                "Sent, not confirmed: temperature.limitLow\n"
                                                "Not sent: signal.buzzer\n")),
              qPrintable(write.err));
+}
+
+void TestCli::anotherBmcsFileOnlyWithAnyBmc()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "bms-parameter-file", "formatVersion": 2, "bmc": "100000001", "parameters": [
+        {"id": "signal.buzzer", "value": "00"}]})");
+    file.close();
+    const Result refused = runCli(direct(sim, {QStringLiteral("params"), QStringLiteral("diff"), path}));
+    QCOMPARE(refused.code, 5);
+    QCOMPARE(refused.err, path + QStringLiteral(": the file is for BMC 100000001, not for BMC 100000000\n"));
+
+    const Result declined = runCli(
+        direct(sim, {QStringLiteral("params"), QStringLiteral("write"), QStringLiteral("--any-bmc"), path}), "n\n");
+    QCOMPARE(declined.code, 1);
+    QCOMPARE(declined.out, QStringLiteral("signal.buzzer: BMC YES, file NO\n"));
+    QVERIFY2(declined.err.startsWith(path
+                                     + QStringLiteral(": the file is BMC 100000001's; it is applied to BMC "
+                                                      "100000000\n")),
+             qPrintable(declined.err));
+    QVERIFY2(declined.err.endsWith(QStringLiteral("Write 1 value from other.json (BMC 100000001) to BMC 100000000? "
+                                                  "[y/N] Nothing written.\n")),
+             qPrintable(declined.err));
 }
 
 void TestCli::monitorPrintsACsvRowASecond()

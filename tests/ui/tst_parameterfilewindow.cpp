@@ -59,6 +59,7 @@ private Q_SLOTS:
     void refusedLoadLeavesNothingToWrite();
     void incompleteReadIsSavedOnlyWhenAskedAndMarked();
     void pollRestsWhileTheJobHasTheLine();
+    void anotherBmcsFileWhenTickedShowsWhatDiffersAlone();
     void languageSwitchRecaptionsTheWindow();
 
 private:
@@ -235,8 +236,8 @@ void TestParameterFileWindow::loadingDuringAReadComparesWithANewRead()
     QVERIFY(openWindow());
     params::ParameterFile file;
     file.bmcNumber = 100000000;
-    file.entries.append({QStringLiteral("cell.chargeEndVoltage"), {}, {}, QStringLiteral("3600"), {}, {}});
-    file.entries.append({QStringLiteral("signal.buzzer"), {}, {}, QStringLiteral("NO"), {}, {}});
+    file.entries.append({QStringLiteral("cell.chargeEndVoltage"), {}, QStringLiteral("3600"), {}, {}});
+    file.entries.append({QStringLiteral("signal.buzzer"), {}, QStringLiteral("NO"), {}, {}});
     const QString path = m_dir.filePath(QStringLiteral("two.json"));
     QVERIFY(params::saveParameterFile(path, file, nullptr));
     m_window->readAll();
@@ -257,8 +258,7 @@ void TestParameterFileWindow::cancelledWriteSaysWhatWasNotSent()
     for (const char *id : {"cell.chargeEndVoltage", "cell.chargeResumeVoltage", "temperature.limitHigh",
                            "pack.ratedCapacity", "signal.buzzer"}) {
         const params::ParameterRecord &r = record(id);
-        file.entries.append(
-            {QString::fromLatin1(id), {}, {}, r.type == params::ValueType::Choice ? "YES" : "50", {}, {}});
+        file.entries.append({QString::fromLatin1(id), {}, r.type == params::ValueType::Choice ? "YES" : "50", {}, {}});
     }
     const QString path = m_dir.filePath(QStringLiteral("five.json"));
     QVERIFY(params::saveParameterFile(path, file, nullptr));
@@ -308,7 +308,7 @@ void TestParameterFileWindow::refusedLoadLeavesNothingToWrite()
     QVERIFY(openWindow());
     params::ParameterFile file;
     file.bmcNumber = 100000000;
-    file.entries.append({QStringLiteral("signal.buzzer"), {}, {}, QStringLiteral("NO"), {}, {}});
+    file.entries.append({QStringLiteral("signal.buzzer"), {}, QStringLiteral("NO"), {}, {}});
     const QString good = m_dir.filePath(QStringLiteral("good.json"));
     QVERIFY(params::saveParameterFile(good, file, nullptr));
     file.bmcNumber = 100000001;
@@ -380,6 +380,40 @@ void TestParameterFileWindow::pollRestsWhileTheJobHasTheLine()
     sent.clear();
     m_fixture->tool().poller().pollTick();
     QVERIFY(!sent.isEmpty());
+}
+
+// Another pack's settings applied on purpose: the confirmation names both BMCs; the
+// rows that differ are highlighted and can be shown alone; the column names the file.
+void TestParameterFileWindow::anotherBmcsFileWhenTickedShowsWhatDiffersAlone()
+{
+    QVERIFY(openWindow());
+    params::ParameterFile file;
+    file.bmcNumber = 100000001;
+    file.entries.append({QStringLiteral("cell.chargeEndVoltage"), {}, QStringLiteral("3600"), {}, {}});
+    file.entries.append({QStringLiteral("signal.buzzer"), {}, QStringLiteral("NO"), {}, {}});
+    const QString path = m_dir.filePath(QStringLiteral("pack-a.json"));
+    QVERIFY(params::saveParameterFile(path, file, nullptr));
+    m_fixture->click(pf::window + QStringLiteral("/") + pf::anyBmcCheck);
+    m_window->loadFile(path);
+    QVERIFY(finishes());
+    QVERIFY2(status().endsWith(QStringLiteral("该文件属于BMC 100000001，将写入BMC 100000000。")), qPrintable(status()));
+    auto *table = m_window->findChild<QTableWidget *>(pf::table);
+    QCOMPARE(table->horizontalHeaderItem(pf::fileColumn)->text(), QStringLiteral("pack-a.json 中的值"));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, pf::parameterColumn)->background(), table->item(1, pf::fileColumn)->background());
+    QVERIFY(table->item(1, pf::parameterColumn)->background() != table->item(0, pf::parameterColumn)->background());
+    m_fixture->click(pf::window + QStringLiteral("/") + pf::onlyDifferencesCheck);
+    QVERIFY(table->isRowHidden(0));
+    QVERIFY(!table->isRowHidden(1));
+
+    m_fixture->tool().dispatchReplyLine("T,05F5E100,7,09A1001F,00AAFFFF,FFFFFFFF,");
+    m_window->writeTicked();
+    auto *confirm = m_window->findChild<QMessageBox *>(pf::writeQuestion);
+    QVERIFY(confirm);
+    QCOMPARE(
+        confirm->text(),
+        QStringLiteral("将文件 pack-a.json（BMC 100000001） 中的 1 个值写入BMC 100000000：\n是否打开蜂鸣器: YES → NO"));
+    QVERIFY(answerYes(pf::writeQuestion, false));
 }
 
 void TestParameterFileWindow::languageSwitchRecaptionsTheWindow()

@@ -16,7 +16,9 @@ namespace params {
 namespace {
 
 constexpr char formatName[] = "bms-parameter-file";
-constexpr int formatVersion = 1;
+// 2: both captions, a choice by its item code; 1 (read still): one caption, a choice
+// by its Chinese item.
+constexpr int formatVersion = 2;
 
 QString inFile(const QString &fileName, const QString &text)
 {
@@ -50,7 +52,7 @@ bool isHexWord(const QString &text)
 } // namespace
 
 ParameterFile fileOfValues(const QList<const ParameterRecord *> &records, const QHash<QString, ReadValue> &values,
-                           quint64 bmcNumber, const QString &toolVersion, bool chinese)
+                           quint64 bmcNumber, const QString &toolVersion)
 {
     ParameterFile file;
     file.toolVersion = toolVersion;
@@ -60,8 +62,8 @@ ParameterFile fileOfValues(const QList<const ParameterRecord *> &records, const 
         const auto value = values.constFind(QString::fromLatin1(record->id));
         if (value == values.constEnd() || value->typed.isEmpty())
             continue;
-        file.entries.append({QString::fromLatin1(record->id), captionOf(*record, chinese),
-                             QString::fromUtf8(record->unit), value->typed, value->word1, value->word2});
+        file.entries.append({QString::fromLatin1(record->id), QString::fromUtf8(record->unit), value->typed,
+                             value->word1, value->word2});
     }
     return file;
 }
@@ -70,13 +72,25 @@ QByteArray toJson(const ParameterFile &file)
 {
     QJsonArray parameters;
     for (const FileEntry &entry : file.entries) {
-        parameters.append(QJsonObject{
+        const ParameterRecord *record = recordById(entry.id);
+        QJsonObject object{
             {QStringLiteral("id"), entry.id},
-            {QStringLiteral("caption"), entry.caption},
             {QStringLiteral("unit"), entry.unit},
             {QStringLiteral("value"), entry.value},
             {QStringLiteral("words"), QJsonArray{QString::fromLatin1(entry.word1), QString::fromLatin1(entry.word2)}},
-        });
+        };
+        if (record) {
+            object.insert(QStringLiteral("caption"), QJsonObject{{QStringLiteral("zh"), captionOf(*record, true)},
+                                                                 {QStringLiteral("en"), captionOf(*record, false)}});
+            const int item = int(itemsOf(*record).indexOf(entry.value));
+            if (record->type == ValueType::Choice && item >= 0) {
+                object.insert(QStringLiteral("value"), itemCodeOf(*record, entry.value));
+                object.insert(QStringLiteral("item"),
+                              QJsonObject{{QStringLiteral("zh"), entry.value},
+                                          {QStringLiteral("en"), englishItemsOf(*record).value(item)}});
+            }
+        }
+        parameters.append(object);
     }
     QJsonObject root{
         {QStringLiteral("format"), QLatin1String(formatName)},
@@ -127,7 +141,8 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
     if (!document.isObject() || root.value(QStringLiteral("format")).toString() != QLatin1String(formatName))
         return refuse(QStringLiteral("not a parameter file (no \"format\": \"%1\")").arg(QLatin1String(formatName)),
                       QStringLiteral("不是参数文件（没有 \"format\": \"%1\"）").arg(QLatin1String(formatName)));
-    if (root.value(QStringLiteral("formatVersion")).toInt() != formatVersion)
+    const int version = root.value(QStringLiteral("formatVersion")).toInt();
+    if (version != 1 && version != formatVersion)
         return refuse(QStringLiteral("parameter file format version %1 is not known to this tool")
                           .arg(root.value(QStringLiteral("formatVersion")).toVariant().toString()),
                       QStringLiteral("本工具不认识参数文件格式版本 %1")
@@ -174,18 +189,18 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
             problem(QStringLiteral("the value is not text"), QStringLiteral("值不是文本"));
             continue;
         }
-        const QString refusal = refusalOf(*record, value.toString());
+        // A choice by its code, or by its item in either language (files of the
+        // version before held the Chinese item; a hand-written one may hold either).
+        QString typed = value.toString();
+        if (record->type == ValueType::Choice)
+            typed = itemOf(*record, typed).value_or(typed);
+        const QString refusal = refusalOf(*record, typed);
         if (!refusal.isEmpty()) {
-            problem(refusal, refusalOf(*record, value.toString(), true));
+            problem(refusal, refusalOf(*record, typed, true));
             continue;
         }
         seen.append(id);
-        FileEntry entry{id,
-                        object.value(QStringLiteral("caption")).toString(),
-                        object.value(QStringLiteral("unit")).toString(),
-                        value.toString(),
-                        {},
-                        {}};
+        FileEntry entry{id, object.value(QStringLiteral("unit")).toString(), typed, {}, {}};
         const QJsonArray words = object.value(QStringLiteral("words")).toArray();
         if (words.size() == 2 && isHexWord(words[0].toString()) && isHexWord(words[1].toString())) {
             entry.word1 = words[0].toString().toLatin1();

@@ -16,11 +16,12 @@ namespace bms {
 // A parameter file: what a pack was set to, as JSON, for keeping and for restoring.
 namespace params {
 
+// A parameter as the file holds it. The file also carries its captions (and a choice's
+// item) in both languages, for people; they are the record's and are not read back.
 struct FileEntry {
     QString id;
-    QString caption;
     QString unit;
-    QString value; // as typed on the page
+    QString value; // as typed on the page; a choice's item by its Chinese text
     QByteArray word1;
     QByteArray word2;
 };
@@ -36,9 +37,9 @@ struct ParameterFile {
 };
 
 // The file of the values read, in the order of `records`; a record that has no value
-// is left out.
+// is left out. The file is the same whichever language the tool shows.
 ParameterFile fileOfValues(const QList<const ParameterRecord *> &records, const QHash<QString, ReadValue> &values,
-                           quint64 bmcNumber, const QString &toolVersion, bool chinese);
+                           quint64 bmcNumber, const QString &toolVersion);
 
 QByteArray toJson(const ParameterFile &file);
 // Written whole or not at all; `error` says why not.

@@ -186,7 +186,7 @@ int ParameterFileJob::differCount() const
 
 ParameterFile ParameterFileJob::fileOfRead(quint64 bmcNumber, const QString &toolVersion) const
 {
-    ParameterFile file = fileOfValues(packRecords(), m_values, bmcNumber, toolVersion, false);
+    ParameterFile file = fileOfValues(packRecords(), m_values, bmcNumber, toolVersion);
     for (const ParameterRecord *record : missing())
         file.missing.append(QString::fromLatin1(record->id));
     return file;

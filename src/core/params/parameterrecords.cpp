@@ -118,7 +118,8 @@ constexpr ParameterRecord records[] = {
 
     // Page "GB/T直流充电", sub-page "基础设置"
     {"gbt.currentSource", "基础设置页", "", "测量电流值来源标记标签", "测量电流值来源", "Current measured by", "", T::Choice,
-     "读测量电流值来源按钮", "保存测量电流值来源按钮", "测量电流值来源显示标签", "00-充电机测量值|01-独立的电流检测|02-BMC测量值"},
+     "读测量电流值来源按钮", "保存测量电流值来源按钮", "测量电流值来源显示标签", "00-充电机测量值|01-独立的电流检测|02-BMC测量值",
+     Scope::Pack, "00-Charger|01-Separate sensor|02-BMC"},
     {"gbt.maxReportedSoc", "基础设置页", "", "报告给充电机最高的SOC标记标签", "报告给充电机最高的SOC", "Max SOC reported to charger", "%", T::Integer,
      "读报告给充电机最高的SOC按钮", "保存报告给充电机最高的SOC按钮", "报告给充电机最高的SOC显示标签"},
     {"gbt.socketProtectionTemperature", "基础设置页", "", "充电插座温度保护值标记标签", "充电插座温度保护值", "Socket temp protection", "°C", T::Integer,
@@ -126,7 +127,8 @@ constexpr ParameterRecord records[] = {
     {"gbt.socketWarningTemperature", "基础设置页", "", "充电插座温度预警值标记标签", "充电插座温度预警值", "Socket temp warning", "°C", T::Integer,
      "读充电插座温度预警值按钮", "保存充电插座温度预警值按钮", "充电插座温度预警值显示标签"},
     {"gbt.socketSensorCount", "基础设置页", "", "充电插座温度传感器数量标记标签", "充电插座温度传感器数量", "Socket temp sensors", "", T::Choice,
-     "读充电插座温度传感器数量按钮", "保存充电插座温度传感器数量按钮", "充电插座温度传感器数量显示标签", "不使用温感|1个温感|2个温感"},
+     "读充电插座温度传感器数量按钮", "保存充电插座温度传感器数量按钮", "充电插座温度传感器数量显示标签", "不使用温感|1个温感|2个温感",
+     Scope::Pack, "No sensor|1 sensor|2 sensors"},
 };
 // clang-format on
 
@@ -279,6 +281,38 @@ const RequestRow *saveRowOf(const ParameterRecord &record)
 QStringList itemsOf(const ParameterRecord &record)
 {
     return name(record.items).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+QStringList englishItemsOf(const ParameterRecord &record)
+{
+    return *record.englishItems ? name(record.englishItems).split(QLatin1Char('|'), Qt::SkipEmptyParts)
+                                : itemsOf(record);
+}
+
+QString itemCodeOf(const ParameterRecord &record, const QString &typed)
+{
+    const int index = int(itemsOf(record).indexOf(typed));
+    if (index < 0)
+        return {};
+    const RequestRow *save = saveRowOf(record);
+    if (save && (save->word1.value == Encoding::ItemText || save->word2.value == Encoding::ItemText))
+        return typed;
+    return QString::number(index, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+}
+
+std::optional<QString> itemOf(const ParameterRecord &record, const QString &codeOrText)
+{
+    const QStringList items = itemsOf(record);
+    for (const QString &item : items) {
+        if (itemCodeOf(record, item) == codeOrText)
+            return item;
+    }
+    if (items.contains(codeOrText))
+        return codeOrText;
+    const int english = int(englishItemsOf(record).indexOf(codeOrText));
+    if (english >= 0 && english < items.size())
+        return items[english];
+    return std::nullopt;
 }
 
 QString captionOf(const ParameterRecord &record, bool chinese)

@@ -47,6 +47,7 @@ struct ParameterRecord {
     const char *label;      // the display label the answer lands in
     const char *items = ""; // Choice: the items in index order, separated by '|'
     Scope scope = Scope::Pack;
+    const char *englishItems = ""; // Choice: the items in English, where they follow the language
 };
 
 std::span<const ParameterRecord> parameterRecords();
@@ -60,6 +61,16 @@ const RequestRow *readRowOf(const ParameterRecord &record);
 const RequestRow *saveRowOf(const ParameterRecord &record);
 
 QStringList itemsOf(const ParameterRecord &record);
+// The items as the English window shows them (the same as itemsOf where they do not
+// follow the language).
+QStringList englishItemsOf(const ParameterRecord &record);
+// A choice's item by a code that does not depend on the language: what the save sends
+// for it ("00", "01", ... or the item text where that is itself the code). Empty when
+// `typed` is no item.
+QString itemCodeOf(const ParameterRecord &record, const QString &typed);
+// The item (as typed on the page) for a code, for an item text in either language, or
+// none.
+std::optional<QString> itemOf(const ParameterRecord &record, const QString &codeOrText);
 QString captionOf(const ParameterRecord &record, bool chinese);
 
 // Where the answer to a record's read comes: the reply ID, the selector byte in w1 1-2

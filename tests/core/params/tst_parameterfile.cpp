@@ -26,7 +26,7 @@ QHash<QString, params::ReadValue> someValues()
 
 ParameterFile someFile()
 {
-    return params::fileOfValues(params::packRecords(), someValues(), 100000000, QStringLiteral("1.0.0"), false);
+    return params::fileOfValues(params::packRecords(), someValues(), 100000000, QStringLiteral("1.0.0"));
 }
 
 // A file as the tool writes it, with its first entry's value replaced.
@@ -57,7 +57,6 @@ private Q_SLOTS:
         QCOMPARE(loaded.file->entries.size(), 3);
         const params::FileEntry &first = loaded.file->entries.first();
         QCOMPARE(first.id, QStringLiteral("cell.chargeEndVoltage")); // in page order
-        QCOMPARE(first.caption, QStringLiteral("Stop charging voltage"));
         QCOMPARE(first.unit, QStringLiteral("mV"));
         QCOMPARE(first.value, QStringLiteral("3600"));
         QCOMPARE(first.word1, QByteArray("000E10FF"));
@@ -107,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("number, not text")
             << withFirstValue("3600") << "pack.json, row 1 (cell.chargeEndVoltage): the value is not text"
             << "pack.json，第 1 行（cell.chargeEndVoltage）：值不是文本" << 2;
-        QTest::newRow("no such item") << QByteArray(good).replace("\"YES\"", "\"ON\"")
+        QTest::newRow("no such item") << QByteArray(good).replace("\"value\": \"01\"", "\"value\": \"ON\"")
                                       << "pack.json, row 3 (signal.buzzer): \"ON\" is not one of NO, YES"
                                       << "pack.json，第 3 行（signal.buzzer）：“ON”不是 NO、YES 之一" << 2;
         QTest::newRow("twice") << withFirstValue("\"3600\"", "pack.ratedVoltage")
@@ -127,6 +126,51 @@ private Q_SLOTS:
         QCOMPARE(loaded.file.has_value(), entriesKept >= 0);
         if (loaded.file)
             QCOMPARE(loaded.file->entries.size(), entriesKept);
+    }
+
+    // Whoever saved it, in whichever language: both captions and both item texts for
+    // people, a choice by its code.
+    void fileHoldsBothLanguagesAndAChoiceByItsCode()
+    {
+        QHash<QString, params::ReadValue> values = someValues();
+        values[QStringLiteral("gbt.currentSource")].typed = QStringLiteral("02-BMC测量值");
+        const QByteArray json = params::toJson(
+            params::fileOfValues(params::packRecords(), values, 100000000, QStringLiteral("1.0.0")));
+        QVERIFY(json.contains(R"("caption": {
+                "en": "Stop charging voltage",
+                "zh": "充电终止电压"
+            })"));
+        QVERIFY2(json.contains(R"("item": {
+                "en": "02-BMC",
+                "zh": "02-BMC测量值"
+            },)"),
+                 json.constData());
+        QVERIFY(json.contains(R"("value": "02",)"));
+    }
+
+    void choiceLoadsByCodeOrByItsTextInEitherLanguage_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("code") << 2 << "02";
+        QTest::newRow("English item") << 2 << "02-BMC";
+        QTest::newRow("Chinese item, the version before") << 1 << "02-BMC测量值";
+        QTest::newRow("English item, the version before") << 1 << "02-BMC";
+    }
+
+    void choiceLoadsByCodeOrByItsTextInEitherLanguage()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, value);
+        const QByteArray json = QStringLiteral(R"({"format": "bms-parameter-file", "formatVersion": %1,
+            "bmc": "100000000", "parameters": [{"id": "gbt.currentSource", "caption": "测量电流值来源",
+            "value": "%2"}]})")
+                                    .arg(version)
+                                    .arg(value)
+                                    .toUtf8();
+        const params::LoadedFile loaded = params::parseParameterFile(json, fileName, 100000000);
+        QVERIFY2(loaded.problems.isEmpty(), qPrintable(loaded.problems.join('\n')));
+        QCOMPARE(loaded.file->entries.value(0).value, QStringLiteral("02-BMC测量值"));
     }
 
     void compareTicksWhatDiffers()
