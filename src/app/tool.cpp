@@ -131,7 +131,10 @@ void Tool::wireScaleChoice()
     connect(tabs, &QTabWidget::currentChanged, this, showWithAboutPage);
 
     const auto &choices = uiscale::choices;
-    const auto wanted = std::find(std::begin(choices), std::end(choices), m_config.uiScale);
+    // The scale the tool runs at (the config's or --scale, as far as the screen let it).
+    const int running = uiscale::inEffect();
+    const auto wanted = std::find(std::begin(choices), std::end(choices),
+                                  uiscale::isChoice(running) ? running : m_config.uiScale);
     combo->setCurrentIndex(wanted == std::end(choices) ? 0 : int(wanted - std::begin(choices)));
     connect(combo, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= int(std::size(uiscale::choices)))
@@ -260,8 +263,18 @@ void Tool::writeIdentityTexts()
                                     "parts - technical support: ")
                      + m_config.supportWeb;
     m_chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：") + m_config.supportWeb;
-    m_controls.setText(mw::aboutEdit, QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3")
-                                          .arg(m_config.supportWeb, m_config.supportPhone, m_config.supportEmail));
+    writeAboutText();
+}
+
+// In the language shown, with the version `bms-tool --version` prints.
+void Tool::writeAboutText()
+{
+    const QString text = isChineseSelected()
+                             ? QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\n版本：%4")
+                             : QStringLiteral(
+                                 "ORVELT series products  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\nVersion: %4");
+    m_controls.setText(mw::aboutEdit, text.arg(m_config.supportWeb, m_config.supportPhone, m_config.supportEmail,
+                                               QStringLiteral(BMS_TOOL_VERSION)));
 }
 
 void Tool::placeMainWindow()
@@ -373,6 +386,7 @@ void Tool::applyLanguage()
 {
     languages::applySelectedLanguage(
         {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
+    writeAboutText();
     m_monitoring->retranslate();
     m_recording->recaption();
     m_link->note().rewrite();

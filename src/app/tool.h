@@ -149,6 +149,7 @@ private:
     void wireScaleChoice();
     void wireTimers();
     void writeIdentityTexts();
+    void writeAboutText();
     void placeMainWindow();
     void readFactoryMarker();
     void closeSecondaryWindows();

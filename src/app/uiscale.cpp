@@ -15,6 +15,13 @@ bool isChoice(int percent)
     return std::find(std::begin(choices), std::end(choices), percent) != std::end(choices);
 }
 
+int inEffect()
+{
+    bool ok = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && factor > 0 ? qRound(factor * 100) : 100;
+}
+
 int fittingScale(int wanted, QSize available, QSize needed)
 {
     int best = 100;

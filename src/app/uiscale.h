@@ -16,6 +16,10 @@ inline constexpr int choices[] = {100, 125, 150, 200};
 
 bool isChoice(int percent);
 
+// The scale the application runs at, in percent: Qt's scale factor, 100 when none is
+// set.
+int inEffect();
+
 // The largest choice not above `wanted` at which `needed` (scaled) fits `available`;
 // 100 when none larger does.
 int fittingScale(int wanted, QSize available, QSize needed);

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -368,6 +369,13 @@ void TestLanguages::startsInEnglishWithoutSettingsFile()
     QVERIFY(f.tool().mainWindow().windowTitle().startsWith(
         QStringLiteral("Battery management system debugging software - For ORVELT series parts")));
     QCOMPARE(f.controls().caption(startStop), QStringLiteral("Start"));
+    const QString about = f.controls().text(QStringLiteral("关于本软件说明信息编辑框"));
+    QVERIFY2(about.startsWith(QStringLiteral("ORVELT series products")), qPrintable(about));
+    QVERIFY2(about.contains(QStringLiteral("Version: " BMS_TOOL_VERSION)), qPrintable(about));
+    f.click(chineseRadio);
+    QVERIFY(f.controls()
+                .text(QStringLiteral("关于本软件说明信息编辑框"))
+                .contains(QStringLiteral("版本：" BMS_TOOL_VERSION)));
 }
 
 // Each lamp and indicator tells the pointer and a screen reader what it shows, in the
@@ -542,6 +550,8 @@ void TestLanguages::noCaptionLeftInChineseInEnglishMode()
             inspect(w, button->text(), what);
         else if (auto *group = qobject_cast<const QGroupBox *>(w))
             inspect(w, group->title(), what);
+        else if (auto *box = qobject_cast<const QPlainTextEdit *>(w))
+            inspect(w, box->toPlainText(), what);
         if (auto *tabs = qobject_cast<const QTabWidget *>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 inspect(tabs->widget(i), tabs->tabText(i), tabs->widget(i)->objectName() + QStringLiteral(" title"));

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void configKeyTakesOnlyTheChoices_data();
     void configKeyTakesOnlyTheChoices();
     void choiceShowsWithTheAboutPageAndIsKept();
+    void choiceShowsTheScaleRunning();
+    void cleanup() { qunsetenv("QT_SCALE_FACTOR"); }
 };
 
 void TestUiScale::largestFittingChoice_data()
@@ -77,6 +79,8 @@ void TestUiScale::choiceShowsWithTheAboutPageAndIsKept()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bms-tool.ini"));
     QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("ui/scale"), 150);
+    // As the start leaves it when the screen takes 150 %.
+    qputenv("QT_SCALE_FACTOR", "1.5");
     ToolFixture f(ToolConfig::load(path));
     const QString combo = QStringLiteral("界面缩放选择框");
     QCOMPARE(f.controls().selectedIndex(combo), 2);
@@ -94,6 +98,26 @@ void TestUiScale::choiceShowsWithTheAboutPageAndIsKept()
 
     f.controls().setCurrentPage(QStringLiteral("总选择夹"), 0);
     QVERIFY(!f.controls().isVisible(combo));
+}
+
+// `--scale 150` over a config of 100 %, or a config of 150 % on a screen too small
+// for it: the box shows the scale the tool runs at.
+void TestUiScale::choiceShowsTheScaleRunning()
+{
+    qputenv("QT_SCALE_FACTOR", "1.5");
+    QCOMPARE(uiscale::inEffect(), 150);
+    {
+        ToolFixture f;
+        auto *box = qobject_cast<QComboBox *>(f.controls().widget(QStringLiteral("界面缩放选择框")));
+        QCOMPARE(box->currentText(), QStringLiteral("150 %"));
+    }
+    qunsetenv("QT_SCALE_FACTOR");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bms-tool.ini"));
+    QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("ui/scale"), 200);
+    ToolFixture f(ToolConfig::load(path));
+    auto *box = qobject_cast<QComboBox *>(f.controls().widget(QStringLiteral("界面缩放选择框")));
+    QCOMPARE(box->currentText(), QStringLiteral("100 %"));
 }
 
 QTEST_MAIN(TestUiScale)
