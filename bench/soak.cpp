@@ -186,7 +186,7 @@ QString SoakRunner::runReconnect(Transport transport)
 
 QString SoakRunner::reconnectAfterLoss(Transport transport, SimProcess &first)
 {
-    auto &relaySession = link().controller().relaySession();
+    auto &relaySession = m_fixture.tool().session().relaySession();
     m_fixture.click(startStop);
     if (!link().isLinkOpen())
         return QStringLiteral("the link did not open");
@@ -310,7 +310,7 @@ QString SoakRunner::checkEnding(const FaultCase &fault, SimProcess &sim, quint64
             return QStringLiteral("the link closed");
         if (m_fixture.tool().link().controller().rxCount() != rxBefore)
             return QStringLiteral("lines arrived from a silent far side");
-        if (!m_fixture.tool().link().controller().relaySession().helloPending || sim.received().size() < 2)
+        if (!m_fixture.tool().session().relaySession().helloPending || sim.received().size() < 2)
             return QStringLiteral("the hello was not repeated");
         return {};
     }

@@ -3,7 +3,6 @@
 #include "app/languages.h"
 #include "app/monitoringtools.h"
 #include "app/passwordstore.h"
-#include "app/replybinding.h"
 #include "app/uiscale.h"
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
@@ -34,6 +33,7 @@
 #include "ui/serialportswindow.h"
 #include "ui/statustick.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QMessageBox>
@@ -51,15 +51,18 @@ namespace mw = names::mainwindow;
 Tool::Tool(const ToolConfig &config, QObject *parent)
     : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
 {
+    // The link session runs its poll schedule on the main window's `通信控制定时器`.
+    m_session = std::make_unique<LinkSession>(m_dispatcher, m_bicNavigation, nullptr,
+                                              m_mainWindow->findChild<QTimer *>(mw::pollTimer));
+    m_session->setConnectTimeoutMs(m_config.connectTimeoutMs);
     // The counts are read when an entry is logged, once everything exists.
     m_debugLog = std::make_unique<DebugLog>(
-        m_controls, [this] { return m_state.txCount; }, [this] { return m_link->controller().rxCount(); },
-        m_mainWindow.get());
-    m_link = new ConnectionColumn({m_controls, m_state, m_alert, *m_debugLog, m_bicNavigation, m_runInfoModel},
-                                  {m_serialDeviceOf, m_config.connectTimeoutMs}, m_mainWindow.get());
+        m_controls, [this] { return m_state.txCount; }, [this] { return m_session->rxCount(); }, m_mainWindow.get());
+    m_link = new ConnectionColumn({m_controls, m_state, m_alert, *m_debugLog, *m_session}, {m_serialDeviceOf},
+                                  m_mainWindow.get());
     wireConnectionColumn();
-    m_sender = std::make_unique<LineSender>(m_controls, m_link->controller(), m_state);
-    bindReplyDispatcher(*this, m_dispatcher);
+    m_sender = std::make_unique<LineSender>(*m_session);
+    bindReplies();
     connect(&m_dispatcher, &ReplyDispatcher::canReplyReceived, this, [this](const ReplyWords &reply) {
         m_settingMode.takeReply(reply);
         if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
@@ -68,17 +71,17 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_bicNavigation, m_state);
     m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
-    m_poller = std::make_unique<Poller>(m_controls, m_link->controller().relaySession(), m_bicNavigation, *m_sender);
+    m_poller = std::make_unique<Poller>(m_controls, *m_session);
     m_requestParts = std::make_unique<RequestParts>(
         RequestParts{m_controls, m_alert, *m_sender, *m_debugLog, [this] { return m_factoryMarkerText; }});
-    m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_sender, m_link->controller(),
-                                                  m_mainWindow.get());
+    m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_session, m_mainWindow.get());
     m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
     m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);
     m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt,
                                                 *m_debugLog);
     m_passwordStore = new PasswordStore(this);
     m_controls.addWindow(m_mainWindow.get());
+    m_link->watchSettings();
     // After the main window is registered: it finds its buttons by name.
     m_monitoring = std::make_unique<MonitoringTools>(
         MonitoringTools::Parts{m_controls, m_dispatcher, m_runInfoModel, m_cellDetailModel, *m_link, m_mainWindow.get(),
@@ -93,6 +96,26 @@ Tool::~Tool()
 {
     // Secondary windows are children of the main window and go with it.
     m_controls.removeWindow(m_mainWindow.get());
+}
+
+// What the windows do with what the dispatcher reports beyond the models: the
+// command-debug echo, parameter replies and the run-information lamp; and which cell
+// frames it lets through.
+void Tool::bindReplies()
+{
+    // It runs for every cell frame: the check box is looked up once, at the first
+    // frame (the window is registered after this binding).
+    m_dispatcher.setCellFrameFilter([this,
+                                     cellReadCheck = QPointer<QAbstractButton>()](QByteArrayView bicDigits) mutable {
+        if (!cellReadCheck)
+            cellReadCheck = qobject_cast<QAbstractButton *>(m_controls.widget(mw::cellReadCheck));
+        return cellReadCheck && cellReadCheck->isChecked() && bicDigits == gateway::hexByte(m_bicNavigation.selected());
+    });
+    connect(&m_dispatcher, &ReplyDispatcher::canReplyReceived, this,
+            [this](const ReplyWords &reply) { m_commandDebug->showEcho(reply); });
+    connect(&m_dispatcher, &ReplyDispatcher::parameterReply, this,
+            [this](const ReplyWords &reply) { m_parameterReplies->show(reply); });
+    connect(&m_dispatcher, &ReplyDispatcher::runInfoSetCompleted, this, [this] { m_state.runInfoComplete = true; });
 }
 
 void Tool::wireConnectionColumn()
@@ -111,7 +134,6 @@ void Tool::wireConnectionColumn()
             window->linkClosed();
     });
     connect(m_link, &ConnectionColumn::opened, this, &Tool::saveUserSettings);
-    connect(m_link, &ConnectionColumn::lineReceived, this, &Tool::dispatchReplyLine);
     connect(m_link, &ConnectionColumn::errorMessage, this, &Tool::showErrorMessageBox);
 }
 
@@ -178,26 +200,23 @@ void Tool::wireControls()
 
 void Tool::wireRecordAndReconnect()
 {
-    m_recording = new LinkRecording({m_controls, m_link->controller(), *m_debugLog, m_alert},
+    m_recording = new LinkRecording({m_controls, *m_session, *m_debugLog, m_alert},
                                     {QStringLiteral(BMS_TOOL_VERSION), m_config.recordingsFolderOrDefault(),
-                                     [this] { return m_link->linkSettings(); }},
+                                     [this] { return m_session->settings().recordingHeader(); }},
                                     m_mainWindow.get());
     m_controls.setChecked(mw::reconnectCheck, m_config.reconnect);
-    const auto deviceThere = [this] {
-        const QString device = m_config.serialDevice(qMax(0, m_controls.selectedIndex(mw::serialPortCombo)));
-        return serialDeviceExists(device, listedSerialPortNames());
-    };
+    const auto deviceThere = [](const QString &device) { return serialDeviceExists(device, listedSerialPortNames()); };
     const auto keep = [this](bool ticked) {
         QString failure;
         if (!m_config.setReconnect(ticked, &failure))
             m_debugLog->logNote(QStringLiteral("The reconnect choice could not be kept (%1).\r\n").arg(failure));
     };
-    m_reconnect = new Reconnect(m_controls, *m_link, {deviceThere, keep}, m_mainWindow.get());
+    m_reconnect = new Reconnect(m_controls, *m_session, {deviceThere, keep}, m_mainWindow.get());
 }
 
 void Tool::startReplay(const recording::Recording &recording, double speed)
 {
-    m_link->useReplay(recording, speed);
+    m_session->useReplay(recording, speed);
     m_link->toggleLink();
 }
 
@@ -230,7 +249,6 @@ void Tool::wireTimers()
         flash->onWake([this](int missedTicks) { m_indicators->skipTicks(missedTicks); });
         flash->wakeOnShow(m_controls.object(mw::settingsReminderLabel));
     }
-    onTick(mw::pollTimer, [this] { m_poller->pollTick(); });
     onTick(mw::updateTimer,
            [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
 }
@@ -354,6 +372,7 @@ void Tool::mapSerialItem(int item, const QString &device)
                                 .arg(device));
     }
     describeSerialItems(m_controls, m_serialDeviceOf);
+    m_link->takeSettings();
 }
 
 void Tool::closeSecondaryWindows()
@@ -430,13 +449,7 @@ void Tool::sendLine(const QByteArray &line)
 
 void Tool::dispatchReplyLine(const QByteArray &line)
 {
-    m_debugLog->logReceivedLine(gateway::fromGbk(line));
-    m_dispatcher.dispatchReplyLine(line);
-}
-
-void Tool::sendLoginPassword()
-{
-    m_remoteLogin->sendLoginPassword();
+    m_session->takeReceivedLine(line);
 }
 
 void Tool::logSent(const QString &text)

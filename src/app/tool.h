@@ -3,6 +3,7 @@
 #include "app/toolconfig.h"
 #include "app/usersettings.h"
 #include "core/alert.h"
+#include "core/link/linksession.h"
 #include "core/link/recording.h"
 #include "core/link/serialports.h"
 #include "core/monitor/bicnavigation.h"
@@ -63,6 +64,7 @@ public:
     const ToolConfig &config() const { return m_config; }
     DebugLog &debugLog() { return *m_debugLog; }
     ConnectionColumn &link() { return *m_link; }
+    LinkSession &session() { return *m_session; }
     ReplyDispatcher &dispatcher() { return m_dispatcher; }
     RunInfoView &runInfo() { return *m_runInfo; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
@@ -118,7 +120,6 @@ public:
     void dispatchReplyLine(const QByteArray &line);
     void logSent(const QString &text);
     void logReceived(const QString &text);
-    void sendLoginPassword();
 
     // The BMC number box as eight hex digits, recomputed for every line.
     QByteArray bmcHex() const;
@@ -144,6 +145,7 @@ public:
     void showErrorMessageBox(const QString &text);
 
 private:
+    void bindReplies();
     void wireConnectionColumn();
     void wireControls();
     void wireScaleChoice();
@@ -170,6 +172,7 @@ private:
     CellDetailModel m_cellDetailModel;
     BicNavigation m_bicNavigation;
     ReplyDispatcher m_dispatcher{m_runInfoModel, m_cellDetailModel};
+    std::unique_ptr<LinkSession> m_session;
     Controls m_controls;
     std::unique_ptr<DebugLog> m_debugLog;
     ConnectionColumn *m_link = nullptr; // owned by the main window

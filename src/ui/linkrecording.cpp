@@ -1,6 +1,7 @@
 #include "ui/linkrecording.h"
 
 #include "core/alert.h"
+#include "core/link/linksession.h"
 #include "ui/debugwindow.h"
 #include "ui/language.h"
 #include "ui/layout/controls.h"
@@ -20,7 +21,7 @@ namespace mw = names::mainwindow;
 
 LinkRecording::LinkRecording(const Parts &parts, Setup setup, QWidget *owner)
     : QObject(owner), m_controls(parts.controls), m_log(parts.log), m_alert(parts.alert), m_setup(std::move(setup)),
-      m_recorder(parts.link, this)
+      m_recorder(parts.session.recorder())
 {
     connect(&m_recorder, &Recorder::failed, this, [this](const QString &reason) {
         m_log.logReceived(QStringLiteral("The recording ended: %1\r\n").arg(reason));

@@ -15,7 +15,7 @@ namespace bms {
 class Alert;
 class Controls;
 class DebugLog;
-class LinkController;
+class LinkSession;
 
 // The "录制" / "Record" button: the first press records every line of the link into
 // a new file (a timestamped one in the recordings folder, or one picked through the
@@ -28,7 +28,7 @@ class LinkRecording : public QObject
 public:
     struct Parts {
         Controls &controls;
-        LinkController &link;
+        LinkSession &session;
         DebugLog &log;
         Alert &alert;
     };
@@ -63,7 +63,7 @@ private:
     DebugLog &m_log;
     Alert &m_alert;
     Setup m_setup;
-    Recorder m_recorder;
+    Recorder &m_recorder;
     // What the status line tells: the file written now or last, and how that went.
     enum class Outcome { None, Recording, Recorded, Failed };
     Outcome m_outcome = Outcome::None;

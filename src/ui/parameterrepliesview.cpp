@@ -39,9 +39,9 @@ void ParameterRepliesView::show(const ReplyWords &reply)
     }
 }
 
-void ParameterRepliesView::recordInstalledBicCount(const ReplyWords &reply)
+// The link session has taken the count into the BIC navigation already.
+void ParameterRepliesView::recordInstalledBicCount(const ReplyWords &)
 {
-    m_bics.setInstalledCount(static_cast<int>(reply.w1(1, 2)));
     m_controls.setEnabled(mw::cellReadCheck, true);
 }
 

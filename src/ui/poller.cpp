@@ -1,13 +1,15 @@
 #include "ui/poller.h"
 
-#include "core/link/linkcontroller.h"
-#include "core/link/pollschedule.h"
-#include "core/monitor/bicnavigation.h"
+#include "core/link/linksession.h"
 #include "ui/layout/controls.h"
-#include "ui/linesender.h"
 #include "ui/names/mainwindow.h"
 
 namespace bms {
+
+Poller::Poller(Controls &controls, LinkSession &session) : m_controls(controls), m_session(session)
+{
+    m_session.setCellReading([this] { return isCellReadingActive(); });
+}
 
 bool Poller::isCellReadingActive() const
 {
@@ -15,17 +17,14 @@ bool Poller::isCellReadingActive() const
     return c.isChecked(names::mainwindow::cellReadCheck) && c.currentPage(names::mainwindow::mainTabs) == 0;
 }
 
+void Poller::setHeld(bool held)
+{
+    m_session.setPollHeld(held);
+}
+
 void Poller::pollTick()
 {
-    // The BMC number is read from its box for every tick, as for every line.
-    const pollschedule::Tick tick = pollschedule::tick(
-        {m_relay.helloPending, m_bics.isCountKnown(), m_relay.loginConfirmed, isCellReadingActive(), m_bics.selected()},
-        m_sender.bmcHex());
-    if (!m_held) {
-        for (const QByteArray &line : tick.lines)
-            m_sender.sendLine(line);
-    }
-    m_controls.setTimerPeriod(names::mainwindow::pollTimer, tick.nextPeriodMs);
+    m_session.pollTick();
 }
 
 } // namespace bms

@@ -2,36 +2,27 @@
 
 namespace bms {
 
-class BicNavigation;
-struct RelaySession;
 class Controls;
-class LineSender;
+class LinkSession;
 
-// `通信控制定时器`, the timer that keeps the link alive: the relay hello until "S2",
-// the BIC count question until it is answered, then the type-5 poll or the cell
-// read request, at the period the poll schedule gives.
+// What the poll schedule of the link session asks of the window: whether cells are
+// read, which is while their box is ticked and the run-monitoring page is in front.
 class Poller
 {
 public:
-    Poller(Controls &controls, const RelaySession &relay, const BicNavigation &bics, LineSender &sender)
-        : m_controls(controls), m_relay(relay), m_bics(bics), m_sender(sender)
-    {
-    }
+    Poller(Controls &controls, LinkSession &session);
 
+    // One tick of `通信控制定时器` now.
     void pollTick();
     // While held the ticks go on but send nothing: a parameter job has the line, and
     // at 9600 baud the poll's answers would take a third of it.
-    void setHeld(bool held) { m_held = held; }
+    void setHeld(bool held);
 
-    // Cells are read while their box is ticked and the run-monitoring page is in front.
     bool isCellReadingActive() const;
 
 private:
     Controls &m_controls;
-    const RelaySession &m_relay;
-    const BicNavigation &m_bics;
-    LineSender &m_sender;
-    bool m_held = false;
+    LinkSession &m_session;
 };
 
 } // namespace bms

@@ -1,32 +1,40 @@
 #include "ui/remotelogin.h"
 
 #include "core/alert.h"
-#include "core/link/linkcontroller.h"
+#include "core/link/linksession.h"
 #include "core/link/passwordlines.h"
 #include "ui/debugwindow.h"
 #include "ui/language.h"
 #include "ui/layout/controls.h"
-#include "ui/linesender.h"
 #include "ui/names/mainwindow.h"
 #include "ui/question.h"
 
 namespace bms {
 
-void RemoteLogin::sendLoginPassword()
+RemoteLogin::RemoteLogin(Controls &controls, Alert &alert, DebugLog &log, LinkSession &session, QWidget *dialogParent)
+    : m_controls(controls), m_alert(alert), m_log(log), m_session(session), m_dialogParent(dialogParent)
 {
-    const QString password = m_controls.text(names::mainwindow::passwordEdit);
-    const QString problem = passwordlines::problemOf(password);
-    if (!problem.isEmpty()) {
+    namespace mw = names::mainwindow;
+    connect(&m_session, &LinkSession::loginNotSent, this, [this](LinkSession::LoginProblem, const QString &problem) {
         m_log.logReceived(problem);
         m_alert.raise();
-        return;
-    }
-    m_sender.sendLine(passwordlines::loginLine(m_sender.bmcHex(), password));
+    });
+    connect(&m_session, &LinkSession::loginRefused, this, [this] {
+        m_alert.raise();
+        m_log.logReceived(QStringLiteral("Password error!"));
+    });
+    connect(&m_session, &LinkSession::passwordChangeRefused, this, [this] {
+        m_alert.raise();
+        m_log.logReceived(QStringLiteral("Failed to change the password!"));
+        m_controls.setCaption(mw::passwordStatusLabel, QStringLiteral("Error"));
+    });
+    connect(&m_session, &LinkSession::passwordChanged, this,
+            [this] { m_controls.setCaption(mw::passwordStatusLabel, QStringLiteral("Done")); });
 }
 
 bool RemoteLogin::refuseWhenNotConnected()
 {
-    if (m_link.isOpen())
+    if (m_session.isOpen())
         return false;
     m_log.logReceived(QStringLiteral("BMS not connected!\r\n"));
     m_alert.raise();
@@ -72,7 +80,7 @@ void RemoteLogin::requestPasswordChange()
 void RemoteLogin::sendPasswordChange(const QString &newPassword)
 {
     m_controls.setCaption(names::mainwindow::passwordStatusLabel, QStringLiteral("Wait"));
-    m_sender.sendLine(passwordlines::passwordChangeLine(m_sender.bmcHex(), newPassword));
+    m_session.sendPasswordChange(newPassword);
 }
 
 } // namespace bms

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class QWidget;
@@ -9,22 +10,17 @@ namespace bms {
 class Alert;
 class Controls;
 class DebugLog;
-class LineSender;
-class LinkController;
+class LinkSession;
 
-// The relay's password exchange: the answer to its "B" request with the password box,
-// and the password change of the "远程密码" page. An empty new password is sent only
-// after the user confirms it, since it leaves the relay open to anyone.
-class RemoteLogin
+// The relay's password exchange as the window shows it: what became of the login the
+// session sent, and the password change of the "远程密码" page. An empty new password
+// is sent only after the user confirms it, since it leaves the relay open to anyone.
+class RemoteLogin : public QObject
 {
+    Q_OBJECT
 public:
-    RemoteLogin(Controls &controls, Alert &alert, DebugLog &log, LineSender &sender, const LinkController &link,
-                QWidget *dialogParent)
-        : m_controls(controls), m_alert(alert), m_log(log), m_sender(sender), m_link(link), m_dialogParent(dialogParent)
-    {
-    }
+    RemoteLogin(Controls &controls, Alert &alert, DebugLog &log, LinkSession &session, QWidget *dialogParent);
 
-    void sendLoginPassword();
     void requestPasswordChange();
 
 private:
@@ -34,8 +30,7 @@ private:
     Controls &m_controls;
     Alert &m_alert;
     DebugLog &m_log;
-    LineSender &m_sender;
-    const LinkController &m_link;
+    LinkSession &m_session;
     QWidget *m_dialogParent;
 };
 

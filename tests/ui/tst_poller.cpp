@@ -66,8 +66,8 @@ void TestPoller::remoteNetworkSequence()
 
     // The relay answers S2 and asks for the password: the login follows.
     QVERIFY(sim.waitForReceived("T,05F5E100,SC,01303030,30303030,30303030,"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.tool().link().controller().relaySession().loginConfirmed, 10000);
-    QVERIFY(!f.tool().link().controller().relaySession().helloPending);
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().session().relaySession().loginConfirmed, 10000);
+    QVERIFY(!f.tool().session().relaySession().helloPending);
 
     // Until the count is known the question repeats, without the hello.
     if (!f.tool().bicNavigation().isCountKnown()) {

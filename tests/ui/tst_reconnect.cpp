@@ -68,8 +68,7 @@ void TestReconnect::relayBackAfterRestartRunsStartAgain()
     tool.fixture.click(reconnectCheck);
     QVERIFY(ToolConfig::load(tool.fixture.tool().config().path).reconnect);
     tool.fixture.click(startStop);
-    QVERIFY(
-        QTest::qWaitFor([&] { return tool.fixture.tool().link().controller().relaySession().loginConfirmed; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return tool.fixture.tool().session().relaySession().loginConfirmed; }, 10000));
 
     first.stop();
     QVERIFY(QTest::qWaitFor([&] { return !tool.isOpen(); }, 10000));
@@ -86,8 +85,7 @@ void TestReconnect::relayBackAfterRestartRunsStartAgain()
     // What Start runs follows: the hello, the login, the BIC count question.
     QVERIFY(second.waitForReceived(hello));
     QVERIFY(second.waitForReceived(bicCountQuestion));
-    QVERIFY(
-        QTest::qWaitFor([&] { return tool.fixture.tool().link().controller().relaySession().loginConfirmed; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return tool.fixture.tool().session().relaySession().loginConfirmed; }, 10000));
 }
 
 void TestReconnect::serialBackWhenTheDeviceReappears()

@@ -160,13 +160,13 @@ void TestRemoteLogin::loginAgainstTheRelay()
 
     QVERIFY(sim.waitForReceived("T,05F5E100,SC," + wireWords + ","));
     if (accepted) {
-        QTRY_VERIFY_WITH_TIMEOUT(f.tool().link().controller().relaySession().loginConfirmed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.tool().session().relaySession().loginConfirmed, 10000);
         QVERIFY(f.tool().link().isLinkOpen());
         QVERIFY(!f.rxLog().contains(QStringLiteral("Password error!")));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
         QVERIFY(f.rxLog().contains(QStringLiteral("Password error!")));
-        QVERIFY(!f.tool().link().controller().relaySession().loginConfirmed);
+        QVERIFY(!f.tool().session().relaySession().loginConfirmed);
     }
     QVERIFY(f.txLog().contains(QStringLiteral("T,05F5E100,SC,") + maskedWords));
     QVERIFY(!f.txLog().contains(QString::fromLatin1(wireWords.left(8))));
@@ -203,7 +203,7 @@ void TestRemoteLogin::unsendableLoginPasswordIsNotAnswered()
     QVERIFY(!containsLineOfType(sim.received(), "SC"));
     // Nothing was answered, so nothing closed the link.
     QVERIFY(f.tool().link().isLinkOpen());
-    QVERIFY(!f.tool().link().controller().relaySession().loginConfirmed);
+    QVERIFY(!f.tool().session().relaySession().loginConfirmed);
 }
 
 void TestRemoteLogin::typingStopsAtElevenCharacters()
@@ -220,7 +220,7 @@ void TestRemoteLogin::passwordChangeDoneThenNextLoginWithTheNewPassword()
     ToolFixture f;
     prepare(f);
     startRelayLink(f, sim, QStringLiteral("0"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.tool().link().controller().relaySession().loginConfirmed, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().session().relaySession().loginConfirmed, 10000);
 
     typeNewPassword(f, QStringLiteral("新pw1"), QStringLiteral("新pw1"));
     f.click(changeButton);
@@ -242,7 +242,7 @@ void TestRemoteLogin::passwordChangeDoneThenNextLoginWithTheNewPassword()
 
     f.controls().setText(passwordBox, QStringLiteral("新pw1"));
     f.click(startStop);
-    QTRY_VERIFY_WITH_TIMEOUT(f.tool().link().controller().relaySession().loginConfirmed, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().session().relaySession().loginConfirmed, 10000);
     QVERIFY(f.tool().link().isLinkOpen());
 }
 

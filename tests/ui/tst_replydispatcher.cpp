@@ -136,7 +136,7 @@ void TestReplyDispatcher::linkLevelLines()
 {
     ToolFixture f;
     f.openDebugWindow();
-    RelaySession &s = f.tool().link().controller().relaySession();
+    RelaySession &s = f.tool().session().relaySession();
 
     s.helloPending = true;
     f.tool().dispatchReplyLine("T,05F5E100,S2,\r");

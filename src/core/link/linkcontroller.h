@@ -13,12 +13,6 @@ namespace bms {
 // The link to the gateway over one of the two transports: open and close, lines out
 // (with the remote-network "S" marker where asked) and in, the received-line count.
 // Whether the link is open is this object's state and nothing else's.
-// The relay's side of a link, cleared by every Start/Stop: whether the hello still
-// waits for its "S2", and whether the relay confirmed the login.
-struct RelaySession {
-    bool helloPending = false;
-    bool loginConfirmed = false;
-};
 
 class LinkController : public QObject
 {
@@ -55,9 +49,6 @@ public:
     quint64 rxCount() const { return m_rxCount; }
     void zeroRxCount();
 
-    RelaySession &relaySession() { return m_relaySession; }
-    const RelaySession &relaySession() const { return m_relaySession; }
-
     SerialTransport &serial() { return m_serial; }
     RelayTransport &relay() { return m_relay; }
     ReplayTransport &replay() { return m_replay; }
@@ -88,7 +79,6 @@ private:
     RelayTransport m_relay;
     ReplayTransport m_replay;
     Transport *m_open = nullptr;
-    RelaySession m_relaySession;
     quint64 m_rxCount = 0;
 };
 

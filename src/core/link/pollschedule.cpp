@@ -16,6 +16,8 @@ Tick tick(const LinkState &state, const QByteArray &bmcHex)
     Tick t;
     if (state.relayHelloPending)
         t.lines.append("T," + bmcHex + ",1,\r\n");
+    if (!state.pollRunInfo)
+        return t;
     if (!state.bicCountKnown)
         t.lines.append(gateway::canRequestLine(bmcHex, "09A00100", "FFFFFFFF", "FFFFFFFF"));
     else if (state.cellReading)

@@ -17,12 +17,17 @@ inline constexpr int fastPeriodMs = 1000;
 // Once the BICs are known, the login confirmed and no cells are read.
 inline constexpr int slowPeriodMs = 3000;
 
+// The answer to the BIC count question; its first byte is the count.
+inline constexpr char bicCountReplyId[] = "09A10101";
+
 struct LinkState {
     bool relayHelloPending = false;
     bool bicCountKnown = false;
     bool loginConfirmed = false;
     bool cellReading = false; // the box ticked and the run-monitoring page in front
     int selectedBic = 1;
+    // Off where a face polls by itself (bms-cli): then only the hello goes out.
+    bool pollRunInfo = true;
 };
 
 struct Tick {
@@ -30,6 +35,7 @@ struct Tick {
     int nextPeriodMs = fastPeriodMs;
 };
 
+// No lines: nothing is left to send, the timer may stop.
 Tick tick(const LinkState &state, const QByteArray &bmcHex);
 
 // "T," + bmc + ",6,09A010" + the BIC + ",FFFFFFFF,FFFFFFFF,": the cell details of one BIC.

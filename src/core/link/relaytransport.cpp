@@ -18,6 +18,9 @@ bool RelayTransport::open(const QString &host, quint16 port, int timeoutMs)
     m_socket->connectToHost(host, port);
     if (m_socket->waitForConnected(timeoutMs))
         return true;
+    // A connect still under way when the wait ends reports no error of its own.
+    m_failure = m_socket->error() == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError
+                                                                         : m_socket->error();
     close();
     return false;
 }

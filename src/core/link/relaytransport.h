@@ -16,8 +16,10 @@ class RelayTransport : public Transport
 public:
     explicit RelayTransport(QObject *parent = nullptr);
 
-    // Connects, waiting at most `timeoutMs`: the one blocking call of the tool.
+    // Connects, waiting at most `timeoutMs`: the one blocking call of the tool. On
+    // failure failure() says why: refused, no such host, unreachable, or timed out.
     bool open(const QString &host, quint16 port, int timeoutMs);
+    QAbstractSocket::SocketError failure() const { return m_failure; }
 
     bool isOpen() const override { return m_socket->state() == QAbstractSocket::ConnectedState; }
     void write(const QByteArray &bytes) override;
@@ -30,6 +32,7 @@ private:
     void onReadyRead();
 
     QTcpSocket *m_socket;
+    QAbstractSocket::SocketError m_failure = QAbstractSocket::UnknownSocketError;
     LineCutter m_cutter{LineCutter::Framing::Relay};
 };
 
