@@ -38,7 +38,7 @@ bool writeRecordFolder(CommissioningRecord &record, const QHash<QString, params:
     }
     const QString parameterPath = dir.filePath(QLatin1String(parameterFileName));
     const params::ParameterFile file = params::fileOfValues(params::packRecords(), values, record.bmc,
-                                                            record.toolVersion, chinese);
+                                                            record.toolVersion);
     if (!params::saveParameterFile(parameterPath, file, error))
         return false;
     record.parameterFile = {QLatin1String(parameterFileName), sha256OfFile(parameterPath)};
