@@ -1,67 +1,104 @@
 #include "cli/clilink.h"
 
 #include "core/link/passwordlines.h"
-#include "core/protocol/gatewaylines.h"
 
 namespace bms::cli {
 
-CliLink::CliLink(const LinkOptions &options, QObject *parent)
-    : QObject(parent), m_options(options), m_bmcHex(gateway::hex8(QString::number(options.bmcNumber)))
+LinkSettings LinkOptions::settings() const
 {
-    connect(&m_link, &LinkController::lineReceived, this,
-            [this](const QByteArray &line) { m_dispatcher.dispatchReplyLine(line); });
-    connect(&m_link, &LinkController::closed, this, [this](LinkController::CloseReason reason) {
-        if (reason == LinkController::CloseReason::RelayClosed)
-            Q_EMIT failed(QStringLiteral("the relay server ended the connection"));
-        else if (reason == LinkController::CloseReason::AdapterRemoved)
-            Q_EMIT failed(QStringLiteral("the serial adapter went away"));
-    });
-    connect(&m_dispatcher, &ReplyDispatcher::helloReceived, this,
-            [this](const QByteArray &bmc) { sendLine("T," + bmc + ",2,1,\r\n"); });
-    connect(&m_dispatcher, &ReplyDispatcher::relayHelloAnswered, &m_hello, &QTimer::stop);
-    connect(&m_dispatcher, &ReplyDispatcher::passwordRequested, this,
-            [this] { sendLine(passwordlines::loginLine(m_bmcHex, m_options.password)); });
-    connect(&m_dispatcher, &ReplyDispatcher::loginAccepted, this, [this] {
+    LinkSettings s;
+    if (!serialDevice.isEmpty()) {
+        s.transport = LinkSettings::Transport::Serial;
+        s.serialDevice = serialDevice;
+    } else {
+        s.transport = LinkSettings::Transport::Network;
+        s.mode = remote ? LinkSettings::NetworkMode::Remote : LinkSettings::NetworkMode::Direct;
+        s.host = relayHost;
+        s.port = QString::number(relayPort);
+    }
+    s.bmcNumber = QString::number(bmcNumber);
+    // Without --remote there is no password to answer a password request with.
+    if (remote)
+        s.password = password;
+    return s;
+}
+
+QString CliLink::startFailureText(LinkSession::StartFailure failure, const QString &detail, const LinkOptions &options)
+{
+    switch (failure) {
+    case LinkSession::StartFailure::BmcNumber:
+        return QStringLiteral("--bmc takes the nine-digit BMC number, not '%1'").arg(detail);
+    case LinkSession::StartFailure::ServerPort:
+        return QStringLiteral("--relay takes HOST:PORT with a port 1 to 65535, not '%1'").arg(detail);
+    case LinkSession::StartFailure::SerialOpen:
+        // The reason names the device.
+        return QStringLiteral("cannot open %1").arg(detail.trimmed());
+    case LinkSession::StartFailure::Unreachable:
+        return QStringLiteral("cannot connect to %1:%2: %3").arg(options.relayHost).arg(options.relayPort).arg(detail);
+    }
+    return {};
+}
+
+QString CliLink::lossText(LinkController::CloseReason reason)
+{
+    return reason == LinkController::CloseReason::AdapterRemoved
+               ? QStringLiteral("the serial adapter went away")
+               : QStringLiteral("the relay server ended the connection");
+}
+
+CliLink::CliLink(const LinkOptions &options, QObject *parent) : QObject(parent), m_options(options)
+{
+    m_session.setPollRunInfo(false);
+    m_session.setConnectTimeoutMs(connectTimeoutMs);
+    m_session.setSettings(m_options.settings());
+    connect(&m_session, &LinkSession::startFailed, this,
+            [this](LinkSession::StartFailure failure, const QString &detail) {
+                fail(startFailureText(failure, detail, m_options));
+            });
+    connect(&m_session, &LinkSession::lost, this,
+            [this](LinkController::CloseReason reason) { fail(lossText(reason)); });
+    connect(&m_session, &LinkSession::loginAccepted, this, [this] {
         m_loginTimeout.stop();
         if (!std::exchange(m_ready, true))
             Q_EMIT ready();
     });
-    connect(&m_dispatcher, &ReplyDispatcher::loginRefused, this, [this] {
-        m_loginTimeout.stop();
-        m_link.close();
-        Q_EMIT failed(QStringLiteral("the relay refused the password"));
-    });
-    m_hello.setInterval(1000);
-    connect(&m_hello, &QTimer::timeout, this, &CliLink::sendHello);
+    connect(&m_session, &LinkSession::loginRefused, this,
+            [this] { fail(QStringLiteral("the relay refused the password")); });
+    connect(&m_session, &LinkSession::loginNotSent, this,
+            [this](LinkSession::LoginProblem problem, const QString &detail) {
+                fail(problem == LinkSession::LoginProblem::NoPassword
+                         ? QStringLiteral("the relay asks for a password: use --remote --password-stdin")
+                         : QStringLiteral("the password cannot be sent: %1").arg(detail));
+            });
     m_loginTimeout.setSingleShot(true);
     m_loginTimeout.setInterval(loginTimeoutMs);
     connect(&m_loginTimeout, &QTimer::timeout, this, [this] {
-        m_hello.stop();
-        Q_EMIT failed(QStringLiteral("the relay did not accept the login within %1 s").arg(loginTimeoutMs / 1000));
+        fail(QStringLiteral("the relay did not accept the login within %1 s").arg(loginTimeoutMs / 1000));
     });
+}
+
+void CliLink::fail(const QString &message)
+{
+    m_loginTimeout.stop();
+    if (std::exchange(m_failed, true))
+        return;
+    if (m_session.isOpen())
+        m_session.stop();
+    Q_EMIT failed(message);
 }
 
 void CliLink::open()
 {
-    if (!m_options.serialDevice.isEmpty()) {
-        if (!m_link.openSerial(m_options.serialDevice)) {
-            Q_EMIT failed(
-                QStringLiteral("cannot open %1: %2").arg(m_options.serialDevice, m_link.serial().failureReason()));
-            return;
-        }
-    } else if (!m_link.openRelay(m_options.relayHost, m_options.relayPort, connectTimeoutMs)) {
-        Q_EMIT failed(QStringLiteral("cannot connect to %1:%2").arg(m_options.relayHost).arg(m_options.relayPort));
-        return;
-    }
     if (m_options.remote) {
         const QString problem = passwordlines::problemOf(m_options.password);
         if (!problem.isEmpty()) {
-            m_link.close();
-            Q_EMIT failed(QStringLiteral("the password cannot be sent: %1").arg(problem));
+            fail(QStringLiteral("the password cannot be sent: %1").arg(problem));
             return;
         }
-        sendHello();
-        m_hello.start();
+    }
+    if (!m_session.start(m_options.settings()))
+        return;
+    if (m_options.remote) {
         m_loginTimeout.start();
         return;
     }
@@ -69,20 +106,14 @@ void CliLink::open()
     Q_EMIT ready();
 }
 
-void CliLink::sendHello()
-{
-    sendLine("T," + m_bmcHex + ",1,\r\n");
-}
-
 void CliLink::sendLine(const QByteArray &line)
 {
-    m_link.sendLine(line,
-                    m_options.remote ? LinkController::Outgoing::RemoteMarked : LinkController::Outgoing::Unchanged);
+    m_session.sendLine(line);
 }
 
 void CliLink::sendRequest(const params::CanRequest &request)
 {
-    sendLine(gateway::canRequestLine(m_bmcHex, request.requestId, request.word1, request.word2));
+    m_session.sendCanRequest(request.requestId, request.word1, request.word2);
 }
 
 } // namespace bms::cli

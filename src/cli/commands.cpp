@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -264,19 +265,11 @@ QString bits(const std::array<bool, 8> &flags)
     return text;
 }
 
-// --seconds S: 0 when not given; nullopt (the run finished with the usage code) when
-// it is not a whole number of seconds.
-std::optional<int> secondsOption(Run &run)
+// --seconds S (the command line's check let only whole seconds from 1 through); 0,
+// until interrupted, when not given.
+int secondsOption(const Run &run)
 {
-    bool ok = true;
-    const QString text = run.values.value(QStringLiteral("--seconds"));
-    const int seconds = text.isEmpty() ? 0 : text.toInt(&ok);
-    if (!ok || seconds < 0) {
-        run.err << "--seconds takes a whole number of seconds, not '" << text << "'\n";
-        run.finish(exitUsage);
-        return std::nullopt;
-    }
-    return seconds;
+    return run.values.value(QStringLiteral("--seconds")).toInt();
 }
 
 // Runs `tick` now and at each second of `timer`: one tick object for both, so that its
@@ -294,9 +287,7 @@ void tickNowAndEverySecond(QTimer *timer, Tick tick)
 void monitor(Run &run)
 {
     const bool csv = run.has(QStringLiteral("--csv"));
-    const std::optional<int> seconds = secondsOption(run);
-    if (!seconds)
-        return;
+    const int seconds = secondsOption(run);
     if (csv) {
         run.out << "time_s,soc_%,voltage_V,current_A,power_W,max_cell_V,min_cell_V,max_temp_C,min_temp_C,"
                    "faults,warnings\n";
@@ -305,7 +296,7 @@ void monitor(Run &run)
     auto *timer = new QTimer(&run.link);
     auto *clock = new QElapsedTimer;
     clock->start();
-    auto tick = [&run, csv, seconds = *seconds, timer, clock, count = 0]() mutable {
+    auto tick = [&run, csv, seconds, timer, clock, count = 0]() mutable {
         const RunInfoModel &info = run.link.runInfo();
         if (count > 0) {
             const auto &pack = info.packMeasurements();
@@ -346,28 +337,45 @@ void monitor(Run &run)
     tickNowAndEverySecond(timer, std::move(tick));
 }
 
+// The --out folder must be there, as record's.
+int prepareParamsRead(Run &run)
+{
+    const QString path = run.values.value(QStringLiteral("--out"));
+    const QString problem = folderProblem(path);
+    if (problem.isEmpty())
+        return -1;
+    run.err << "bms-cli: " << path << ": " << problem << "\n";
+    return exitFileError;
+}
+
+// The recording starts before the link opens, so that it holds the relay's hello
+// and the (masked) login as the window's does.
+int prepareRecord(Run &run)
+{
+    const QString path = run.operands.value(0);
+    QString failure = folderProblem(path);
+    Recorder &recorder = run.link.session().recorder();
+    if (failure.isEmpty()
+        && recorder.start(path, recording::headerLine(QStringLiteral(BMS_TOOL_VERSION), recordingSettings(run.link)),
+                          &failure))
+        return -1;
+    run.err << "bms-cli: " << path << ": " << failure << "\n";
+    return exitFileError;
+}
+
 // Records the link, polling the run information once a second as the tool does, to a
 // recording the tool replays (bms-tool --replay).
 void record(Run &run)
 {
-    const std::optional<int> seconds = secondsOption(run);
-    if (!seconds)
-        return;
+    const int seconds = secondsOption(run);
     const QString path = run.operands.value(0);
-    auto *recorder = new Recorder(run.link.controller(), &run.link);
-    QString failure;
-    if (!recorder->start(path, recording::headerLine(QStringLiteral(BMS_TOOL_VERSION), recordingSettings(run.link)),
-                         &failure)) {
-        run.err << path << ": " << failure << "\n";
-        run.finish(exitFileError);
-        return;
-    }
+    Recorder *recorder = &run.link.session().recorder();
     QObject::connect(recorder, &Recorder::failed, recorder, [&run, path](const QString &reason) {
         run.err << path << ": " << reason << "\n";
         run.finish(exitFileError);
     });
     auto *timer = new QTimer(&run.link);
-    auto tick = [&run, seconds = *seconds, timer, recorder, count = 0]() mutable {
+    auto tick = [&run, seconds, timer, recorder, count = 0]() mutable {
         if (seconds > 0 && count >= seconds) {
             timer->stop();
             recorder->stop();
@@ -388,8 +396,8 @@ constexpr Subcommand table[] = {
      "Reads every parameter of the pack, with the progress on standard error, and saves\n"
      "them to FILE (JSON, as the tool's window writes it). Nothing is saved when a\n"
      "parameter gets no answer.\n"
-     "  --out FILE  the parameter file to write (required)\n",
-     paramsRead},
+     "  --out FILE  the parameter file to write (required); its folder must exist\n",
+     paramsRead, true, prepareParamsRead},
     {"params diff", "params diff [--any-bmc] FILE", "FILE", 1, "--any-bmc", "", "show what differs between a file and the BMC",
      "Reads every parameter and prints each one whose value on the BMC differs from FILE.\n"
      "Exit 1 when something differs or a row of the file is refused.\n"
@@ -415,9 +423,10 @@ constexpr Subcommand table[] = {
     {"record", "record [--seconds S] FILE", "FILE", 1, "", "--seconds", "record the link to a file for bms-tool --replay",
      "Polls the run information once a second, as the tool does, and records every line\n"
      "sent and received to FILE in the tool's recording format (bms-tool --replay FILE\n"
-     "plays it back). The password words of the login are masked.\n"
+     "plays it back), from the relay's hello and login on. The password words of the\n"
+     "login are masked. FILE's folder must exist.\n"
      "  --seconds S  stop after S seconds (default: run until interrupted)\n",
-     record},
+     record, true, prepareRecord},
 };
 // clang-format on
 
@@ -425,20 +434,20 @@ constexpr Subcommand table[] = {
 
 recording::Header recordingSettings(const CliLink &link)
 {
-    const LinkOptions &o = link.options();
-    recording::Header settings;
-    if (!o.serialDevice.isEmpty()) {
-        settings.insert(QStringLiteral("transport"), QStringLiteral("serial"));
-        settings.insert(QStringLiteral("device"), o.serialDevice);
-    } else {
-        settings.insert(QStringLiteral("transport"), QStringLiteral("network"));
-        settings.insert(QStringLiteral("mode"), o.remote ? QStringLiteral("remote") : QStringLiteral("direct"));
-        settings.insert(QStringLiteral("host"), o.relayHost);
-        settings.insert(QStringLiteral("port"), QString::number(o.relayPort));
-    }
-    settings.insert(QStringLiteral("bmc"), QString::number(o.bmcNumber));
+    recording::Header settings = link.options().settings().recordingHeader();
     settings.insert(QStringLiteral("by"), QStringLiteral("bms-cli"));
     return settings;
+}
+
+QString folderProblem(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isDir())
+        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder.filePath()));
+    return {};
 }
 
 std::span<const Subcommand> subcommands()

@@ -19,6 +19,7 @@ enum ExitCode {
     exitLink = 3,      // the link could not be opened, the login failed, the link ended
     exitNoAnswer = 4,  // the BMC did not answer every parameter
     exitFileError = 5, // the file could not be read or written, or was refused as a whole
+    // 130: interrupted (Ctrl-C), as the shell reports a program ended by SIGINT.
 };
 
 // What a subcommand gets: its operands and options, the open link, the streams, and
@@ -49,7 +50,14 @@ struct Subcommand {
     const char *help;
     void (*run)(Run &run);
     bool needsLink = true; // false: it works on files alone and takes no link options
+    // Runs before the link opens (a recording that is to hold the hello and the login
+    // starts here); an exit code ends the run before the link opens, -1 goes on.
+    int (*prepare)(Run &run) = nullptr;
 };
+
+// Why a file cannot be created at `path` because of its folder (one that does not
+// exist is not made), or empty.
+QString folderProblem(const QString &path);
 
 std::span<const Subcommand> subcommands();
 

@@ -64,8 +64,26 @@ QString mainHelp()
             QStringLiteral("  %1  %2\n").arg(QLatin1String(command.synopsis), -30).arg(QLatin1String(command.summary));
     text += QStringLiteral("\n"
                            "Exit codes: 0 done, 1 something differs or was not written, 2 wrong command\n"
-                           "line, 3 link failed, 4 the BMC did not answer every parameter, 5 file error.\n");
+                           "line, 3 link failed, 4 the BMC did not answer every parameter, 5 file error,\n"
+                           "130 interrupted (Ctrl-C).\n");
     return text;
+}
+
+// The help of the commands whose words begin with `words` ("params"): each one's
+// usage and summary, then where to read more.
+QString groupHelp(const QStringList &words)
+{
+    QString text;
+    for (const Subcommand &command : subcommands()) {
+        const QStringList commandWords = QString::fromLatin1(command.words).split(QLatin1Char(' '));
+        if (commandWords.mid(0, words.size()) != words)
+            continue;
+        text += QStringLiteral("  %1\n      %2\n").arg(usageOf(command), QLatin1String(command.summary));
+    }
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("Commands of '%1':\n").arg(words.join(QLatin1Char(' '))) + text
+           + QStringLiteral("\nbms-cli %1 COMMAND --help shows the help of one.\n").arg(words.join(QLatin1Char(' ')));
 }
 
 struct Parsed {
@@ -78,6 +96,7 @@ struct Parsed {
     bool version = false;
     bool passwordFromStdin = false;
     QString error;
+    QStringList words; // the command words as given
 };
 
 Parsed parse(const QStringList &arguments)
@@ -122,6 +141,7 @@ Parsed parse(const QStringList &arguments)
         }
     }
     parsed.operands = words.mid(matched);
+    parsed.words = words;
     if (parsed.help || parsed.version)
         return parsed;
     if (!parsed.command) {
@@ -159,6 +179,17 @@ Parsed parse(const QStringList &arguments)
             command.operandCount == 0
                 ? QStringLiteral("unexpected argument '%1'").arg(parsed.operands.value(0))
                 : QStringLiteral("'%1' needs %2").arg(QLatin1String(command.words), QLatin1String(command.operands));
+    // A whole number of seconds from 1; without the option a command runs until it
+    // is done or interrupted.
+    if (parsed.values.contains(QStringLiteral("--seconds"))) {
+        const QString text = parsed.values.value(QStringLiteral("--seconds"));
+        bool ok = false;
+        const int seconds = text.toInt(&ok);
+        if (!ok || seconds < 1)
+            parsed.error = QStringLiteral("--seconds takes a whole number of seconds from 1, not '%1' (leave it out "
+                                          "to run until Ctrl-C)")
+                               .arg(text);
+    }
     if (!parsed.error.isEmpty() || !command.needsLink)
         return parsed;
 
@@ -186,15 +217,17 @@ Parsed parse(const QStringList &arguments)
         parsed.error = QStringLiteral("--remote goes with --relay and --password-stdin");
         return parsed;
     }
+    // The rule the window's link session applies to a network link, on every link.
     const QString bmc = parsed.values.value(QStringLiteral("--bmc"));
-    bool ok = false;
-    parsed.link.bmcNumber = bmc.toULongLong(&ok);
-    const bool digitsOnly = std::all_of(bmc.begin(), bmc.end(), [](QChar c) { return c.isDigit(); });
-    if (!ok || !digitsOnly || parsed.link.bmcNumber > 0xFFFFFFFFu) {
+    const std::optional<quint32> bmcNumber = bms::LinkSettings::networkBmcNumber(bmc);
+    if (!bmcNumber) {
         parsed.error = bmc.isEmpty() ? QStringLiteral("--bmc N is needed")
-                                     : QStringLiteral("--bmc takes the BMC number, not '%1'").arg(bmc);
+                                     : QStringLiteral("--bmc takes the nine-digit BMC number (100000000 to "
+                                                      "999999999), not '%1'")
+                                           .arg(bmc);
         return parsed;
     }
+    parsed.link.bmcNumber = *bmcNumber;
     return parsed;
 }
 
@@ -231,7 +264,12 @@ int main(int argc, char *argv[])
         return exitOk;
     }
     if (parsed.help) {
-        if (parsed.command)
+        // "params --help": the words name a group of commands, not one.
+        const bool group = !parsed.command || !parsed.operands.isEmpty();
+        const QString ofGroup = group && !parsed.words.isEmpty() ? groupHelp(parsed.words) : QString();
+        if (!ofGroup.isEmpty())
+            out << ofGroup;
+        else if (parsed.command)
             out << "Usage: " << usageOf(*parsed.command) << "\n\n" << parsed.command->help;
         else
             out << mainHelp();
@@ -254,6 +292,14 @@ int main(int argc, char *argv[])
             err,
             [&in] { return in.readLine(); },
             [](int code) { QCoreApplication::exit(code); }};
+    if (parsed.command->prepare) {
+        const int code = parsed.command->prepare(run);
+        if (code >= 0) {
+            out.flush();
+            err.flush();
+            return code;
+        }
+    }
     if (!parsed.command->needsLink) {
         QTimer::singleShot(0, &app, [&] { parsed.command->run(run); });
         const int code = app.exec();

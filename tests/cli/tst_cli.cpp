@@ -140,6 +140,27 @@ void TestCli::remoteLoginWithThePasswordOnStandardInput()
     const Result refused = runCli(remote, "wrong\n");
     QCOMPARE(refused.code, 3);
     QCOMPARE(refused.err, QStringLiteral("bms-cli: the relay refused the password\n"));
+
+    // A relay that asks for a password on a link without --remote.
+    const Result asked = runCli({QStringLiteral("--relay"), QStringLiteral("127.0.0.1:%1").arg(sim.port()),
+                                 QStringLiteral("--bmc"), QStringLiteral("100000000"), QStringLiteral("monitor")});
+    QCOMPARE(asked.code, 3);
+    QCOMPARE(asked.err, QStringLiteral("bms-cli: the relay asks for a password: use --remote --password-stdin\n"));
+
+    // A recording holds the hello and the login, its password masked, as the window's.
+    const QString recordingPath = dir.filePath(QStringLiteral("remote.txt"));
+    QStringList record = remote.mid(0, 6);
+    record << QStringLiteral("record") << recordingPath << QStringLiteral("--seconds") << QStringLiteral("1");
+    QCOMPARE(runCli(record, "secret\n").code, 0);
+    const recording::Recording rec = recording::readFile(recordingPath);
+    QVERIFY2(rec.isWhole(), qPrintable(rec.problemText()));
+    QCOMPARE(rec.header.value(QStringLiteral("mode")), QStringLiteral("remote"));
+    QVERIFY(rec.entries.size() >= 4);
+    QCOMPARE(rec.entries[0].line, QByteArray("T,05F5E100,S1,\r\n"));
+    const auto login = std::find_if(rec.entries.begin(), rec.entries.end(),
+                                    [](const recording::Entry &e) { return e.line.startsWith("T,05F5E100,SC,"); });
+    QVERIFY(login != rec.entries.end());
+    QCOMPARE(login->line, QByteArray("T,05F5E100,SC,********,********,********,\r\n"));
 }
 
 void TestCli::wrongCommandLinesSayWhatIsWrong_data()
@@ -167,6 +188,19 @@ void TestCli::wrongCommandLinesSayWhatIsWrong_data()
                                                       + QStringList{QStringLiteral("params"), QStringLiteral("diff"),
                                                                     QStringLiteral("f"), QStringLiteral("--yes")}
                                                << "'params diff' does not take --yes";
+    for (const char *bmc : {"12345", "0", "1000000000", "0x5F5E100"}) {
+        QTest::addRow("BMC number %s", bmc)
+            << link + QStringList{QStringLiteral("--bmc"), QString::fromLatin1(bmc), QStringLiteral("monitor")}
+            << QStringLiteral("--bmc takes the nine-digit BMC number (100000000 to 999999999), not '%1'")
+                   .arg(QLatin1String(bmc));
+    }
+    for (const char *seconds : {"abc", "0", "-3", "1.5"}) {
+        QTest::addRow("seconds %s", seconds)
+            << link + QStringList{QStringLiteral("monitor"), QStringLiteral("--seconds"), QString::fromLatin1(seconds)}
+            << QStringLiteral("--seconds takes a whole number of seconds from 1, not '%1' (leave it out to run "
+                              "until Ctrl-C)")
+                   .arg(QLatin1String(seconds));
+    }
     QTest::newRow("remote without password")
         << QStringList{QStringLiteral("--relay"), QStringLiteral("h:1"), QStringLiteral("--remote"),
                        QStringLiteral("--bmc"),   QStringLiteral("1"),   QStringLiteral("monitor")}
@@ -194,6 +228,14 @@ void TestCli::everyCommandHasItsHelp()
         QVERIFY2(own.out.startsWith(QStringLiteral("Usage: bms-cli LINK --bmc N ") + QLatin1String(command)),
                  qPrintable(own.out));
     }
+    // The first word alone names the group: its commands, not the main help.
+    const Result group = runCli({QStringLiteral("params"), QStringLiteral("--help")});
+    QCOMPARE(group.code, 0);
+    QVERIFY2(group.out.startsWith(QStringLiteral("Commands of 'params':\n")), qPrintable(group.out));
+    for (const char *command : {"params read --out FILE", "params diff", "params write"})
+        QVERIFY2(group.out.contains(QLatin1String(command)), command);
+    QVERIFY(!group.out.contains(QStringLiteral("monitor")));
+    QVERIFY(help.out.contains(QStringLiteral("130 interrupted (Ctrl-C)")));
 }
 
 void TestCli::refusedRowIsNotWrittenAndSaysSo()
@@ -234,17 +276,30 @@ void TestCli::refusedFileAndDeadLinkHaveTheirCodes()
     QCOMPARE(bad.code, 5);
     QVERIFY2(bad.err.startsWith(path + QStringLiteral(": not a JSON file")), qPrintable(bad.err));
 
-    const Result unwritable = runCli(
-        direct(sim, {QStringLiteral("params"), QStringLiteral("read"), QStringLiteral("--out"),
-                     QStringLiteral("/nonexistent/dir/pack.json")}));
-    QCOMPARE(unwritable.code, 5);
+    // A missing folder is refused, not made, by params read as by record, before the link opens.
+    for (const QStringList &command :
+         {QStringList{QStringLiteral("params"), QStringLiteral("read"), QStringLiteral("--out"),
+                      QStringLiteral("/nonexistent/dir/pack.json")},
+          QStringList{QStringLiteral("record"), QStringLiteral("/nonexistent/dir/pack.json")}}) {
+        const Result unwritable = runCli(direct(sim, command));
+        QCOMPARE(unwritable.code, 5);
+        QCOMPARE(unwritable.err,
+                 QStringLiteral("bms-cli: /nonexistent/dir/pack.json: the folder /nonexistent/dir does not exist\n"));
+    }
+    QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/dir")));
+
+    const Result noDevice = runCli({QStringLiteral("--serial"), QStringLiteral("/nonexistent/ttyUSB9"),
+                                    QStringLiteral("--bmc"), QStringLiteral("100000000"), QStringLiteral("monitor")});
+    QCOMPARE(noDevice.code, 3);
+    QCOMPARE(noDevice.err, QStringLiteral("bms-cli: cannot open /nonexistent/ttyUSB9: No such file or directory\n"));
 
     const quint16 port = sim.port();
     sim.stop();
     const Result dead = runCli({QStringLiteral("--relay"), QStringLiteral("127.0.0.1:%1").arg(port),
                                 QStringLiteral("--bmc"), QStringLiteral("100000000"), QStringLiteral("monitor")});
     QCOMPARE(dead.code, 3);
-    QCOMPARE(dead.err, QStringLiteral("bms-cli: cannot connect to 127.0.0.1:%1\n").arg(port));
+    QCOMPARE(dead.err,
+             QStringLiteral("bms-cli: cannot connect to 127.0.0.1:%1: the connection was refused\n").arg(port));
 }
 
 // The far side goes at the second value's read-back: the first was written and
