@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -137,6 +138,13 @@ ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const Ce
                            QWidget *mainWindow)
     : SecondaryWindow(controls, ch::window, QString(), QSize(960, 640), mainWindow), m_trends(trends), m_cells(cells)
 {
+    // The time axes turn each label and range into local time, and the C library reads
+    // the zone file's status again at each conversion while TZ is unset (some hundred
+    // times a second here). Naming the file it reads anyway keeps that zone.
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
     m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
         auto *dialog = new QFileDialog(parent, text(m_controls, "Save as PNG", "保存为PNG"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -462,6 +470,12 @@ void ChartsWindow::refreshTrends()
     for (int t = 0; t < trendCount; ++t)
         refreshTrend(t, from);
     fitAxes(from, to);
+    // The new axis labels move the plot areas; laid out now, each chart is painted once
+    // for the sample rather than once before its layout and once after.
+    for (TrendChart &chart : m_charts) {
+        if (QGraphicsLayout *layout = chart.chart->layout())
+            layout->activate();
+    }
 }
 
 void ChartsWindow::refreshTrend(int trend, qint64 fromMs)
