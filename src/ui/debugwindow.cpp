@@ -6,6 +6,7 @@
 #include "ui/layout/logarea.h"
 #include "ui/layout/paintpacer.h"
 #include "ui/names/debugwindow.h"
+#include "ui/names/mainwindow.h"
 #include "ui/screenfit.h"
 
 #include <QGuiApplication>
@@ -204,21 +205,35 @@ void DebugLog::showDebugWindow()
     // main window's frame.
     if (!m_window) {
         m_mainWindow->move(m_mainWindow->frameGeometry().x(), 0);
-        const QRect main = m_mainWindow->frameGeometry();
         m_window = new DebugWindow(m_controls, m_mainWindow);
-        m_window->move(main.x(), main.y() + main.height());
-        keepOnScreen(m_window, m_mainWindow);
+        place(m_mainWindow->frameGeometry().x(), m_window->size());
         m_window->show();
         return;
     }
-    const QRect main = m_mainWindow->frameGeometry();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    const int below = main.y() + main.height();
-    if (m_window->frameGeometry().y() != below)
-        m_window->move(m_window->frameGeometry().x(), below);
-    keepOnScreen(m_window, m_mainWindow);
+    place(m_window->frameGeometry().x(), m_window->size());
+}
+
+// Below the main window where the screen has room for it; where it has not (a small
+// screen, a large scale), beside it or shorter, and never over the connection column
+// with Start/Stop.
+void DebugLog::place(int left, QSize size)
+{
+    const QScreen *screen = m_mainWindow->screen();
+    const QSize margins = m_window->isVisible() ? m_window->frameGeometry().size() - m_window->size()
+                                                : m_mainWindow->frameGeometry().size() - m_mainWindow->size();
+    const QWidget *tabs = m_controls.widget(names::mainwindow::mainTabs);
+    const int clearLeft = tabs ? tabs->mapToGlobal(QPoint(0, 0)).x() : m_mainWindow->frameGeometry().x();
+    // Enough for the RX area, the buttons and the start of the TX area, ten lines high.
+    const QSize smallest(620, 240);
+    const QRect frame = placedNear(m_mainWindow->frameGeometry(), left, size + margins, smallest + margins, clearLeft,
+                                   screen ? screen->availableGeometry() : QRect());
+    if (frame.size() - margins != m_window->size())
+        m_window->resize(frame.size() - margins);
+    if (m_window->frameGeometry().topLeft() != frame.topLeft())
+        m_window->move(frame.topLeft());
 }
 
 void DebugLog::applyLanguage(bool chinese)

@@ -83,6 +83,7 @@ public:
 
 private:
     void logLine(const QString &area, quint64 counter, const QString &text);
+    void place(int left, QSize size);
 
     Controls &m_controls;
     Count m_txCount;

@@ -30,7 +30,9 @@ class TestWindowPlacement : public QObject
 private Q_SLOTS:
     void fitting_data();
     void fitting();
-    void debugWindowBelowTheMainWindowOrOnTheScreen();
+    void placesNearTheMainWindow_data();
+    void placesNearTheMainWindow();
+    void debugWindowBelowTheMainWindowOrClearOfTheConnectionColumn();
     void centredWindowsOnTheScreen();
 };
 
@@ -59,8 +61,36 @@ void TestWindowPlacement::fitting()
     QCOMPARE(fittedInto(frame, area), fitted);
 }
 
-// Its place is right below the main window, which goes to the top of the screen.
-void TestWindowPlacement::debugWindowBelowTheMainWindowOrOnTheScreen()
+void TestWindowPlacement::placesNearTheMainWindow_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("placed");
+    const QSize size(1024, 500);
+    const QRect main(0, 0, 1024, 560);
+    // The debug window is at least 620 x 240; the connection column ends at x 192.
+    QTest::newRow("below where it fits") << main << QRect(0, 0, 1920, 1200) << QRect(0, 560, 1024, 500);
+    QTest::newRow("below, shorter") << main << QRect(0, 0, 1920, 900) << QRect(0, 560, 1024, 340);
+    QTest::newRow("beside on a wide low screen") << main << QRect(0, 0, 2560, 720) << QRect(1024, 0, 1024, 500);
+    QTest::newRow("beside, narrower") << main << QRect(0, 0, 1700, 720) << QRect(1024, 0, 676, 500);
+    QTest::newRow("left of it") << QRect(900, 0, 1024, 560) << QRect(0, 0, 1924, 720) << QRect(0, 0, 900, 500);
+    // 1920 x 1080 at 150 %: nowhere free; over the tabs, as low as it can be.
+    QTest::newRow("over the tabs at 150 %") << main << QRect(0, 0, 1280, 720) << QRect(192, 480, 1024, 240);
+    QTest::newRow("over the tabs, narrower") << main << QRect(0, 0, 1100, 720) << QRect(192, 480, 908, 240);
+    QTest::newRow("no room at all: on the screen") << main << QRect(0, 0, 800, 600) << QRect(0, 100, 800, 500);
+}
+
+void TestWindowPlacement::placesNearTheMainWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(QRect, area);
+    QFETCH(QRect, placed);
+    QCOMPARE(placedNear(main, main.left(), QSize(1024, 500), QSize(620, 240), main.left() + 192, area), placed);
+}
+
+// Its place is right below the main window, which goes to the top of the screen; on a
+// screen without room there, never over the connection column.
+void TestWindowPlacement::debugWindowBelowTheMainWindowOrClearOfTheConnectionColumn()
 {
     ToolFixture f;
     MainWindow &main = f.tool().mainWindow();
@@ -71,12 +101,20 @@ void TestWindowPlacement::debugWindowBelowTheMainWindowOrOnTheScreen()
     const QRect main_ = main.frameGeometry();
     const QRect specified(QPoint(main_.left(), main_.bottom() + 1), window->frameGeometry().size());
     const QRect frame = window->frameGeometry();
-    QCOMPARE(frame, fittedInto(specified, available()));
     QVERIFY(available().contains(frame));
     if (available().contains(specified))
         QCOMPARE(frame.topLeft(), specified.topLeft());
     else
         QVERIFY(frame.top() < specified.top());
+    QWidget *column = f.controls().widget(QStringLiteral("连接设置单选框"));
+    const QRect columnOnScreen(column->mapToGlobal(QPoint(0, 0)), column->size());
+    QVERIFY2(
+        !frame.intersects(columnOnScreen),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    // Pressed again after it was moved away: back to the same place.
+    window->move(frame.topLeft() + QPoint(0, -50));
+    f.click(QStringLiteral("Debug按钮"));
+    QCOMPARE(window->frameGeometry(), frame);
 }
 
 void TestWindowPlacement::centredWindowsOnTheScreen()
