@@ -1,5 +1,14 @@
 #include "cli/commands.h"
 #include "cli/reportcommand.h"
+#ifdef BMS_HAS_MQTT
+#include "cli/monitorfeed.h"
+#include "cli/mqttoptions.h"
+#else
+// Built without the MQTT feed: monitor has no --mqtt options.
+#define BMS_CLI_MQTT_FLAGS ""
+#define BMS_CLI_MQTT_VALUES ""
+#define BMS_CLI_MQTT_HELP ""
+#endif
 #include "core/link/recorder.h"
 #include "core/link/recording.h"
 
@@ -275,11 +284,11 @@ int secondsOption(const Run &run)
 // Runs `tick` now and at each second of `timer`: one tick object for both, so that its
 // state (the count) is shared.
 template<typename Tick>
-void tickNowAndEverySecond(QTimer *timer, Tick tick)
+void tickNowAndEverySecond(QTimer *timer, Tick tick, int periodMs = 1000)
 {
     const auto shared = std::make_shared<Tick>(std::move(tick));
     QObject::connect(timer, &QTimer::timeout, timer, [shared] { (*shared)(); });
-    timer->start(1000);
+    timer->start(periodMs);
     (*shared)();
 }
 
@@ -288,6 +297,11 @@ void monitor(Run &run)
 {
     const bool csv = run.has(QStringLiteral("--csv"));
     const int seconds = secondsOption(run);
+#ifdef BMS_HAS_MQTT
+    const int periodMs = monitorPeriodMs(run);
+#else
+    const int periodMs = 1000;
+#endif
     if (csv) {
         run.out << "time_s,soc_%,voltage_V,current_A,power_W,max_cell_V,min_cell_V,max_temp_C,min_temp_C,"
                    "faults,warnings\n";
@@ -296,13 +310,13 @@ void monitor(Run &run)
     auto *timer = new QTimer(&run.link);
     auto *clock = new QElapsedTimer;
     clock->start();
-    auto tick = [&run, csv, seconds, timer, clock, count = 0]() mutable {
+    auto tick = [&run, csv, seconds, periodMs, timer, clock, count = 0]() mutable {
         const RunInfoModel &info = run.link.runInfo();
         if (count > 0) {
             const auto &pack = info.packMeasurements();
             const auto &charge = info.chargeState();
             const QStringList cells{
-                QString::number(count),
+                QString::number(count * periodMs / 1000.0),
                 charge ? QString::number(charge->stateOfCharge, 'f', 1) : QString(),
                 optional(pack ? std::optional<double>(pack->voltage) : std::nullopt, 1),
                 optional(pack ? std::optional<double>(pack->current) : std::nullopt, 1),
@@ -324,7 +338,7 @@ void monitor(Run &run)
                         << cells[9] << "  warnings " << cells[10] << "\n";
             }
             run.out.flush();
-            if (seconds > 0 && count >= seconds) {
+            if (seconds > 0 && qint64(count) * periodMs >= seconds * 1000LL) {
                 timer->stop();
                 delete clock;
                 run.finish(exitOk);
@@ -334,7 +348,7 @@ void monitor(Run &run)
         ++count;
         run.link.sendLine("T," + run.link.bmcHex() + ",5,\r\n");
     };
-    tickNowAndEverySecond(timer, std::move(tick));
+    tickNowAndEverySecond(timer, std::move(tick), periodMs);
 }
 
 // The --out folder must be there, as record's.
@@ -413,13 +427,21 @@ constexpr Subcommand table[] = {
      "  --any-bmc  apply a file saved from another BMC (refused otherwise); the question\n"
      "             names both BMC numbers\n",
      paramsWrite},
-    {"monitor", "monitor [--csv] [--seconds S]", "", 0, "--csv", "--seconds", "print the run information once a second",
+    {"monitor", "monitor [--csv] [--seconds S] [--mqtt URL ...]", "", 0, "--csv|" BMS_CLI_MQTT_FLAGS,
+     "--seconds|" BMS_CLI_MQTT_VALUES, "print the run information, and publish it with --mqtt",
      "Polls the BMC and prints the run information once a second: state of charge, total\n"
      "voltage, current and power, the cell voltage and temperature extremes, the fault and\n"
      "warning categories (eight bits each).\n"
      "  --csv        a CSV row a second, after a header with the units\n"
-     "  --seconds S  stop after S seconds (default: run until interrupted)\n",
+     "  --seconds S  stop after S seconds (default: run until interrupted)\n"
+     "With --mqtt the same values go to an MQTT broker as they arrive; the pack's status\n"
+     "topic is the connection's last will. SIGTERM: offline, then exit 0.\n"
+     BMS_CLI_MQTT_HELP,
+#ifdef BMS_HAS_MQTT
+     monitor, true, prepareMonitorFeed},
+#else
      monitor},
+#endif
     {"record", "record [--seconds S] FILE", "FILE", 1, "", "--seconds", "record the link to a file for bms-tool --replay",
      "Polls the run information once a second, as the tool does, and records every line\n"
      "sent and received to FILE in the tool's recording format (bms-tool --replay FILE\n"

@@ -3,6 +3,9 @@
 
 #include "cli/clilink.h"
 #include "cli/commands.h"
+#ifdef BMS_HAS_MQTT
+#include "cli/site.h"
+#endif
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -62,6 +65,12 @@ QString mainHelp()
     for (const Subcommand &command : subcommands())
         text +=
             QStringLiteral("  %1  %2\n").arg(QLatin1String(command.synopsis), -30).arg(QLatin1String(command.summary));
+#ifdef BMS_HAS_MQTT
+    text += QStringLiteral(
+                "\n  bms-cli %1\n      watch every pack a site file lists and publish them to MQTT (bms-cli site "
+                "--help)\n")
+                .arg(QLatin1String(siteSynopsis));
+#endif
     text += QStringLiteral("\n"
                            "Exit codes: 0 done, 1 something differs or was not written, 2 wrong command\n"
                            "line, 3 link failed, 4 the BMC did not answer every parameter, 5 file error,\n"
@@ -254,6 +263,11 @@ int main(int argc, char *argv[])
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("bms-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BMS_TOOL_VERSION));
+#ifdef BMS_HAS_MQTT
+    // A site takes its links from its file, not from the command line.
+    if (const std::optional<int> site = runSiteIfAsked(QCoreApplication::arguments()))
+        return *site;
+#endif
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);

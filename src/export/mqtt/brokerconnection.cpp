@@ -253,7 +253,7 @@ void BrokerConnection::afterLoop(int rc)
         }
         m_state = State::Connected;
         m_schedule.end();
-        if (!m_settings.statusTopic.isEmpty())
+        if (!m_settings.statusTopic.isEmpty() && m_settings.announceOnline)
             send(m_settings.statusTopic, online.toByteArray(), true);
         // All the state again, for a broker that may have lost it.
         m_dirty = m_retained.keys();
@@ -293,7 +293,9 @@ QString BrokerConnection::reasonOf(int rc) const
         reason = QString::fromUtf8(mosquitto_strerror(rc));
     if (rc == MOSQ_ERR_TLS || (m_settings.tls && !m_lastError.isEmpty())) {
         QString detail = m_lastError;
-        detail.remove(QRegularExpression(QStringLiteral("^OpenSSL Error\\[\\d+\\]: (error:[0-9A-Fa-f]+:)?")));
+        // "OpenSSL Error[0]: error:0A000086:SSL routines::certificate verify failed"
+        detail.remove(QRegularExpression(
+            QStringLiteral("^OpenSSL Error\\[\\d+\\]: (error:[0-9A-Fa-f]+:)?([^:]*routines:[^:]*:)?")));
         reason = QStringLiteral("the TLS handshake failed: %1").arg(detail.isEmpty() ? reason : detail);
         if (m_lastError.contains(QLatin1String("certificate verify failed")))
             reason += m_settings.caFile.isEmpty()

@@ -25,6 +25,9 @@ struct BrokerSettings {
     // Published "online" (retained) at every connect; the broker publishes "offline"
     // there when the connection dies without a goodbye.
     QByteArray statusTopic;
+    // "online" there at each connect; off when a pack's publisher owns the topic and
+    // says "online" only while its link answers.
+    bool announceOnline = true;
 
     static constexpr quint16 plainPort = 1883;
     static constexpr quint16 tlsPort = 8883;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace bms::cli {
+
+// Calls `stop` on the event loop at SIGTERM (a service being stopped) and SIGINT:
+// the handler only writes a byte into a socket pair, which the loop reads like any
+// other input. A second signal while stopping ends the program at once.
+void onStopSignal(QObject *parent, std::function<void()> stop);
+
+} // namespace bms::cli
