@@ -5,6 +5,9 @@
 #include "processbench.h"
 #include "ratiotable.h"
 #include "readallbench.h"
+#ifdef BMS_HAS_SITE_BENCH
+#include "sitebench.h"
+#endif
 #include "simrecording.h"
 #include "trendmemorybench.h"
 
@@ -45,6 +48,9 @@ int main(int argc, char *argv[])
              "cells read, 16 BICs vs 1",
              "cells read, 64 BICs vs 1",
              "read all, pty paced at 9600 baud",
+             "site of 100 packs at 1 s polls: CPU, % of a core",
+             "site of 100 packs: resident memory per pack, MB",
+             "site: reply to subscriber, p99, ms",
          })
         declareRow(row);
 
@@ -55,6 +61,9 @@ int main(int argc, char *argv[])
     registerProcessBenchmarks(idleSeconds);
     registerTrendMemoryBenchmark();
     registerReadAllBenchmarks();
+#ifdef BMS_HAS_SITE_BENCH
+    registerSiteBenchmark();
+#endif
 
     RatioTableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
