@@ -3,6 +3,7 @@
 #include "app/languages.h"
 #include "app/monitoringtools.h"
 #include "app/passwordstore.h"
+#include "app/qttranslations.h"
 #include "app/uiscale.h"
 #include "app/updatecheck.h"
 #include "app/usersettings.h"
@@ -80,6 +81,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt,
                                                 *m_debugLog);
     m_passwordStore = new PasswordStore(this);
+    m_qtTranslations = new QtTranslations(this);
     m_controls.addWindow(m_mainWindow.get());
     m_link->watchSettings();
     // After the main window is registered: it finds its buttons by name.
@@ -406,6 +408,9 @@ void Tool::applyLanguage()
     languages::applySelectedLanguage(
         {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
     writeAboutText();
+    if (!m_qtTranslations->follow(isChineseSelected()))
+        m_debugLog->logNote(QStringLiteral("Qt's Simplified Chinese texts (qt_zh_CN.qm) are not installed: its "
+                                           "dialogs and buttons stay in English.\r\n"));
     m_monitoring->retranslate();
     m_recording->recaption();
     m_link->note().rewrite();

@@ -31,6 +31,7 @@ namespace bms {
 class CellPanel;
 class DebugLog;
 class PasswordStore;
+class QtTranslations;
 class Poller;
 class RemoteLogin;
 struct RequestParts;
@@ -190,6 +191,7 @@ private:
     LinkRecording *m_recording = nullptr; // owned by the main window
     Reconnect *m_reconnect = nullptr;     // owned by the main window
     PasswordStore *m_passwordStore = nullptr;
+    QtTranslations *m_qtTranslations = nullptr;
     bool m_storeUnavailableReported = false;
     // The settings file's language while setLanguageForThisRun holds another.
     std::optional<bool> m_languageInFile;

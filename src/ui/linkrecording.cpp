@@ -55,6 +55,8 @@ void LinkRecording::pickFile(QWidget *owner)
     auto *dialog = new QFileDialog(owner, byLanguage(m_controls, "Record to file", "录制到文件"),
                                    timestampedPath(QDateTime::currentDateTime()));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // Qt's own dialog speaks the language the tool shows.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { startAt(path); });
     dialog->open();

@@ -11,12 +11,15 @@
 #include "ui/layout/lamp.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/poller.h"
+#include "ui/question.h"
 #include "ui/statustick.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QChart>
 #include <QChartView>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -260,6 +263,7 @@ private Q_SLOTS:
     void secondaryWindowsOpenedBeforeAndAfterTheSwitch();
     void indicatorsAreDescribedInTheChosenLanguage();
     void changingTextsAreWhatAScreenReaderReads();
+    void qtOwnTextsFollowTheLanguage();
     void messagesFollowTheLanguage_data();
     void messagesFollowTheLanguage();
 
@@ -450,6 +454,45 @@ void TestLanguages::changingTextsAreWhatAScreenReaderReads()
     ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
     auto *cells = charts->findChild<QChartView *>(QStringLiteral("单体电压柱状图"));
     QCOMPARE(readOut(cells, QAccessible::Description), cells->chart()->title());
+}
+
+// The Yes and No of a question and Qt's file dialog speak the language chosen; the
+// titles the tool gives them stay its own.
+void TestLanguages::qtOwnTextsFollowTheLanguage()
+{
+    // Qt's texts are the application's: the one tool of this test alone chooses them.
+    m_shared.reset();
+    ToolFixture f;
+    QWidget &main = f.tool().mainWindow();
+    const auto yesNo = [&] {
+        askYesNo(&main, QStringLiteral("语言测试问题"), QStringLiteral("Question"), QStringLiteral("?"), [] {});
+        auto *box = main.findChild<QMessageBox *>(QStringLiteral("语言测试问题"));
+        const QStringList texts{box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
+        box->done(QMessageBox::No);
+        delete box;
+        return texts;
+    };
+    QCOMPARE(yesNo(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+    f.click(chineseRadio);
+    const QStringList chinese = yesNo();
+    QVERIFY2(hasCjk(chinese[0]) && hasCjk(chinese[1]), qPrintable(chinese.join(QLatin1Char(' '))));
+
+    f.click(QStringLiteral("记录数据按钮"));
+    auto *dialog = main.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("记录数据"));
+    for (const char *label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        const QString text = dialog->findChild<QLabel *>(QString::fromLatin1(label))->text();
+        QVERIFY2(hasCjk(text), qPrintable(text));
+    }
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    for (QAbstractButton *button : buttons->buttons())
+        QVERIFY2(hasCjk(button->text()), qPrintable(button->text()));
+    dialog->reject();
+    delete dialog;
+
+    f.click(englishRadio);
+    QCOMPARE(yesNo(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
 }
 
 void TestLanguages::bothLanguagesThroughTheRadioButtons()
