@@ -28,6 +28,7 @@
 #include "ui/poller.h"
 #include "ui/reconnect.h"
 #include "ui/remotelogin.h"
+#include "ui/reportwindow.h"
 #include "ui/requestactions.h"
 #include "ui/restingtimer.h"
 #include "ui/runinfoview.h"
@@ -67,6 +68,8 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     connect(&m_dispatcher, &ReplyDispatcher::canReplyReceived, this, [this](const ReplyWords &reply) {
         m_settingMode.takeReply(reply);
         if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
+            window->takeReply(reply);
+        if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
             window->takeReply(reply);
     });
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
@@ -128,11 +131,15 @@ void Tool::wireConnectionColumn()
         m_settingMode.forget();
         if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
             window->linkClosed();
+        if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
+            window->linkClosed();
     });
     connect(m_link, &ConnectionColumn::linkLost, this, [this] {
         resetBicNavigation();
         m_settingMode.forget();
         if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
+            window->linkClosed();
+        if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
             window->linkClosed();
     });
     connect(m_link, &ConnectionColumn::opened, this, &Tool::saveUserSettings);
@@ -150,6 +157,7 @@ void Tool::wireScaleChoice()
     const auto showWithAboutPage = [this](int page) {
         for (const QString &name : {mw::scaleLabel, mw::scaleCombo, mw::scaleNoteLabel})
             m_controls.setVisible(name, page == mw::aboutPage);
+        m_controls.setVisible(mw::reportButton, page != mw::aboutPage);
     };
     showWithAboutPage(tabs->currentIndex());
     connect(tabs, &QTabWidget::currentChanged, this, showWithAboutPage);
@@ -182,6 +190,7 @@ void Tool::wireControls()
     onClick(mw::bicCalibrationButton, [this] { openBicCalibrationWindow(); });
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
     onClick(mw::parameterFileButton, [this] { openParameterFileWindow(); });
+    onClick(mw::reportButton, [this] { openReportWindow(); });
     watchSerialItems(m_controls, m_serialDeviceOf);
     // The first picture does not need the items' tooltips (listing the system's ports
     // takes long): they are written on the turn after the window's first paint.
@@ -363,6 +372,19 @@ SecondaryWindow *Tool::openParameterFileWindow()
     });
 }
 
+SecondaryWindow *Tool::openReportWindow()
+{
+    return SecondaryWindow::open(m_reportWindow, [this] {
+        ReportParts parts{*m_sender,
+                          m_link->controller(),
+                          [this] { return m_link->isLinkOpen(); },
+                          [this](bool held) { m_poller->setHeld(held); },
+                          [this] { return m_session->settings().recordingHeader(); },
+                          QStringLiteral(BMS_TOOL_VERSION)};
+        return new ReportWindow(m_controls, std::move(parts), m_mainWindow.get());
+    });
+}
+
 void Tool::mapSerialItem(int item, const QString &device)
 {
     QString failure;
@@ -387,6 +409,8 @@ void Tool::closeSecondaryWindows()
         m_serialPortsWindow->close();
     if (m_parameterFileWindow)
         m_parameterFileWindow->close();
+    if (m_reportWindow)
+        m_reportWindow->close();
     if (m_debugLog->window())
         m_debugLog->window()->close();
     m_errorPrompt->close();
@@ -415,6 +439,8 @@ void Tool::applyLanguage()
     m_recording->recaption();
     m_link->note().rewrite();
     if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
+        window->applyLanguage();
+    if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
         window->applyLanguage();
 }
 

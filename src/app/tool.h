@@ -141,6 +141,7 @@ public:
     SecondaryWindow *openSerialPortsWindow(const QList<SerialPortEntry> &ports);
     // The parameter file window: read all, save, load, compare and write.
     SecondaryWindow *openParameterFileWindow();
+    SecondaryWindow *openReportWindow();
 
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
@@ -200,6 +201,7 @@ private:
     QPointer<SecondaryWindow> m_bicCalibrationWindow;
     QPointer<SecondaryWindow> m_serialPortsWindow;
     QPointer<SecondaryWindow> m_parameterFileWindow;
+    QPointer<SecondaryWindow> m_reportWindow;
     // Whether the BMC confirmed setting mode since the link opened.
     params::SettingModeWatch m_settingMode;
     // Last, so that it goes first: its children (the views' controls, the secondary

@@ -75,7 +75,7 @@ QString esc(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString resultText(bool pass, bool zh)
+QString resultWord(bool pass, bool zh)
 {
     return zh ? (pass ? QStringLiteral("合格") : QStringLiteral("不合格"))
               : (pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
@@ -84,7 +84,7 @@ QString resultText(bool pass, bool zh)
 QString resultCell(bool pass, bool zh)
 {
     return QStringLiteral("<td><span style=\"color:%1; font-weight:bold\">%2</span></td>")
-        .arg(pass ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"), resultText(pass, zh));
+        .arg(pass ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"), resultWord(pass, zh));
 }
 
 QString number(double value, int decimals)
@@ -105,7 +105,7 @@ QString jsonText(const QJsonValue &value)
     return value.toString();
 }
 
-QString checkName(const QString &id, bool zh)
+QString checkNameOf(const QString &id, bool zh)
 {
     for (const CheckText &text : checkTexts) {
         if (id == QLatin1String(text.id))
@@ -209,6 +209,26 @@ constexpr char barsResource[] = "cellbars.png";
 
 } // namespace
 
+QString checkName(const QString &id, bool chinese)
+{
+    return checkNameOf(id, chinese);
+}
+
+QString checkThresholdText(const Check &check, bool chinese)
+{
+    return thresholdText(check, chinese);
+}
+
+QString checkMeasuredText(const Check &check)
+{
+    return measuredText(check);
+}
+
+QString resultText(bool pass, bool chinese)
+{
+    return resultWord(pass, chinese);
+}
+
 QImage cellBarsPicture(const CommissioningRecord &record, bool chinese)
 {
     QList<const BicObservation *> shown;
@@ -294,7 +314,7 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
     html += QStringLiteral("<h1>%1 — BMC %2</h1>\n").arg(tr2(zh, "调试报告", "Commissioning report")).arg(record.bmc);
     html += QStringLiteral("<p style=\"font-size:16pt; font-weight:bold; color:%1\">%2: %3</p>\n")
                 .arg(record.pass ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"),
-                     tr2(zh, "总体结果", "Overall result"), resultText(record.pass, zh));
+                     tr2(zh, "总体结果", "Overall result"), resultWord(record.pass, zh));
 
     html += QStringLiteral("<h2>%1</h2><table>\n").arg(tr2(zh, "标识", "Identity"));
     const auto identity = [&](const char *chinese, const char *english, const QString &value) {
@@ -319,7 +339,7 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
                  tr2(zh, "结果", "Result")},
                 true);
     for (const Check &check : record.checks)
-        html += row({esc(checkName(check.id, zh)), esc(thresholdText(check, zh)), esc(measuredText(check)),
+        html += row({esc(checkNameOf(check.id, zh)), esc(thresholdText(check, zh)), esc(measuredText(check)),
                      resultCell(check.pass, zh)});
     html += row({QStringLiteral("<b>%1</b>").arg(tr2(zh, "总体结果", "Overall result")), QString(), QString(),
                  resultCell(record.pass, zh)});

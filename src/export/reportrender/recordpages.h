@@ -22,6 +22,12 @@ QString recordHtml(const CommissioningRecord &record, bool chinese, const QStrin
 // A4 PDF with the CJK font embedded and "page n / N" on every page; empty on failure.
 QByteArray recordPdf(const CommissioningRecord &record, bool chinese);
 
+// The texts of one check and of a result, as the pages show them.
+QString checkName(const QString &id, bool chinese);
+QString checkThresholdText(const Check &check, bool chinese);
+QString checkMeasuredText(const Check &check);
+QString resultText(bool pass, bool chinese);
+
 // A self-contained HTML file (the picture inlined).
 QByteArray recordHtmlFile(const CommissioningRecord &record, bool chinese);
 

@@ -10,7 +10,8 @@ using K = ControlKind;
 
 // The tool's own windows and notices, in free space of the main window: a row of
 // buttons right of the main tab bar (its English titles end near x 660), and notices
-// in the strip below the tab control, left of where the scale choice stands.
+// in the strip below the tab control, left of where the scale choice stands; the
+// commissioning report's button where the scale choice stands, shown on the other pages.
 constexpr ControlSpec rows[] = {
     // kind, name, parent, x, y, w, h, form text
     {K::Button, "参数文件按钮", "", 672, 2, 92, 22, "参数文件"},
@@ -20,6 +21,7 @@ constexpr ControlSpec rows[] = {
     {K::Label, "数据记录状态标签", "", 196, 534, 300, 18, ""},
     {K::Label, "无应答提示标签", "", 504, 534, 132, 18, ""},
     {K::Label, "录制状态标签", "", 5, 534, 184, 18, ""},
+    {K::Button, "调试报告按钮", "", 872, 532, 140, 22, "调试报告"},
 };
 
 } // namespace

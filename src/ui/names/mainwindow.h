@@ -67,6 +67,9 @@ inline const QString parameterFileButton = QStringLiteral("参数文件按钮");
 inline const QString chartsButton = QStringLiteral("图表按钮");
 inline const QString logDataButton = QStringLiteral("记录数据按钮");
 inline const QString recordButton = QStringLiteral("录制按钮");
+// Below the tab control at the right, on every page but the about page (where the
+// scale choice stands).
+inline const QString reportButton = QStringLiteral("调试报告按钮");
 inline const QString loggingStatusLabel = QStringLiteral("数据记录状态标签");
 inline const QString noReplyLabel = QStringLiteral("无应答提示标签");
 inline const QString recordingStatusLabel = QStringLiteral("录制状态标签");
