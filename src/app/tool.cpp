@@ -200,6 +200,14 @@ void Tool::wireControls()
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
     wireRecordAndReconnect();
+    const auto linkChosen = [this] {
+        if (m_passwordWanted)
+            restorePasswordFromStore();
+    };
+    if (auto *radio = qobject_cast<QAbstractButton *>(m_controls.widget(mw::networkRadio)))
+        connect(radio, &QAbstractButton::toggled, this, linkChosen);
+    if (auto *combo = qobject_cast<QComboBox *>(m_controls.widget(mw::networkModeCombo)))
+        connect(combo, &QComboBox::currentIndexChanged, this, linkChosen);
     languages::wireLanguageButtons(m_controls, this, [this] {
         m_languageInFile.reset();
         applyLanguage();
@@ -514,8 +522,20 @@ void Tool::saveUserSettings()
         logReceived(failure);
 }
 
+// Only a remote network link sends the password: for the others the store is not
+// asked (a locked keyring would prompt for nothing), until the user picks one that
+// does.
+bool Tool::linkSendsPassword() const
+{
+    return m_controls.isChecked(mw::networkRadio) && m_controls.selectedIndex(mw::networkModeCombo) == 0;
+}
+
 void Tool::restorePasswordFromStore()
 {
+    m_passwordWanted = true;
+    if (m_passwordAsked || !linkSendsPassword())
+        return;
+    m_passwordAsked = true;
     m_passwordStore->read(
         [this](const QString &password) {
             // The user may have typed a password meanwhile; theirs wins.
@@ -527,6 +547,8 @@ void Tool::restorePasswordFromStore()
 
 void Tool::keepPasswordInStore()
 {
+    if (!linkSendsPassword())
+        return;
     m_passwordStore->write(m_controls.text(mw::passwordEdit),
                            [this](const QString &reason) { reportStoreUnavailable(reason); });
 }

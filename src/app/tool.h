@@ -88,7 +88,8 @@ public:
     void startReplay(const recording::Recording &recording, double speed);
 
     // The remote-access password box from the credential store (when the settings
-    // file holds none), and into it at every save.
+    // file holds none), and into it at every save; only while the remote network,
+    // the one link that sends it, is chosen.
     void restorePasswordFromStore();
     void keepPasswordInStore();
 
@@ -158,6 +159,7 @@ private:
     void readFactoryMarker();
     void closeSecondaryWindows();
     void reportStoreUnavailable(const QString &reason);
+    bool linkSendsPassword() const;
     void mapSerialItem(int item, const QString &device);
     void wireRecordAndReconnect();
 
@@ -194,6 +196,9 @@ private:
     PasswordStore *m_passwordStore = nullptr;
     QtTranslations *m_qtTranslations = nullptr;
     bool m_storeUnavailableReported = false;
+    // The settings file left the password to the store; whether the store was asked.
+    bool m_passwordWanted = false;
+    bool m_passwordAsked = false;
     // The settings file's language while setLanguageForThisRun holds another.
     std::optional<bool> m_languageInFile;
     std::unique_ptr<ErrorPrompt> m_errorPrompt;

@@ -64,10 +64,8 @@ void applySettingsText(Controls &c, const QByteArray &content, const LoadSteps &
     c.setText(mw::serverAddressEdit, text(1));
     c.setText(mw::serverPortEdit, text(2));
     // A password left in the file by an older version is taken; the next save moves
-    // it into the credential store.
+    // it into the credential store. The store is asked once the link is known (below).
     c.setText(mw::passwordEdit, text(3));
-    if (fields[2].isEmpty())
-        steps.restorePassword();
     c.setText(mw::bmcNumberEdit, text(4));
 
     const bool english = fields[4] == "0";
@@ -81,6 +79,8 @@ void applySettingsText(Controls &c, const QByteArray &content, const LoadSteps &
     const bool serial = fields[7] == "0";
     c.setChecked(mw::serialRadio, serial);
     c.setChecked(mw::networkRadio, !serial);
+    if (fields[2].isEmpty())
+        steps.restorePassword();
 }
 
 QByteArray settingsText(const Controls &c, std::optional<bool> chineseKept)

@@ -22,6 +22,14 @@ void waitForStore(ToolFixture &f)
     QTRY_COMPARE_WITH_TIMEOUT(f.tool().passwordStore().pendingJobs(), 0, 20000);
 }
 
+// The one link that sends the password.
+void chooseRemoteNetwork(ToolFixture &f)
+{
+    f.controls().setChecked(QStringLiteral("网络通信单选框"), true);
+    f.controls().setChecked(QStringLiteral("串口通信单选框"), false);
+    f.controls().setSelectedIndex(QStringLiteral("网络模式选择框"), 0);
+}
+
 } // namespace
 
 // Run by CTest twice: inside a private D-Bus session with a real gnome-keyring
@@ -33,6 +41,8 @@ private Q_SLOTS:
     void passwordGoesToTheStoreAndComesBack();
     void passwordLeftInTheFileMovesToTheStore();
     void unchangedPasswordIsNotWrittenAgain();
+    void linksWithoutPasswordLeaveTheStoreAlone_data();
+    void linksWithoutPasswordLeaveTheStoreAlone();
     void withoutStoreNothingIsKeptAndItIsSaidOnce();
 };
 
@@ -41,6 +51,7 @@ void TestPasswordStore::passwordGoesToTheStoreAndComesBack()
     QByteArray saved;
     {
         ToolFixture f;
+        chooseRemoteNetwork(f);
         f.controls().setText(passwordBox, QStringLiteral("s3cret密"));
         f.tool().saveUserSettings();
         waitForStore(f);
@@ -70,6 +81,7 @@ void TestPasswordStore::passwordLeftInTheFileMovesToTheStore()
 void TestPasswordStore::unchangedPasswordIsNotWrittenAgain()
 {
     ToolFixture f;
+    chooseRemoteNetwork(f);
     waitForStore(f);
     f.controls().setText(passwordBox, QStringLiteral("first"));
     f.tool().saveUserSettings();
@@ -81,6 +93,35 @@ void TestPasswordStore::unchangedPasswordIsNotWrittenAgain()
     f.tool().saveUserSettings();
     QCOMPARE(f.tool().passwordStore().pendingJobs(), 1);
     waitForStore(f);
+}
+
+void TestPasswordStore::linksWithoutPasswordLeaveTheStoreAlone_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("direct network") << QByteArray("h,8000,,100000000,1,0,1,1,");
+    QTest::newRow("serial") << QByteArray("h,8000,,100000000,1,0,0,0,");
+}
+
+// A link that sends no password neither reads the store at start (a locked keyring
+// would ask to be unlocked) nor writes it at Start; picking the remote network reads it.
+void TestPasswordStore::linksWithoutPasswordLeaveTheStoreAlone()
+{
+    QFETCH(QByteArray, settings);
+    {
+        ToolFixture remote(ToolConfig::defaults(), "h,8000,,100000000,1,0,0,1,");
+        waitForStore(remote);
+        remote.controls().setText(passwordBox, QStringLiteral("kept"));
+        remote.tool().saveUserSettings();
+        waitForStore(remote);
+    }
+    ToolFixture f(ToolConfig::defaults(), settings);
+    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    f.controls().setText(passwordBox, QStringLiteral("not for the store"));
+    f.tool().saveUserSettings();
+    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    f.controls().setText(passwordBox, QString());
+    chooseRemoteNetwork(f);
+    QTRY_COMPARE_WITH_TIMEOUT(f.controls().text(passwordBox), QStringLiteral("kept"), 20000);
 }
 
 // A store that fails (here: no D-Bus) is asked once; later saves leave it alone, so
