@@ -152,7 +152,7 @@ int renderedPages(const QString &pdf, const QString &prefix)
 {
     QProcess render;
     render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), pdf, prefix});
+                 {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, prefix});
     if (!render.waitForFinished(60000) || render.exitCode() != 0)
         return 0;
     const QFileInfo info(prefix);

@@ -26,9 +26,10 @@ QJsonValue orNull(const std::optional<double> &value, int decimals)
     return value ? rounded(*value, decimals) : QJsonValue(QJsonValue::Null);
 }
 
+// With the offset from UTC always written, whatever the zone ("+08:00", "+00:00").
 QString isoTime(const QDateTime &time)
 {
-    return time.isValid() ? time.toString(Qt::ISODateWithMs) : QString();
+    return time.isValid() ? time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs) : QString();
 }
 
 QJsonValue fileValue(const FileFact &file)
