@@ -435,7 +435,7 @@ constexpr Subcommand table[] = {
      "  --csv        a CSV row a second, after a header with the units\n"
      "  --seconds S  stop after S seconds (default: run until interrupted)\n"
      "With --mqtt the same values go to an MQTT broker as they arrive; the pack's status\n"
-     "topic is the connection's last will. SIGTERM: offline, then exit 0.\n"
+     "topic is the connection's last will. SIGTERM: offline, then exit 0 (Ctrl-C: 130).\n"
      BMS_CLI_MQTT_HELP,
 #ifdef BMS_HAS_MQTT
      monitor, true, prepareMonitorFeed},

@@ -67,10 +67,10 @@ int prepareMonitorFeed(Run &run)
     QObject::connect(&run.link, &CliLink::failed, feed,
                      [&publisher](const QString &why) { publisher.linkClosed(why); });
     // Stopped (a service's SIGTERM): offline, the alarms withdrawn, a clean goodbye.
-    onStopSignal(feed, [feed, &run] {
+    onStopSignal(feed, [feed, &run](int code) {
         feed->publisher->linkClosed(QString());
         feed->publisher->goOffline();
-        QObject::connect(&feed->broker, &mqtt::BrokerConnection::stopped, feed, [&run] { run.finish(exitOk); });
+        QObject::connect(&feed->broker, &mqtt::BrokerConnection::stopped, feed, [&run, code] { run.finish(code); });
         feed->broker.stop();
     });
     return -1;

@@ -31,8 +31,8 @@ QString siteHelp()
                             "link of its own, polled every --interval, tried again when it is lost; one failing\n"
                             "or silent pack never holds up the others. All are published through one broker\n"
                             "connection, whose last will is P/site/NAME/status \"offline\". A status line for\n"
-                            "each change of a pack goes to standard error. SIGTERM or SIGINT: every pack goes\n"
-                            "offline, the connection ends cleanly, exit 0.\n"
+                            "each change of a pack goes to standard error. SIGTERM (or Ctrl-C): every pack goes\n"
+                            "offline, the connection ends cleanly, exit 0 (130).\n"
                             "\n"
                             "A --password-file holds the relay's remote-access password on its first line and\n"
                             "may be readable by its owner only; a relative F is looked up in the service's\n"
@@ -43,8 +43,8 @@ QString siteHelp()
                             "  --site-name NAME       the site's name in P/site/NAME/status (default: the host name)\n"
                             "  --seconds S            stop after S seconds (default: run until stopped)\n"
                             "\n"
-                            "Exit codes: 0 stopped, 2 wrong command line, 5 FILE, a password file or a TLS\n"
-                            "file could not be read or was refused.\n");
+                            "Exit codes: 0 stopped (SIGTERM, --seconds), 2 wrong command line, 5 FILE, a\n"
+                            "password file or a TLS file could not be read or was refused, 130 Ctrl-C.\n");
 }
 
 bool isTopicLevel(const QString &text)
@@ -116,17 +116,17 @@ public:
     std::unique_ptr<mqtt::BrokerConnection> broker;
     std::vector<std::unique_ptr<SitePack>> packs;
 
-    void stop()
+    void stop(int code)
     {
         if (std::exchange(m_stopping, true))
             return;
         for (const auto &pack : packs)
             pack->stop();
         if (!broker || broker->state() == mqtt::BrokerConnection::State::Stopped) {
-            QCoreApplication::exit(exitOk);
+            QCoreApplication::exit(code);
             return;
         }
-        connect(broker.get(), &mqtt::BrokerConnection::stopped, this, [] { QCoreApplication::exit(exitOk); });
+        connect(broker.get(), &mqtt::BrokerConnection::stopped, this, [code] { QCoreApplication::exit(code); });
         broker->stop();
     }
 
@@ -207,9 +207,9 @@ std::optional<int> runSiteIfAsked(const QStringList &arguments)
     // Each pack starts on its own turn of the event loop.
     for (const auto &pack : site.packs)
         QTimer::singleShot(0, pack.get(), &SitePack::start);
-    onStopSignal(&site, [&site] { site.stop(); });
+    onStopSignal(&site, [&site](int code) { site.stop(code); });
     if (seconds > 0)
-        QTimer::singleShot(seconds * 1000, &site, [&site] { site.stop(); });
+        QTimer::singleShot(seconds * 1000, &site, [&site] { site.stop(exitOk); });
     const int code = QCoreApplication::exec();
     // The packs go before the connection they publish through.
     site.packs.clear();

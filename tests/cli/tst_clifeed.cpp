@@ -116,14 +116,17 @@ private Q_SLOTS:
 
 void TestCliFeed::monitorPublishesAndGoesOffline_data()
 {
-    QTest::addColumn<bool>("killed");
-    QTest::newRow("SIGKILL: the last will") << true;
-    QTest::newRow("SIGTERM: a clean goodbye") << false;
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("SIGKILL: the last will") << int(SIGKILL) << -1;
+    QTest::newRow("SIGTERM: a clean goodbye") << int(SIGTERM) << 0;
+    QTest::newRow("Ctrl-C: a clean goodbye") << int(SIGINT) << 130;
 }
 
 void TestCliFeed::monitorPublishesAndGoesOffline()
 {
-    QFETCH(bool, killed);
+    QFETCH(int, signal);
+    QFETCH(int, exitCode);
     BrokerProcess broker;
     QVERIFY(broker.start());
     MqttSubscriber dashboard;
@@ -144,7 +147,7 @@ void TestCliFeed::monitorPublishesAndGoesOffline()
     QCOMPARE(jsonOf(*dashboard.latest("site7/bms/100000000/run/voltage")).value("unit").toString(),
              QStringLiteral("V"));
 
-    if (killed) {
+    if (signal == SIGKILL) {
         cli.process.kill();
         QVERIFY(dashboard.waitFor("site7/bms/100000000/status", "offline", longWait));
         MqttSubscriber later;
@@ -152,8 +155,8 @@ void TestCliFeed::monitorPublishesAndGoesOffline()
         QVERIFY(later.waitFor("site7/bms/100000000/status", "offline"));
         return;
     }
-    ::kill(pid_t(cli.process.processId()), SIGTERM);
-    QCOMPARE(cli.finish(), 0);
+    ::kill(pid_t(cli.process.processId()), signal);
+    QCOMPARE(cli.finish(), exitCode);
     QVERIFY(dashboard.waitFor("site7/bms/100000000/status", "offline"));
     // What the link said does not outlive it.
     QVERIFY(dashboard.waitFor(
