@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -308,9 +307,7 @@ void monitor(Run &run)
         run.out.flush();
     }
     auto *timer = new QTimer(&run.link);
-    auto *clock = new QElapsedTimer;
-    clock->start();
-    auto tick = [&run, csv, seconds, periodMs, timer, clock, count = 0]() mutable {
+    auto tick = [&run, csv, seconds, periodMs, timer, count = 0]() mutable {
         const RunInfoModel &info = run.link.runInfo();
         if (count > 0) {
             const auto &pack = info.packMeasurements();
@@ -340,7 +337,6 @@ void monitor(Run &run)
             run.out.flush();
             if (seconds > 0 && qint64(count) * periodMs >= seconds * 1000LL) {
                 timer->stop();
-                delete clock;
                 run.finish(exitOk);
                 return;
             }
