@@ -154,7 +154,7 @@ void makeReport(Run &run)
             record.recording = report::FileFact{QLatin1String(report::recordingName), {}};
         }
         QString error;
-        if (!report::writeRecordFolder(record, job->values(), options->folder, options->chinese,
+        if (!report::writeRecordFolder(record, job->parameterFile(), options->folder, options->chinese,
                                        options->signer ? &*options->signer : nullptr, &error)) {
             run.err << error << "\n";
             run.finish(exitFileError);

@@ -385,7 +385,7 @@ void ReportWindow::onFinished(bool cancelled)
     if (recorded)
         record.recording = report::FileFact{QLatin1String(report::recordingName), {}};
     QString error;
-    if (!report::writeRecordFolder(record, m_job.values(), m_folder, chinese(), m_signer ? &*m_signer : nullptr,
+    if (!report::writeRecordFolder(record, m_job.parameterFile(), m_folder, chinese(), m_signer ? &*m_signer : nullptr,
                                    &error)) {
         setStatus(error, error);
         Q_EMIT recordFailed(error);

@@ -34,19 +34,21 @@ struct CommissioningJob::Watched {
 };
 
 CommissioningJob::CommissioningJob(Sender send, Poller poll, QObject *parent)
-    : QObject(parent), m_send(std::move(send)), m_poll(std::move(poll)), m_exchange(m_send)
+    : QObject(parent), m_send(std::move(send)), m_poll(std::move(poll)), m_parameters(m_send)
 {
     m_questionTimer.setSingleShot(true);
     m_questionTimer.setInterval(answerTimeoutMs);
     connect(&m_questionTimer, &QTimer::timeout, this, &CommissioningJob::onQuestionTimeout);
-    connect(&m_exchange, &params::ParameterExchange::progressChanged, this, [this](int done, int total) {
+    connect(&m_parameters, &params::ParameterFileJob::progressChanged, this, [this](int done, int total) {
         if (m_phase == Phase::Settings)
             Q_EMIT progressChanged(done, total);
     });
-    connect(&m_exchange, &params::ParameterExchange::finished, this, [this](bool cancelled) {
-        if (m_running && m_phase == Phase::Settings && !cancelled)
-            startObservation();
-    });
+    connect(&m_parameters, &params::ParameterFileJob::finished, this,
+            [this](params::ParameterFileJob::Task task, params::ParameterFileJob::End end) {
+                if (m_running && m_phase == Phase::Settings && task == params::ParameterFileJob::Task::ReadAll
+                    && end == params::ParameterFileJob::End::Done)
+                    startObservation();
+            });
     m_secondTimer.setInterval(1000);
     connect(&m_secondTimer, &QTimer::timeout, this, &CommissioningJob::onObservationTick);
     m_stepTimer.setSingleShot(true);
@@ -115,7 +117,7 @@ void CommissioningJob::cancel()
     m_secondTimer.stop();
     m_stepTimer.stop();
     m_roundRunning = false;
-    m_exchange.cancel();
+    m_parameters.cancel();
     setPhase(Phase::Done);
     Q_EMIT finished(true);
 }
@@ -150,7 +152,7 @@ void CommissioningJob::onQuestionTimeout()
 void CommissioningJob::startSettings()
 {
     setPhase(Phase::Settings);
-    m_exchange.readAll(params::packRecords());
+    m_parameters.readAll();
 }
 
 void CommissioningJob::startObservation()
@@ -212,7 +214,7 @@ void CommissioningJob::takeReply(const ReplyWords &reply)
         return;
     }
     if (m_phase == Phase::Settings) {
-        m_exchange.takeReply(reply);
+        m_parameters.takeReply(reply);
         return;
     }
     if (m_phase != Phase::Observation)
@@ -313,6 +315,11 @@ void CommissioningJob::noteCellFrame(const ReplyWords &reply)
     }
 }
 
+params::ParameterFile CommissioningJob::parameterFile() const
+{
+    return m_parameters.fileOfRead(m_setup.bmc, m_setup.toolVersion);
+}
+
 void CommissioningJob::finish()
 {
     m_secondTimer.stop();
@@ -331,13 +338,13 @@ void CommissioningJob::buildRecord()
     const QList<const params::ParameterRecord *> asked = params::packRecords();
     m_record.parametersAsked = int(asked.size());
     m_record.parametersRead = 0;
-    for (const params::ReadValue &value : m_exchange.values())
+    for (const params::ReadValue &value : m_parameters.values())
         m_record.parametersRead += !value.typed.isEmpty();
 
     params::ParameterFile approved;
     approved.entries = m_setup.approved.settings;
     m_record.settings.clear();
-    for (const params::CompareRow &row : params::compareWithBmc(approved, m_exchange.values())) {
+    for (const params::CompareRow &row : params::compareWithBmc(approved, m_parameters.values())) {
         const SettingResult result = !row.bmcValue ? SettingResult::NotRead
                                      : row.differs ? SettingResult::Differs
                                                    : SettingResult::Equal;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/monitor/celldetailmodel.h"
-#include "core/params/parameterexchange.h"
+#include "core/params/parameterfilejob.h"
 #include "export/report/commissioningrecord.h"
 
 #include <QElapsedTimer>
@@ -58,7 +58,9 @@ public:
 
     // After finished(false): the record (without its files) and the values read.
     const CommissioningRecord &record() const { return m_record; }
-    const QHash<QString, params::ReadValue> &values() const { return m_exchange.values(); }
+    const QHash<QString, params::ReadValue> &values() const { return m_parameters.values(); }
+    // The parameter file of the values read (marked incomplete when some are missing).
+    params::ParameterFile parameterFile() const;
 
     // How long one identity or calibration question, one poll or one BIC's cells are
     // waited for; one repeat, then the job goes on without.
@@ -94,7 +96,7 @@ private:
     JobSetup m_setup;
     Phase m_phase = Phase::Done;
     bool m_running = false;
-    params::ParameterExchange m_exchange;
+    params::ParameterFileJob m_parameters;
     CommissioningRecord m_record;
 
     QList<Question> m_questions;

@@ -24,8 +24,8 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 
 } // namespace
 
-bool writeRecordFolder(CommissioningRecord &record, const QHash<QString, params::ReadValue> &values,
-                       const QString &folder, bool chinese, const Signer *signer, QString *error)
+bool writeRecordFolder(CommissioningRecord &record, const params::ParameterFile &parameters, const QString &folder,
+                       bool chinese, const Signer *signer, QString *error)
 {
     const QDir dir(folder);
     if (!QDir().mkpath(folder)) {
@@ -37,9 +37,7 @@ bool writeRecordFolder(CommissioningRecord &record, const QHash<QString, params:
         return false;
     }
     const QString parameterPath = dir.filePath(QLatin1String(parameterFileName));
-    const params::ParameterFile file = params::fileOfValues(params::packRecords(), values, record.bmc,
-                                                            record.toolVersion);
-    if (!params::saveParameterFile(parameterPath, file, error))
+    if (!params::saveParameterFile(parameterPath, parameters, error))
         return false;
     record.parameterFile = {QLatin1String(parameterFileName), sha256OfFile(parameterPath)};
     if (record.recording)
