@@ -152,6 +152,9 @@ void LinkRecording::showWhere()
     label->setText(state.isEmpty() ? QString() : state + metrics.elidedText(file, Qt::ElideLeft, room));
     label->setToolTip(state.isEmpty() ? QString() : full);
     label->setAccessibleName(state.isEmpty() ? QString() : full);
+    label->setAccessibleDescription(byLanguage(m_controls,
+                                               "Recording: the file the Record button writes, or wrote last",
+                                               "录制：录制按钮正在写或最后写的文件"));
 }
 
 } // namespace bms

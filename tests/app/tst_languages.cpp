@@ -431,6 +431,7 @@ void TestLanguages::changingTextsAreWhatAScreenReaderReads()
             c.setCaption(name, QStringLiteral("ERR"));
             QCOMPARE(readOut(c.widget(name)), QStringLiteral("ERR"));
         }
+        QVERIFY(!readOut(c.widget(QStringLiteral("录制状态标签")), QAccessible::Description).isEmpty());
     }
 
     // Lines cut to their label's width are read out whole.
