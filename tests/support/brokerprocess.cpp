@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -132,6 +133,16 @@ void BrokerProcess::stop()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+void BrokerProcess::pause()
+{
+    ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void BrokerProcess::resume()
+{
+    ::kill(pid_t(m_process.processId()), SIGCONT);
 }
 
 QString BrokerProcess::passwordFile(const QString &user, const QString &password)

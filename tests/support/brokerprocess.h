@@ -32,6 +32,10 @@ public:
     bool restart();
     void stop();
 
+    // The broker stops reading (SIGSTOP) and goes on (SIGCONT): a stalled broker.
+    void pause();
+    void resume();
+
     quint16 port(int listener = 0) const { return m_listeners.value(listener).port; }
     QString dir() const { return m_dir.path(); }
     QString log() const { return QString::fromLocal8Bit(m_log); }

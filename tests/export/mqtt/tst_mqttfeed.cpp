@@ -102,6 +102,7 @@ private Q_SLOTS:
     void alarmsFollowTheFaultBitsAndGoWithTheLink();
     void cellsAndSensorsOfTheWatchedBic();
     void brokerRestartReconnectsAndPublishesTheStateAgain();
+    void aStalledBrokerFillsTheQueueNotTheMemory();
     void tls_data();
     void tls();
     void userAndPassword_data();
@@ -382,6 +383,43 @@ void TestMqttFeed::brokerRestartReconnectsAndPublishesTheStateAgain()
     connection.stop();
     QVERIFY(stopped.wait(longWait));
     QVERIFY(dashboard.waitFor("bms/site/test/status", "offline"));
+}
+
+void TestMqttFeed::aStalledBrokerFillsTheQueueNotTheMemory()
+{
+    BrokerProcess broker;
+    QVERIFY(broker.start());
+    MqttSubscriber dashboard;
+    QVERIFY(dashboard.start(broker.port()));
+    BrokerSettings settings = plainSettings(broker);
+    settings.queueLimit = 100;
+    BrokerConnection connection(settings);
+    QString problem;
+    QVERIFY(connection.start(&problem));
+    QVERIFY(waitForState(connection, BrokerConnection::State::Connected));
+
+    // The broker reads nothing: the socket's buffers fill, then the queue, and beyond
+    // it the oldest values go, however many come.
+    broker.pause();
+    const QByteArray kilobyte(1024, 'x');
+    int published = 0;
+    while (connection.droppedCount() == 0 && published < 200000) {
+        connection.publishValue("bms/test/flood", kilobyte);
+        ++published;
+        if (published % 1000 == 0)
+            QCoreApplication::processEvents();
+    }
+    QVERIFY2(connection.droppedCount() > 0, "the socket took everything");
+    for (int i = 0; i < 1000; ++i)
+        connection.publishValue("bms/test/flood", kilobyte);
+    connection.publishValue("bms/test/last", "1");
+    QCOMPARE(connection.queuedCount(), 100);
+    QCOMPARE(connection.state(), BrokerConnection::State::Connected);
+
+    broker.resume();
+    QVERIFY(dashboard.waitFor("bms/test/last", "1", longWait));
+    QCOMPARE(connection.queuedCount(), 0);
+    QCOMPARE(connection.state(), BrokerConnection::State::Connected);
 }
 
 void TestMqttFeed::tls_data()
