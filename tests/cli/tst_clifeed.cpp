@@ -112,6 +112,7 @@ private Q_SLOTS:
     void badSiteFilesAreRefusedWithTheLine_data();
     void badSiteFilesAreRefusedWithTheLine();
     void siteOfTwentyPacksGoesOnWhenOneIsSilentAndOneCloses();
+    void siteSignsInAndReadsEveryBicInTurn();
 };
 
 void TestCliFeed::monitorPublishesAndGoesOffline_data()
@@ -358,6 +359,40 @@ void TestCliFeed::siteOfTwentyPacksGoesOnWhenOneIsSilentAndOneCloses()
     QVERIFY(later.waitFor("bms/site/container1/status", "offline"));
     for (int pack = 1; pack <= packs; ++pack)
         QVERIFY(later.waitFor("bms/" + bmcOf(pack) + "/status", "offline"));
+}
+
+void TestCliFeed::siteSignsInAndReadsEveryBicInTurn()
+{
+    BrokerProcess broker;
+    const QString passwords = broker.passwordFile(QStringLiteral("site3"), QStringLiteral("pw of site 3"));
+    QVERIFY(!passwords.isEmpty());
+    // The dashboard comes in through a listener of its own, without signing in.
+    QVERIFY(broker.start({{0, {QStringLiteral("password_file ") + passwords, QStringLiteral("allow_anonymous false")}},
+                          {0, {QStringLiteral("allow_anonymous true")}}},
+                         {QStringLiteral("per_listener_settings true")}));
+    MqttSubscriber dashboard;
+    QVERIFY(dashboard.start(broker.port(1)));
+    SimProcess sim;
+    QVERIFY(
+        sim.start({QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--bics"), QStringLiteral("3")}));
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("site.txt")),
+              "--relay 127.0.0.1:" + QByteArray::number(sim.port()) + " --bmc 100000000\n");
+
+    Cli cli;
+    QVERIFY(cli.start({QStringLiteral("site"), dir.filePath(QStringLiteral("site.txt")), QStringLiteral("--mqtt"),
+                       brokerUrl(broker), QStringLiteral("--mqtt-user"), QStringLiteral("site3"),
+                       QStringLiteral("--mqtt-password-stdin"), QStringLiteral("--cells")},
+                      "pw of site 3\n"));
+    for (int bic = 1; bic <= 3; ++bic)
+        QVERIFY(dashboard.waitForTopic("bms/100000000/bic/" + QByteArray::number(bic) + "/cell/16", longWait));
+    // Cell j of BIC i is 3300 + 10 i + j mV.
+    QCOMPARE(jsonOf(*dashboard.latest("bms/100000000/bic/3/cell/2")).value("value").toDouble(), 3.332);
+    QVERIFY(dashboard.latest("bms/100000000/run/soc"));
+    QVERIFY(!dashboard.latest("bms/100000000/bic/4/cell/1"));
+    ::kill(pid_t(cli.process.processId()), SIGTERM);
+    QCOMPARE(cli.finish(), 0);
+    QVERIFY2(!cli.err().contains(QLatin1String("pw of site 3")), qPrintable(cli.err()));
 }
 
 QTEST_GUILESS_MAIN(TestCliFeed)

@@ -77,15 +77,17 @@ bool BrokerProcess::restart()
     // Run as root, mosquitto would become the user "mosquitto", who cannot read the
     // test's files; as anyone else it stays who it is.
     const passwd *user = getpwuid(getuid());
-    QByteArray config = "persistence false\n"
-                        "log_dest stderr\n"
-                        "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n";
-    if (user)
-        config += "user " + QByteArray(user->pw_name) + "\n";
-    if (!m_global.contains(QStringLiteral("allow_anonymous false")))
-        config += "allow_anonymous true\n";
+    // The given lines first: per_listener_settings must come before any other.
+    QByteArray config;
     for (const QString &line : m_global)
         config += line.toUtf8() + "\n";
+    config += "persistence false\n"
+              "log_dest stderr\n"
+              "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n";
+    if (user)
+        config += "user " + QByteArray(user->pw_name) + "\n";
+    if (!config.contains("allow_anonymous") && !config.contains("per_listener_settings true"))
+        config += "allow_anonymous true\n";
     for (const Listener &listener : m_listeners) {
         config += "listener " + QByteArray::number(listener.port) + " 127.0.0.1\n";
         for (const QString &line : listener.options)

@@ -24,8 +24,8 @@ public:
         QStringList options;
     };
 
-    // The first listener is plain and anonymous unless `global` says otherwise
-    // ("allow_anonymous false", "password_file ...").
+    // The listeners are plain and anonymous unless `global` says otherwise
+    // ("allow_anonymous false", "password_file ...", "per_listener_settings true").
     bool start(const QList<Listener> &listeners, const QStringList &global = {});
     bool start() { return start(QList<Listener>{Listener()}); }
     // Again on the same ports and config.
