@@ -15,14 +15,20 @@
 #include "ui/chartswindow.h"
 
 #include "core/params/parameterexchange.h"
+#include "export/report/commissioningtemplate.h"
 #include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/report.h"
 #include "ui/parameterfilewindow.h"
+#include "ui/reportwindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -147,6 +153,35 @@ int main(int argc, char **argv)
                     out.filePath(QStringLiteral("charts-%1-%2.png").arg(QLatin1String(language), QLatin1String(name)))))
                 return 1;
         }
+    }
+    charts->close();
+
+    // A record made over the link, its checks shown (its status line names the record's
+    // folder, which carries the time: that line differs from run to run).
+    QTemporaryDir records;
+    report::CommissioningTemplate approved;
+    approved.settings = {
+        {QStringLiteral("cell.chargeEndVoltage"), QStringLiteral("mV"), QStringLiteral("3600"), {}, {}}};
+    QString failure;
+    const QString templatePath = records.filePath(QStringLiteral("approved.json"));
+    auto *reportWindow = qobject_cast<ReportWindow *>(f.tool().openReportWindow());
+    if (!report::saveTemplate(templatePath, approved, &failure) || !reportWindow) {
+        std::fprintf(stderr, "bms-screenshots: no commissioning report window\n");
+        return 1;
+    }
+    reportWindow->setTemplatePath(templatePath);
+    reportWindow->findChild<QLineEdit *>(names::report::folderEdit)->setText(records.path());
+    reportWindow->findChild<QSpinBox *>(names::report::secondsSpin)->setValue(1);
+    reportWindow->makeRecord();
+    if (!waitUntil([&] { return !reportWindow->job().isRunning(); })) {
+        std::fprintf(stderr, "bms-screenshots: no commissioning record was made\n");
+        return 1;
+    }
+    for (const auto &[radio, language] : {std::pair{"简体中文单选框", "zh"}, std::pair{"英文单选框", "en"}}) {
+        f.click(QString::fromUtf8(radio));
+        QTest::qWait(50);
+        if (!save(reportWindow, out.filePath(QStringLiteral("report-%1.png").arg(QLatin1String(language)))))
+            return 1;
     }
     std::printf("bms-screenshots: pictures in %s\n", qPrintable(out.absolutePath()));
     return 0;

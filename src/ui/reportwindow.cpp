@@ -169,10 +169,12 @@ void ReportWindow::buildControls()
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->verticalHeader()->hide();
+    // The ten checks fit without scrolling.
+    table->verticalHeader()->setDefaultSectionSize(22);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setColumnWidth(rp::checkColumn, 260);
+    table->setColumnWidth(rp::checkColumn, 250);
     table->setColumnWidth(rp::thresholdColumn, 110);
-    table->setColumnWidth(rp::measuredColumn, 260);
+    table->setColumnWidth(rp::measuredColumn, 250);
 
     auto *open = place<QPushButton>(this, rp::openButton, {10, 484, 110, 26});
     open->setEnabled(false);
