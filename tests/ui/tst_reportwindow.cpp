@@ -1,12 +1,15 @@
 #include "app/tool.h"
+#include "core/link/linkcontroller.h"
 #include "export/report/commissioningtemplate.h"
 #include "export/report/verification.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/connectioncolumn.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/mainwindow.h"
 #include "ui/names/report.h"
+#include "ui/poller.h"
 #include "ui/reportwindow.h"
 
 #include <QCheckBox>
@@ -113,7 +116,14 @@ void TestReportWindow::recordMadeOverTheLinkPassesAndVerifies()
     QSignalSpy made(m_window, &ReportWindow::recordMade);
     m_fixture->click(rp::window + QStringLiteral("/") + rp::makeButton);
     QVERIFY(!m_fixture->controls().isEnabled(rp::window + QStringLiteral("/") + rp::makeButton));
+    // The job polls for itself: the tool's own poll rests meanwhile.
+    QSignalSpy sent(&m_fixture->tool().link().controller(), &LinkController::lineSent);
+    m_fixture->tool().poller().pollTick();
+    QVERIFY(sent.isEmpty());
     QVERIFY(made.wait(30000));
+    sent.clear();
+    m_fixture->tool().poller().pollTick();
+    QVERIFY(!sent.isEmpty());
     QCOMPARE(made.first().at(1).toBool(), true);
 
     auto *table = m_window->findChild<QTableWidget *>(rp::checksTable);
