@@ -207,6 +207,20 @@ QString cjkFamily()
 
 constexpr char barsResource[] = "cellbars.png";
 
+// A choice as its item in the record's language ("02" is "02-BMC测量值" or "02-BMC"),
+// anything else as it stands.
+QString shownValue(const params::ParameterRecord *parameter, const QString &value, bool zh)
+{
+    if (!parameter || parameter->type != params::ValueType::Choice)
+        return value;
+    const std::optional<QString> item = params::itemOf(*parameter, value);
+    if (!item)
+        return value;
+    const qsizetype index = params::itemsOf(*parameter).indexOf(*item);
+    const QStringList english = params::englishItemsOf(*parameter);
+    return zh || index < 0 || index >= english.size() ? *item : english[index];
+}
+
 } // namespace
 
 QString checkName(const QString &id, bool chinese)
@@ -359,7 +373,8 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
         const QString caption = parameter ? params::captionOf(*parameter, zh) : setting.id;
         const bool equal = setting.result == SettingResult::Equal;
         html += row({esc(caption) + QStringLiteral(" <span class=\"small\">%1</span>").arg(esc(setting.id)),
-                     esc(setting.unit), esc(setting.approved), esc(setting.read.value_or(QStringLiteral("—"))),
+                     esc(setting.unit), esc(shownValue(parameter, setting.approved, zh)),
+                     esc(setting.read ? shownValue(parameter, *setting.read, zh) : QStringLiteral("—")),
                      QStringLiteral("<td><span style=\"color:%1; font-weight:bold\">%2</span></td>")
                          .arg(equal ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"),
                               settingResultText(setting.result, zh))});
