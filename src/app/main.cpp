@@ -9,7 +9,24 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_WIN
+// bms-tool is a window program on Windows, started without a console of its own: a
+// text for the command line goes to the console it was started from, unless its
+// stream is already redirected to a file or a pipe.
+void printIntoStartingConsole(DWORD handle, FILE *stream)
+{
+    if (GetFileType(GetStdHandle(handle)) != FILE_TYPE_UNKNOWN)
+        return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED)
+        std::freopen("CONOUT$", "w", stream);
+}
+#endif
 
 // The arguments as QCoreApplication would give them, read before QApplication
 // connects to the window system: --help and --version need no display.
@@ -28,9 +45,15 @@ int main(int argc, char *argv[])
     const bms::CommandLine line = bms::readCommandLine(argumentsOf(argc, argv));
     switch (line.outcome) {
     case bms::CommandLine::Outcome::ShowText:
+#ifdef Q_OS_WIN
+        printIntoStartingConsole(STD_OUTPUT_HANDLE, stdout);
+#endif
         std::fputs(line.text.toLocal8Bit().constData(), stdout);
         return 0;
     case bms::CommandLine::Outcome::Refuse:
+#ifdef Q_OS_WIN
+        printIntoStartingConsole(STD_ERROR_HANDLE, stderr);
+#endif
         std::fputs(line.text.toLocal8Bit().constData(), stderr);
         return 2;
     case bms::CommandLine::Outcome::Run:

@@ -50,11 +50,18 @@ void SimProcess::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+#ifdef Q_OS_WIN
+    // A console program gets no close message on Windows, so terminate() would only
+    // wait out its bound; bms-sim keeps nothing that an end by kill() loses.
+    m_process.kill();
+    m_process.waitForFinished(5000);
+#else
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+#endif
 }
 
 void SimProcess::collect()

@@ -4,6 +4,16 @@
 #include <QProcess>
 #include <QStringList>
 
+// bms-sim's serial mode opens a pseudo-terminal, which only POSIX systems have; a test
+// of the serial path skips there (under Wine the Windows build serves TCP only).
+#ifdef Q_OS_UNIX
+#define BMS_SKIP_UNLESS_PTY(serial) static_cast<void>(serial)
+#else
+#define BMS_SKIP_UNLESS_PTY(serial)                                                                                    \
+    if (serial)                                                                                                        \
+    QSKIP("bms-sim's serial mode needs a pseudo-terminal")
+#endif
+
 namespace bms {
 
 // bms-sim in a child process: started with options, its address read from its

@@ -141,9 +141,7 @@ void TestLink::stopReleasesTheTransport()
 
 void TestLink::serialOverPseudoTerminal()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("bms-sim's serial mode needs a pseudo-terminal");
-#endif
+    BMS_SKIP_UNLESS_PTY(true);
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial")}));
     ToolConfig config = ToolConfig::defaults();
@@ -318,9 +316,7 @@ void TestLink::relayClosingMidLineEndsTheLink()
 
 void TestLink::pseudoTerminalClosedWhileOpen()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("bms-sim's serial mode needs a pseudo-terminal");
-#endif
+    BMS_SKIP_UNLESS_PTY(true);
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial")}));
     ToolConfig config = ToolConfig::defaults();

@@ -90,6 +90,7 @@ void TestReconnect::relayBackAfterRestartRunsStartAgain()
 
 void TestReconnect::serialBackWhenTheDeviceReappears()
 {
+    BMS_SKIP_UNLESS_PTY(true);
     QTemporaryDir links;
     const QString link = links.filePath(QStringLiteral("ttyTEST"));
     SimProcess first;

@@ -89,6 +89,7 @@ void TestRecordReplay::recordedSessionReplaysToTheSameRunPage()
 {
     QFETCH(QString, simMode);
     QFETCH(bool, serial);
+    BMS_SKIP_UNLESS_PTY(serial);
     QTemporaryDir recordings;
 
     // Record a session.

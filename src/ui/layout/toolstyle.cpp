@@ -72,11 +72,13 @@ private:
 };
 
 // The layout is in pixels for a 9-point Song face; on Linux a CJK face of the same
-// metrics keeps every caption inside its control.
+// metrics keeps every caption inside its control. SimSun is on every Chinese Windows
+// but optional elsewhere, where Windows always has Microsoft YaHei UI.
 void useLayoutFont()
 {
     const QStringList families = QFontDatabase::families();
-    for (const char *family : {"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "PingFang SC"}) {
+    for (const char *family :
+         {"SimSun", "Microsoft YaHei UI", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "PingFang SC"}) {
         if (families.contains(QString::fromLatin1(family))) {
             QApplication::setFont(QFont(QString::fromLatin1(family), 9));
             return;

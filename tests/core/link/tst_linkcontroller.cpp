@@ -57,6 +57,7 @@ void TestLinkController::linesGoOutAndComeBackCounted()
 {
     QFETCH(bool, serial);
     QFETCH(quint64, countSeenByFirstLine);
+    BMS_SKIP_UNLESS_PTY(serial);
     SimProcess sim;
     QVERIFY(sim.start(simOptions(serial)));
     LinkController link;
@@ -127,6 +128,7 @@ void TestLinkController::farSideEndingTheLinkSaysWhy()
 {
     QFETCH(bool, serial);
     QFETCH(Reason, reason);
+    BMS_SKIP_UNLESS_PTY(serial);
     SimProcess sim;
     QVERIFY(sim.start(simOptions(serial)));
     LinkController link;

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void readAllReadsEveryPackParameterPipelined()
     {
         QFETCH(bool, serial);
+        BMS_SKIP_UNLESS_PTY(serial);
         SimProcess sim;
         QVERIFY(sim.start({QStringLiteral("--mode"), serial ? QStringLiteral("serial") : QStringLiteral("direct")}));
         Bench bench;
@@ -104,6 +105,7 @@ private Q_SLOTS:
     // the read cannot end before the wire time of its requests and answers.
     void pacedPtyTakesTheWireTime()
     {
+        BMS_SKIP_UNLESS_PTY(true);
         SimProcess sim;
         QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("serial"), QStringLiteral("--serial-baud"),
                            QStringLiteral("9600")}));

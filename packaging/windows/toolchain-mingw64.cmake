@@ -1,0 +1,16 @@
+# The MinGW-w64 cross toolchain this Qt was built with (Debian 12: g++-mingw-w64-x86-64-posix).
+# qt6-win/lib/cmake/Qt6/qt.toolchain.cmake loads it; pass -DQT_CHAINLOAD_TOOLCHAIN_FILE for another.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(TOOLCHAIN_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER   ${TOOLCHAIN_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER  ${TOOLCHAIN_PREFIX}-windres)
+set(CMAKE_AR     /usr/bin/${TOOLCHAIN_PREFIX}-ar)
+set(CMAKE_RANLIB /usr/bin/${TOOLCHAIN_PREFIX}-ranlib)
+get_filename_component(_qt_win_prefix "${CMAKE_CURRENT_LIST_DIR}" ABSOLUTE)
+set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX} ${_qt_win_prefix})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
