@@ -4,7 +4,9 @@
 #include "core/protocol/gatewaylines.h"
 #include "support/simprocess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,15 +285,22 @@ void TestCli::refusedFileAndDeadLinkHaveTheirCodes()
           QStringList{QStringLiteral("record"), QStringLiteral("/nonexistent/dir/pack.json")}}) {
         const Result unwritable = runCli(direct(sim, command));
         QCOMPARE(unwritable.code, 5);
+        // The folder as the system writes it ("Z:\\nonexistent\\dir" under Wine).
+        const QString folder = QDir::toNativeSeparators(QFileInfo(QStringLiteral("/nonexistent/dir/x")).absolutePath());
         QCOMPARE(unwritable.err,
-                 QStringLiteral("bms-cli: /nonexistent/dir/pack.json: the folder /nonexistent/dir does not exist\n"));
+                 QStringLiteral("bms-cli: /nonexistent/dir/pack.json: the folder %1 does not exist\n").arg(folder));
     }
     QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/dir")));
 
     const Result noDevice = runCli({QStringLiteral("--serial"), QStringLiteral("/nonexistent/ttyUSB9"),
                                     QStringLiteral("--bmc"), QStringLiteral("100000000"), QStringLiteral("monitor")});
     QCOMPARE(noDevice.code, 3);
-    QCOMPARE(noDevice.err, QStringLiteral("bms-cli: cannot open /nonexistent/ttyUSB9: No such file or directory\n"));
+#ifdef Q_OS_WIN
+    const QString noSuchDevice = QStringLiteral("Path not found.");
+#else
+    const QString noSuchDevice = QStringLiteral("No such file or directory");
+#endif
+    QCOMPARE(noDevice.err, QStringLiteral("bms-cli: cannot open /nonexistent/ttyUSB9: %1\n").arg(noSuchDevice));
 
     const quint16 port = sim.port();
     sim.stop();

@@ -218,16 +218,17 @@ void TestRecordReplay::recordButtonSaysWhereItWritesOrWhyNot()
 
     ToolFixture recording(configFor(dir.path()));
     recording.click(QStringLiteral("英文单选框"));
-    QVERIFY2(recording.controls().widget(recordButton)->toolTip().contains(dir.path()),
+    QVERIFY2(recording.controls().widget(recordButton)->toolTip().contains(QDir::toNativeSeparators(dir.path())),
              qPrintable(recording.controls().widget(recordButton)->toolTip()));
     QCOMPARE(recording.controls().caption(statusLine), QString());
     recording.click(recordButton);
     QCOMPARE(recording.controls().caption(recordButton), QStringLiteral("Stop recording"));
     const QString path = recording.tool().linkRecording().recorder().path();
     const QString file = QFileInfo(path).fileName();
-    QCOMPARE(recording.controls().widget(recordButton)->toolTip(), QStringLiteral("Recording to ") + path);
+    const QString nativePath = QDir::toNativeSeparators(path);
+    QCOMPARE(recording.controls().widget(recordButton)->toolTip(), QStringLiteral("Recording to ") + nativePath);
     QWidget *status = recording.controls().widget(statusLine);
-    QCOMPARE(status->toolTip(), QStringLiteral("Recording to ") + path);
+    QCOMPARE(status->toolTip(), QStringLiteral("Recording to ") + nativePath);
     // The line is short: it shows what fits of the file's name.
     const QString shown = recording.controls().caption(statusLine);
     QVERIFY2(shown.startsWith(QStringLiteral("Recording: ")) && shown.endsWith(QStringLiteral(".txt")),
@@ -237,7 +238,7 @@ void TestRecordReplay::recordButtonSaysWhereItWritesOrWhyNot()
     QVERIFY(recording.controls().caption(statusLine).startsWith(QStringLiteral("录制中：")));
     recording.click(QStringLiteral("英文单选框"));
     recording.click(recordButton);
-    QCOMPARE(recording.controls().widget(recordButton)->toolTip(), QStringLiteral("Recorded 0 lines to ") + path);
+    QCOMPARE(recording.controls().widget(recordButton)->toolTip(), QStringLiteral("Recorded 0 lines to ") + nativePath);
     QVERIFY(recording.controls().caption(statusLine).startsWith(QStringLiteral("Recorded: ")));
 }
 
