@@ -1,7 +1,6 @@
 #include "ui/connectioncolumn.h"
 
 #include "core/alert.h"
-#include "core/protocol/gatewaylines.h"
 #include "ui/debugwindow.h"
 #include "ui/language.h"
 #include "ui/layout/controls.h"
@@ -50,8 +49,7 @@ ConnectionColumn::ConnectionColumn(const Parts &parts, ConnectionSettings settin
         if (m_controls.text(mw::bmcNumberEdit) != number)
             m_controls.setText(mw::bmcNumberEdit, number);
     });
-    connect(&s, &LinkSession::lineReceived, this,
-            [this](const QByteArray &line) { m_log.logReceivedLine(gateway::fromGbk(line)); });
+    connect(&s, &LinkSession::lineReceived, this, [this](const QByteArray &line) { m_log.logReceivedLine(line); });
     connect(&s, &LinkSession::received, this, [this] { m_state.rxFlash = true; });
     connect(&s, &LinkSession::lineSent, this, [this](const QByteArray &logged) {
         m_log.logSent(QString::fromLatin1(logged));

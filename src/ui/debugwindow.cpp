@@ -1,5 +1,7 @@
 #include "ui/debugwindow.h"
 
+#include "core/protocol/gatewaylines.h"
+
 #include "ui/language.h"
 #include "ui/layout/controls.h"
 #include "ui/layout/formbuilder.h"
@@ -257,9 +259,10 @@ void DebugLog::logReceived(const QString &text)
     logLine(dw::rxArea, m_rxCount(), text);
 }
 
-void DebugLog::logReceivedLine(const QString &line)
+void DebugLog::logReceivedLine(QByteArrayView line)
 {
-    logLine(dw::rxArea, m_rxCount(), line);
+    if (m_window && m_window->isRunning())
+        logLine(dw::rxArea, m_rxCount(), gateway::fromGbk(line));
 }
 
 void DebugLog::logNote(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -67,8 +68,9 @@ public:
     void logSent(const QString &text);
     // A message of the tool's own (a refusal, a failure, a note) into the RX area.
     void logReceived(const QString &text);
-    // A line received from the gateway into the RX area.
-    void logReceivedLine(const QString &line);
+    // A line received from the gateway, as it came (GBK), into the RX area; it is
+    // decoded only while the window shows the log.
+    void logReceivedLine(QByteArrayView line);
     // A note that reports no error (the language switch's, the credential store's)
     // into the RX area; it is never taken as an error's reason.
     void logNote(const QString &text);
