@@ -109,12 +109,19 @@ Tool::~Tool()
 void Tool::bindReplies()
 {
     // It runs for every cell frame: the check box is looked up once, at the first
-    // frame (the window is registered after this binding).
-    m_dispatcher.setCellFrameFilter([this,
-                                     cellReadCheck = QPointer<QAbstractButton>()](QByteArrayView bicDigits) mutable {
+    // frame (the window is registered after this binding), and the watched BIC's
+    // digits are written again only when another BIC is watched.
+    m_dispatcher.setCellFrameFilter([this, cellReadCheck = QPointer<QAbstractButton>(), watched = -1,
+                                     watchedDigits = QByteArray()](QByteArrayView bicDigits) mutable {
         if (!cellReadCheck)
             cellReadCheck = qobject_cast<QAbstractButton *>(m_controls.widget(mw::cellReadCheck));
-        return cellReadCheck && cellReadCheck->isChecked() && bicDigits == gateway::hexByte(m_bicNavigation.selected());
+        if (!cellReadCheck || !cellReadCheck->isChecked())
+            return false;
+        if (const int bic = m_bicNavigation.selected(); bic != watched) {
+            watched = bic;
+            watchedDigits = gateway::hexByte(bic);
+        }
+        return bicDigits == watchedDigits;
     });
     connect(&m_dispatcher, &ReplyDispatcher::canReplyReceived, this,
             [this](const ReplyWords &reply) { m_commandDebug->showEcho(reply); });
