@@ -200,6 +200,11 @@ QPoint place(QWidget *w, const ControlSpec &row, QPoint parentShift)
         rect.translate(-area.topLeft());
     }
     w->setGeometry(rect);
+    // Nothing lays the window out, so a label keeps this size whatever it shows. Held
+    // fixed, a new text does not ask its parent for a layout each time it is written,
+    // which values arriving several times a second would.
+    if (qobject_cast<QLabel *>(w))
+        w->setFixedSize(rect.size());
     return shift;
 }
 
