@@ -60,12 +60,6 @@ void setLabelOrButtonCaption(QWidget *w, const QString &caption)
         button->setText(caption);
 }
 
-// Keys of kept writes: the name, then the kind of write.
-QString keptKey(const QString &name, const QString &kind)
-{
-    return name + QChar(0x1f) + kind;
-}
-
 } // namespace
 
 void Controls::addWindow(QWidget *window)
@@ -157,7 +151,7 @@ QWidget *Controls::writeTarget(const QString &name, const QString &kind, Replay 
         return qobject_cast<QWidget *>(o);
     const int part = m_later.partOf(name);
     if (part >= 0)
-        m_later.keep(part, keptKey(name, kind), std::function<void()>(std::forward<Replay>(replay)));
+        m_later.keep(part, name, kind, std::function<void()>(std::forward<Replay>(replay)));
     return nullptr;
 }
 
@@ -276,7 +270,7 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
     const auto replay = [=, this] { replaceUnnamedCaptions(parent, from, to); };
     if (const int part = m_later.partRootedAt(parent); part >= 0) {
         // Right on a page built later: its unnamed captions do not exist yet.
-        m_later.keep(part, keptKey(parent, kind), replay);
+        m_later.keep(part, parent, kind, replay);
         return;
     }
     QWidget *p = writeTarget(parent, kind, replay);

@@ -16,11 +16,21 @@ int LaterParts::add(QWidget *root, const QStringList &names, std::function<void(
     return part;
 }
 
-void LaterParts::keep(int part, const QString &key, Write write)
+void LaterParts::keep(int part, const QString &name, const QString &kind, Write write)
 {
     auto it = m_parts.find(part);
-    if (it != m_parts.end())
-        it->writes.insert(key, {m_nextWrite++, std::move(write)});
+    if (it == m_parts.end())
+        return;
+    // A value shown several times a second replaces its kept write in place.
+    QList<KeptWrite> &kept = it->writes[name];
+    for (KeptWrite &earlier : kept) {
+        if (earlier.kind == kind) {
+            earlier.order = m_nextWrite++;
+            earlier.write = std::move(write);
+            return;
+        }
+    }
+    kept.append({kind, m_nextWrite++, std::move(write)});
 }
 
 void LaterParts::wireWhenBuilt(int part, const QString &name, Wire wire)
@@ -36,10 +46,12 @@ LaterParts::Part LaterParts::take(int part, QList<Write> *writesInOrder)
     m_captions.removeIf([this, part](const auto &entry) { return m_partOfName.value(entry.key(), -1) == part; });
     m_partOfName.removeIf([part](const auto &entry) { return entry.value() == part; });
     m_partOfRoot.removeIf([part](const auto &entry) { return entry.value() == part; });
-    QList<std::pair<quint64, Write>> writes(taken.writes.begin(), taken.writes.end());
-    std::sort(writes.begin(), writes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (auto &write : writes)
-        writesInOrder->append(std::move(write.second));
+    QList<KeptWrite> writes;
+    for (const QList<KeptWrite> &kept : std::as_const(taken.writes))
+        writes.append(kept);
+    std::sort(writes.begin(), writes.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
+    for (KeptWrite &write : writes)
+        writesInOrder->append(std::move(write.write));
     taken.writes.clear();
     return taken;
 }

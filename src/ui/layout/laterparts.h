@@ -21,11 +21,17 @@ class LaterParts
 public:
     using Write = std::function<void()>;
     using Wire = std::function<void(QObject *)>;
+    struct KeptWrite {
+        QString kind;
+        quint64 order;
+        Write write;
+    };
 
     struct Part {
         QPointer<QWidget> root; // exists already, empty until `build` fills it
         std::function<void()> build;
-        QHash<QString, std::pair<quint64, Write>> writes; // by name and kind of write
+        // The last write of each kind, by name: few kinds are written to one name.
+        QHash<QString, QList<KeptWrite>> writes;
         QList<std::pair<QString, Wire>> wiring;
     };
 
@@ -39,7 +45,8 @@ public:
     int partRootedAt(const QString &name) const { return m_partOfRoot.isEmpty() ? -1 : m_partOfRoot.value(name, -1); }
     QList<int> parts() const { return m_parts.keys(); }
 
-    void keep(int part, const QString &key, Write write);
+    // Keeps `write` as the last write of its kind to `name`.
+    void keep(int part, const QString &name, const QString &kind, Write write);
     // The caption a control not built yet shows when built: the last one written to it,
     // else the one it starts with; nullptr when neither is known.
     const QString *caption(const QString &name) const
