@@ -11,6 +11,8 @@
 #endif
 #include "core/link/recorder.h"
 #include "core/link/recording.h"
+#include "core/logging/csvfile.h"
+#include "core/logging/runlog.h"
 
 #include "core/params/parameterfile.h"
 #include "core/params/parameterfilejob.h"
@@ -260,19 +262,6 @@ void paramsWrite(Run &run)
     job.compareWith(loaded->file);
 }
 
-QString optional(const std::optional<double> &value, int decimals)
-{
-    return value ? QString::number(*value, 'f', decimals) : QString();
-}
-
-QString bits(const std::array<bool, 8> &flags)
-{
-    QString text;
-    for (bool flag : flags)
-        text += flag ? QLatin1Char('1') : QLatin1Char('0');
-    return text;
-}
-
 // --seconds S (the command line's check let only whole seconds from 1 through); 0,
 // until interrupted, when not given.
 int secondsOption(const Run &run)
@@ -291,7 +280,17 @@ void tickNowAndEverySecond(QTimer *timer, Tick tick, int periodMs = 1000)
     (*shared)();
 }
 
-// Polls once a second and prints what the last run-information frames said.
+// A row of the run log as standard output carries it: "\n" ends it, as every other
+// line bms-cli prints.
+QByteArray csvLine(const QStringList &fields)
+{
+    return csv::row(fields).chopped(2) + '\n';
+}
+
+// Polls once a second and prints what the BMC answered in that second: the run
+// log's row (the window's "Log data" columns) with --csv, else a line with the fault
+// and warning categories by name. A second without an answer leaves the values
+// empty and says so on standard error; a run in which nothing came exits with 4.
 void monitor(Run &run)
 {
     const bool csv = run.has(QStringLiteral("--csv"));
@@ -302,42 +301,59 @@ void monitor(Run &run)
     const int periodMs = 1000;
 #endif
     if (csv) {
-        run.out << "time_s,soc_%,voltage_V,current_A,power_W,max_cell_V,min_cell_V,max_temp_C,min_temp_C,"
-                   "faults,warnings\n";
+        run.out << csvLine(RunLog::runHeaders(false));
         run.out.flush();
     }
+    struct Heard {
+        bool thisTick = false;
+        bool ever = false;
+        qint64 silentMs = 0;
+    };
+    auto heard = std::make_shared<Heard>();
+    QObject::connect(&run.link.session(), &LinkSession::received, &run.link, [heard] {
+        heard->thisTick = true;
+        heard->ever = true;
+    });
     auto *timer = new QTimer(&run.link);
-    auto tick = [&run, csv, seconds, periodMs, timer, count = 0]() mutable {
-        const RunInfoModel &info = run.link.runInfo();
+    const QDateTime start = QDateTime::currentDateTime();
+    auto tick = [&run, csv, seconds, periodMs, timer, start, heard, count = 0]() mutable {
         if (count > 0) {
-            const auto &pack = info.packMeasurements();
-            const auto &charge = info.chargeState();
-            const QStringList cells{
-                QString::number(count * periodMs / 1000.0),
-                charge ? QString::number(charge->stateOfCharge, 'f', 1) : QString(),
-                optional(pack ? std::optional<double>(pack->voltage) : std::nullopt, 1),
-                optional(pack ? std::optional<double>(pack->current) : std::nullopt, 1),
-                optional(pack ? std::optional<double>(pack->power()) : std::nullopt, 0),
-                optional(charge ? std::optional<double>(charge->maxCellVoltage) : std::nullopt, 3),
-                optional(charge ? std::optional<double>(charge->minCellVoltage) : std::nullopt, 3),
-                charge ? QString::number(charge->maxCellTemperature) : QString(),
-                charge ? QString::number(charge->minCellTemperature) : QString(),
-                bits(info.faults()),
-                bits(info.warnings()),
-            };
+            const bool answered = std::exchange(heard->thisTick, false);
+            heard->silentMs = answered ? 0 : heard->silentMs + periodMs;
+            const RunInfoModel &info = run.link.runInfo();
+            const QStringList time = RunLog::timeFields(start, QDateTime::currentDateTime());
+            const QStringList values = answered ? RunLog::runValues(info) : RunLog::silentRunValues();
+            const QString at = QString::number(count * periodMs / 1000.0);
             if (csv) {
-                run.out << cells.join(QLatin1Char(',')) << "\n";
+                run.out << csvLine(time + values);
+            } else if (!answered) {
+                run.out << "t=" << at << " s  no reply\n";
             } else {
                 const auto or_ = [](const QString &text) { return text.isEmpty() ? QStringLiteral("-") : text; };
-                run.out << "t=" << cells[0] << " s  SOC " << or_(cells[1]) << " %  U " << or_(cells[2]) << " V  I "
-                        << or_(cells[3]) << " A  P " << or_(cells[4]) << " W  cell " << or_(cells[6]) << ".."
-                        << or_(cells[5]) << " V  temp " << or_(cells[8]) << ".." << or_(cells[7]) << " C  faults "
-                        << cells[9] << "  warnings " << cells[10] << "\n";
+                const auto names = [](const std::array<bool, 8> &bits) {
+                    const QStringList set = runinfo::namesOf(bits);
+                    return set.isEmpty() ? QStringLiteral("none") : set.join(QStringLiteral(", "));
+                };
+                const QStringList headers = RunLog::runHeaders(false);
+                const auto value = [&](const char *header) {
+                    return or_(values.value(headers.indexOf(QLatin1String(header)) - 2));
+                };
+                run.out << "t=" << at << " s  SOC " << value("SOC (%)") << " %  U " << value("Voltage (V)") << " V  I "
+                        << value("Current (A)") << " A  P " << value("Power (kW)") << " kW  cell "
+                        << value("Min cell voltage (V)") << ".." << value("Max cell voltage (V)") << " V  temp "
+                        << value("Min cell temperature (°C)") << ".." << value("Max cell temperature (°C)")
+                        << " C  faults " << names(info.faults()) << "  warnings " << names(info.warnings()) << "\n";
             }
             run.out.flush();
+            if (!answered) {
+                run.err << "No reply for " << QString::number(heard->silentMs / 1000.0) << " s\n";
+                run.err.flush();
+            }
             if (seconds > 0 && qint64(count) * periodMs >= seconds * 1000LL) {
                 timer->stop();
-                run.finish(exitOk);
+                if (!heard->ever)
+                    run.err << "The BMC did not answer during the " << seconds << " s.\n";
+                run.finish(heard->ever ? exitOk : exitNoAnswer);
                 return;
             }
         }
@@ -426,9 +442,14 @@ constexpr Subcommand table[] = {
     {"monitor", "monitor [--csv] [--seconds S] [--mqtt URL ...]", "", 0, "--csv|" BMS_CLI_MQTT_FLAGS,
      "--seconds|" BMS_CLI_MQTT_VALUES, "print the run information, and publish it with --mqtt",
      "Polls the BMC and prints the run information once a second: state of charge, total\n"
-     "voltage, current and power, the cell voltage and temperature extremes, the fault and\n"
-     "warning categories (eight bits each).\n"
-     "  --csv        a CSV row a second, after a header with the units\n"
+     "voltage, current and power (kW), the cell voltage and temperature extremes, the\n"
+     "fault and warning categories set, by name. A second without an answer prints no\n"
+     "values and \"No reply for N s\" on standard error; exit 4 when nothing came at all.\n"
+     "  --csv        the columns of the tool's \"Log data\" file, one row a second, after\n"
+     "               its English header: wall-clock time, seconds since the start, the\n"
+     "               values with their units in the header, the fault and warning bits\n"
+     "               as eight binary digits, most significant first (Other Set Contact\n"
+     "               INSUL PCC Cell-T Cell-V BIC)\n"
      "  --seconds S  stop after S seconds (default: run until interrupted)\n"
      "With --mqtt the same values go to an MQTT broker as they arrive; the pack's status\n"
      "topic is the connection's last will. SIGTERM: offline, then exit 0 (Ctrl-C: 130).\n"

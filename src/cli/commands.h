@@ -17,7 +17,7 @@ enum ExitCode {
     exitDiffers = 1,   // a value differs, was refused or was not written back
     exitUsage = 2,     // the command line is wrong
     exitLink = 3,      // the link could not be opened, the login failed, the link ended
-    exitNoAnswer = 4,  // the BMC did not answer every parameter
+    exitNoAnswer = 4,  // the BMC did not answer every parameter, or nothing during a monitor run
     exitFileError = 5, // the file could not be read or written, or was refused as a whole
     // 130: interrupted (Ctrl-C), as the shell reports a program ended by SIGINT.
 };

@@ -1,9 +1,12 @@
 #include "core/link/linkcontroller.h"
 #include "core/link/recording.h"
+#include "core/logging/csvfile.h"
+#include "core/logging/runlog.h"
 #include "core/params/parameterrecords.h"
 #include "core/protocol/gatewaylines.h"
 #include "support/simprocess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void writeCutOffHalfWaySaysWhatWentOut();
     void anotherBmcsFileOnlyWithAnyBmc();
     void monitorPrintsACsvRowASecond();
+    void silentBmcLeavesItsFieldsEmpty();
     void recordWritesARecordingTheToolReplays();
 };
 
@@ -373,20 +377,57 @@ void TestCli::anotherBmcsFileOnlyWithAnyBmc()
 void TestCli::monitorPrintsACsvRowASecond()
 {
     SimProcess sim;
-    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--fault-bits"),
+                       QStringLiteral("05"), QStringLiteral("--warning-bits"), QStringLiteral("80")}));
     const Result csv = runCli(direct(
         sim, {QStringLiteral("monitor"), QStringLiteral("--csv"), QStringLiteral("--seconds"), QStringLiteral("2")}));
     QCOMPARE(csv.code, 0);
     const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], QStringLiteral("time_s,soc_%,voltage_V,current_A,power_W,max_cell_V,min_cell_V,max_temp_C,"
-                                      "min_temp_C,faults,warnings"));
-    QCOMPARE(lines[2].split(QLatin1Char(',')).size(), 11);
-    QVERIFY2(lines[2].startsWith(QStringLiteral("2,")), qPrintable(lines[2]));
+    // The header of the window's "Log data" file in English.
+    QCOMPARE(lines[0], QString::fromUtf8(csv::row(RunLog::runHeaders(false))).trimmed());
+    const QStringList header = lines[0].split(QLatin1Char(','));
+    const QStringList row = lines[2].split(QLatin1Char(','));
+    QCOMPARE(row.size(), header.size());
+    const auto value = [&](const QString &column) { return row.value(header.indexOf(column)); };
+    QVERIFY2(QDateTime::fromString(row[0], Qt::ISODateWithMs).isValid(), qPrintable(row[0]));
+    QVERIFY2(value(QStringLiteral("Power (kW)")).contains(QLatin1Char('.')), qPrintable(lines[2]));
+    QCOMPARE(value(QStringLiteral("Fault bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)")),
+             QStringLiteral("00000101"));
+    QCOMPARE(value(QStringLiteral("Warning bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)")),
+             QStringLiteral("10000000"));
+
+    const Result text = runCli(
+        direct(sim, {QStringLiteral("monitor"), QStringLiteral("--seconds"), QStringLiteral("1")}));
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains(QStringLiteral("faults BIC, Cell-T  warnings Other\n")), qPrintable(text.out));
 }
 
-// What bms-cli records reads back as a recording: its header names the link, and the
-// polls and their answers are entries in both directions.
+// A BMC that never answers is not shown as one without faults.
+void TestCli::silentBmcLeavesItsFieldsEmpty()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--fault-silence")}));
+    const Result csv = runCli(direct(
+        sim, {QStringLiteral("monitor"), QStringLiteral("--csv"), QStringLiteral("--seconds"), QStringLiteral("2")}));
+    QCOMPARE(csv.code, 4);
+    const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    for (const QString &line : lines.mid(1)) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        QVERIFY(!fields[0].isEmpty());
+        for (const QString &field : fields.mid(2))
+            QVERIFY2(field.isEmpty(), qPrintable(line));
+    }
+    QVERIFY2(csv.err.contains(QStringLiteral("No reply for 1 s\nNo reply for 2 s\n")), qPrintable(csv.err));
+    QVERIFY(csv.err.contains(QStringLiteral("The BMC did not answer during the 2 s.")));
+
+    const Result text = runCli(
+        direct(sim, {QStringLiteral("monitor"), QStringLiteral("--seconds"), QStringLiteral("1")}));
+    QCOMPARE(text.code, 4);
+    QCOMPARE(text.out, QStringLiteral("t=1 s  no reply\n"));
+}
+
 void TestCli::recordWritesARecordingTheToolReplays()
 {
     SimProcess sim;

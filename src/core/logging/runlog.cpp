@@ -26,14 +26,6 @@ QString ofFrame(const std::optional<T> &frame, Text text)
     return frame ? text(*frame) : QString();
 }
 
-QString bitsText(const std::array<bool, 8> &bits)
-{
-    int byte = 0;
-    for (int i = 0; i < 8; ++i)
-        byte |= bits[std::size_t(i)] ? 1 << i : 0;
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString supplyText(const runinfo::Status &s)
 {
     if (s.supplyBelowRange())
@@ -95,10 +87,13 @@ const RunColumn runColumns[] = {
     {"Estimated time (min)", "预计时间 (分钟)", [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) {
              return s.estimate.valid ? QString::number(s.estimate.minutes) : QString(); }); }},
-    {"Fault bits (hex)", "故障位 (十六进制)", [](const RunInfoModel &m) {
-         return ofFrame(m.status(), [](const auto &s) { return bitsText(s.faults); }); }},
-    {"Warning bits (hex)", "预警位 (十六进制)", [](const RunInfoModel &m) {
-         return ofFrame(m.status(), [](const auto &s) { return bitsText(s.warnings); }); }},
+    // Eight binary digits, most significant first: the lamps from right to left.
+    {"Fault bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)", "故障位 (Other Set Contact INSUL PCC Cell-T Cell-V BIC)",
+     [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return runinfo::bitsText(s.faults); }); }},
+    {"Warning bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)", "预警位 (Other Set Contact INSUL PCC Cell-T Cell-V BIC)",
+     [](const RunInfoModel &m) {
+         return ofFrame(m.status(), [](const auto &s) { return runinfo::bitsText(s.warnings); }); }},
 };
 // clang-format on
 
@@ -217,11 +212,19 @@ void RunLog::stop()
     m_cellRoundPending = false;
 }
 
+QStringList RunLog::timeFields(const QDateTime &start, const QDateTime &now)
+{
+    return {now.toString(Qt::ISODateWithMs), formatFixed(double(start.msecsTo(now)) / 1000.0, 3)};
+}
+
+QStringList RunLog::silentRunValues()
+{
+    return QStringList(qsizetype(std::size(runColumns)), QString());
+}
+
 QStringList RunLog::timeFields()
 {
-    const QDateTime now = m_clock();
-    const qint64 ms = m_startedAt.msecsTo(now);
-    return {now.toString(Qt::ISODateWithMs), formatFixed(double(ms) / 1000.0, 3)};
+    return timeFields(m_startedAt, m_clock());
 }
 
 void RunLog::takeRunInfoSet()

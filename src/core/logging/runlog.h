@@ -55,6 +55,11 @@ public:
     // The headers and one row as they are written, for the run file and the cell file.
     static QStringList runHeaders(bool chinese);
     static QStringList runValues(const RunInfoModel &model);
+    // A row's time fields: the wall-clock time (ISO 8601 with ms, local time with its
+    // offset) and the seconds since `start`.
+    static QStringList timeFields(const QDateTime &start, const QDateTime &now);
+    // The run values of a row for which nothing was heard: every field empty.
+    static QStringList silentRunValues();
     static QStringList cellHeaders(bool chinese);
     static QStringList cellValues(const BicDetail &detail);
 

@@ -4,6 +4,24 @@
 
 namespace bms {
 
+QStringList runinfo::namesOf(const std::array<bool, 8> &bits)
+{
+    QStringList names;
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        if (bits[i])
+            names << QLatin1String(categoryNames[i]);
+    }
+    return names;
+}
+
+QString runinfo::bitsText(const std::array<bool, 8> &bits)
+{
+    QString text;
+    for (std::size_t i = bits.size(); i-- > 0;)
+        text += bits[i] ? QLatin1Char('1') : QLatin1Char('0');
+    return text;
+}
+
 namespace runinfo {
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/monitor/replywords.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -38,6 +39,14 @@ struct ChargeState {
     int maxCellTemperature = 0; // °C
     int minCellTemperature = 0; // °C
 };
+
+// The fault and warning categories by bit, as the lamps name them.
+inline constexpr const char *categoryNames[8] = {"BIC", "Cell-V", "Cell-T", "PCC", "INSUL", "Contact", "Set", "Other"};
+
+// The names of the categories set, in bit order.
+QStringList namesOf(const std::array<bool, 8> &bits);
+// The eight bits as binary digits, most significant (Other) first, BIC last.
+QString bitsText(const std::array<bool, 8> &bits);
 
 // The time estimate of 09A10005: minutes until full or until empty.
 struct TimeEstimate {
