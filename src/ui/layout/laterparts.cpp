@@ -1,5 +1,7 @@
 #include "ui/layout/laterparts.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace bms {
@@ -58,13 +60,20 @@ LaterParts::Part LaterParts::take(int part, QList<Write> *writesInOrder)
 
 void LaterParts::forget(const QWidget *window)
 {
-    for (const int part : parts()) {
-        const QWidget *root = m_parts.value(part).root;
-        if (!root || root->window() == window) {
-            QList<Write> ignored;
-            take(part, &ignored);
-        }
+    // One pass over the names for all the window's parts: a window that closes with a
+    // dozen pages never opened is forgotten at once, not page by page.
+    QSet<int> gone;
+    for (auto it = m_parts.cbegin(); it != m_parts.cend(); ++it) {
+        if (!it->root || it->root->window() == window)
+            gone.insert(it.key());
     }
+    if (gone.isEmpty())
+        return;
+    m_captions.removeIf([&](const auto &entry) { return gone.contains(m_partOfName.value(entry.key(), -1)); });
+    m_partOfName.removeIf([&](const auto &entry) { return gone.contains(entry.value()); });
+    m_partOfRoot.removeIf([&](const auto &entry) { return gone.contains(entry.value()); });
+    for (const int part : std::as_const(gone))
+        m_parts.remove(part);
 }
 
 } // namespace bms
