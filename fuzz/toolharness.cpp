@@ -91,7 +91,7 @@ void beginInput(const InputSetup &setup)
     Controls &c = t.controls();
     t.state() = ToolState{};
     t.alert().clear();
-    t.link().controller().relaySession() = RelaySession{};
+    t.session().relaySession() = RelaySession{};
     t.runInfoModel().clearCategories();
     t.dispatcher().forgetRunInfoFrames();
     // The raw command page asked for 09A10000, so the run-information frame 09A10001
