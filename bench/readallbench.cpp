@@ -8,10 +8,10 @@
 #include "ratiotable.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 #include "ui/names/mainwindow.h"
 #include "ui/names/parameterfile.h"
-#include "ui/parameterfilewindow.h"
+#include "ui/windows/parameterfilewindow.h"
 
 #include <benchmark/benchmark.h>
 

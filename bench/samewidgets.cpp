@@ -11,10 +11,10 @@
 // received count goes up), each flash lasting one 100 ms tick.
 #include "probe.h"
 
-#include "ui/layout/lamp.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
 #include "ui/names/mainwindow.h"
+#include "ui/widgets/lamp.h"
+#include "ui/widgets/toolstyle.h"
 
 #include <QApplication>
 #include <QLabel>

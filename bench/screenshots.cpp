@@ -12,15 +12,15 @@
 #include "app/monitoringtools.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/chartswindow.h"
+#include "ui/windows/chartswindow.h"
 
 #include "core/params/parameterexchange.h"
 #include "export/report/commissioningtemplate.h"
-#include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/report.h"
-#include "ui/parameterfilewindow.h"
-#include "ui/reportwindow.h"
+#include "ui/windows/debugwindow.h"
+#include "ui/windows/parameterfilewindow.h"
+#include "ui/windows/reportwindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,10 +13,10 @@
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
-#include "ui/debugwindow.h"
-#include "ui/layout/controls.h"
-#include "ui/reconnect.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/reconnect.h"
+#include "ui/controls/controls.h"
+#include "ui/windows/debugwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "app/tool.h"
 #include "app/usersettings.h"
 #include "support/toolfixture.h"
-#include "ui/layout/controls.h"
+#include "ui/controls/controls.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,10 +16,10 @@
 #include "app/monitoringtools.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
-#include "ui/chartswindow.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
+#include "ui/widgets/toolstyle.h"
+#include "ui/windows/chartswindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "core/params/inputchecks.h"
 #include "core/params/requestcatalogue.h"
 #include "core/protocol/gatewaylines.h"
-#include "ui/requestactions.h"
+#include "ui/binders/requestactions.h"
 
 #include <QByteArrayList>
 #include <QLineEdit>

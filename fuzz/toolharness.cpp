@@ -1,13 +1,13 @@
 #include "toolharness.h"
 
 #include "app/tool.h"
-#include "ui/connectioncolumn.h"
-#include "ui/debugwindow.h"
-#include "ui/indicators.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/indicators.h"
+#include "ui/binders/poller.h"
+#include "ui/binders/statustick.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
-#include "ui/poller.h"
-#include "ui/statustick.h"
+#include "ui/widgets/toolstyle.h"
+#include "ui/windows/debugwindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

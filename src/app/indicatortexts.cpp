@@ -1,6 +1,6 @@
 #include "app/indicatortexts.h"
 
-#include "ui/layout/controls.h"
+#include "ui/controls/controls.h"
 
 namespace bms {
 

@@ -1,11 +1,11 @@
 #include "app/languages.h"
 
 #include "app/indicatortexts.h"
-#include "ui/debugwindow.h"
-#include "ui/language.h"
-#include "ui/layout/controls.h"
+#include "ui/binders/runinfoview.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/language.h"
 #include "ui/names/mainwindow.h"
-#include "ui/runinfoview.h"
+#include "ui/windows/debugwindow.h"
 
 #include <QAbstractButton>
 

@@ -3,7 +3,7 @@
 #include "app/toolconfig.h"
 #include "app/uiscale.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
+#include "ui/widgets/toolstyle.h"
 
 #include <QApplication>
 

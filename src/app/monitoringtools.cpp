@@ -1,12 +1,12 @@
 #include "app/monitoringtools.h"
 
 #include "core/monitor/replydispatcher.h"
-#include "ui/chartswindow.h"
-#include "ui/connectioncolumn.h"
-#include "ui/datalogview.h"
-#include "ui/layout/controls.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/datalogview.h"
+#include "ui/binders/noreplynotice.h"
+#include "ui/controls/controls.h"
 #include "ui/names/mainwindow.h"
-#include "ui/noreplynotice.h"
+#include "ui/windows/chartswindow.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

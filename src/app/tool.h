@@ -11,10 +11,10 @@
 #include "core/monitor/replydispatcher.h"
 #include "core/monitor/runinfomodel.h"
 #include "core/params/parameterexchange.h"
-#include "ui/errorprompt.h"
-#include "ui/layout/controls.h"
-#include "ui/secondarywindow.h"
-#include "ui/toolstate.h"
+#include "ui/binders/toolstate.h"
+#include "ui/controls/controls.h"
+#include "ui/windows/errorprompt.h"
+#include "ui/windows/secondarywindow.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

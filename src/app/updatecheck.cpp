@@ -2,9 +2,9 @@
 
 #include "app/languages.h"
 #include "app/toolconfig.h"
-#include "ui/layout/controls.h"
+#include "ui/binders/toolstate.h"
+#include "ui/controls/controls.h"
 #include "ui/names/mainwindow.h"
-#include "ui/toolstate.h"
 
 #include <QTcpSocket>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "app/usersettings.h"
 
 #include "core/protocol/gatewaylines.h"
-#include "ui/layout/controls.h"
+#include "ui/controls/controls.h"
 #include "ui/names/mainwindow.h"
 
 #include <QCoreApplication>

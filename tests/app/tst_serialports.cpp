@@ -2,7 +2,7 @@
 // that maps an item to one of the system's ports in the tool config.
 #include "app/tool.h"
 #include "support/toolfixture.h"
-#include "ui/secondarywindow.h"
+#include "ui/windows/secondarywindow.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "app/tool.h"
 #include "app/updatecheck.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
-#include "ui/indicators.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/indicators.h"
 #include "ui/layout/mainwindow.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "app/usersettings.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
 
 #include <QApplication>

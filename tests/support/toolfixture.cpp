@@ -1,9 +1,9 @@
 #include "support/toolfixture.h"
 
-#include "ui/connectioncolumn.h"
-#include "ui/debugwindow.h"
+#include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/layout/toolstyle.h"
+#include "ui/widgets/toolstyle.h"
+#include "ui/windows/debugwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

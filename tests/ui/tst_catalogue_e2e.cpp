@@ -2,7 +2,7 @@
 #include "core/params/requestcatalogue.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 
 #include <QHash>
 #include <QTest>

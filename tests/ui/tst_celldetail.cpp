@@ -2,9 +2,9 @@
 #include "core/protocol/gatewaylines.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/cellpanel.h"
-#include "ui/poller.h"
-#include "ui/statustick.h"
+#include "ui/binders/cellpanel.h"
+#include "ui/binders/poller.h"
+#include "ui/binders/statustick.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/chartswindow.h"
-#include "ui/datalogview.h"
+#include "ui/binders/datalogview.h"
+#include "ui/windows/chartswindow.h"
 
 #include <QBarSet>
 #include <QChart>

@@ -2,7 +2,7 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "support/wiresync.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "ui/layout/controls.h"
+#include "ui/controls/controls.h"
 
 #include <QGroupBox>
 #include <QLabel>

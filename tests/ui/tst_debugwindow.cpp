@@ -1,7 +1,7 @@
 #include "app/tool.h"
 #include "support/toolfixture.h"
-#include "ui/debugwindow.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/windows/debugwindow.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 // language chosen; the box keeps its text and its input kind.
 #include "app/tool.h"
 #include "support/toolfixture.h"
-#include "ui/secondarywindow.h"
+#include "ui/windows/secondarywindow.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,6 +1,6 @@
 // A lamp is its fill inside a one-pixel grey outline: the same pixels as a filled
 // rectangle stroked with a one-pixel pen, at every scale.
-#include "ui/layout/lamp.h"
+#include "ui/widgets/lamp.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
-#include "ui/layout/controls.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/controls/controls.h"
 
 #include <QSerialPort>
 #include <QTcpServer>

@@ -1,9 +1,9 @@
 #include "app/tool.h"
 #include "support/layoutplaces.h"
 #include "support/toolfixture.h"
-#include "ui/layout/controls.h"
-#include "ui/layout/lamp.h"
+#include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/widgets/lamp.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // and the last change is on screen once the frame is over.
 #include "support/toolfixture.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/layout/paintpacer.h"
+#include "ui/widgets/paintpacer.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -4,13 +4,13 @@
 #include "core/params/parameterrecords.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
-#include "ui/layout/controls.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/poller.h"
+#include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/mainwindow.h"
 #include "ui/names/parameterfile.h"
-#include "ui/parameterfilewindow.h"
-#include "ui/poller.h"
+#include "ui/windows/parameterfilewindow.h"
 
 #include <QFile>
 #include <QFileDialog>

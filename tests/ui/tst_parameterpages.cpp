@@ -2,10 +2,10 @@
 #include "core/params/parameterrecords.h"
 #include "support/layoutplaces.h"
 #include "support/toolfixture.h"
-#include "ui/layout/controls.h"
-#include "ui/layout/lamp.h"
+#include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/layout/mainwindowlayout.h"
+#include "ui/widgets/lamp.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

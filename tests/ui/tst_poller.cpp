@@ -1,11 +1,11 @@
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
-#include "ui/errorprompt.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/poller.h"
+#include "ui/binders/statustick.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/poller.h"
-#include "ui/statustick.h"
+#include "ui/windows/errorprompt.h"
 
 #include <QLabel>
 #include <QTest>

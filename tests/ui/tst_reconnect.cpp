@@ -3,9 +3,9 @@
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
-#include "ui/layout/controls.h"
-#include "ui/reconnect.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/reconnect.h"
+#include "ui/controls/controls.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,9 +5,9 @@
 #include "core/link/recording.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
-#include "ui/layout/controls.h"
-#include "ui/linkrecording.h"
+#include "ui/binders/connectioncolumn.h"
+#include "ui/binders/linkrecording.h"
+#include "ui/controls/controls.h"
 
 #include <QDir>
 #include <QLabel>

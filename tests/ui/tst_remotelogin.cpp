@@ -1,7 +1,7 @@
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "core/monitor/replyrouting.h"
 #include "core/protocol/gatewaylines.h"
 #include "support/toolfixture.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "support/wiresync.h"
-#include "ui/connectioncolumn.h"
+#include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
 
 #include <QCheckBox>

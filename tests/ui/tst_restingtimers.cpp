@@ -1,9 +1,9 @@
 #include "app/tool.h"
 #include "support/toolfixture.h"
-#include "ui/indicators.h"
-#include "ui/layout/controls.h"
+#include "ui/binders/indicators.h"
+#include "ui/binders/restingtimer.h"
+#include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/restingtimer.h"
 
 #include <QTabWidget>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "support/toolfixture.h"
-#include "ui/indicators.h"
-#include "ui/runinfoview.h"
+#include "ui/binders/indicators.h"
+#include "ui/binders/runinfoview.h"
 
 #include <QProgressBar>
 #include <QTest>

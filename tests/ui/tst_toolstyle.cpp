@@ -2,7 +2,7 @@
 // where Fusion places them, for every box of the main window, and again after a
 // box's title or font changed.
 #include "support/toolfixture.h"
-#include "ui/layout/controls.h"
+#include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
 
 #include <QGroupBox>

@@ -3,11 +3,11 @@
 // not. Run by CTest on a desktop-sized screen and on a 1280x720 one.
 #include "app/tool.h"
 #include "support/toolfixture.h"
-#include "ui/debugwindow.h"
-#include "ui/errorprompt.h"
 #include "ui/layout/mainwindow.h"
-#include "ui/screenfit.h"
-#include "ui/secondarywindow.h"
+#include "ui/windows/debugwindow.h"
+#include "ui/windows/errorprompt.h"
+#include "ui/windows/screenfit.h"
+#include "ui/windows/secondarywindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

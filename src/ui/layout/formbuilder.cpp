@@ -1,7 +1,7 @@
 #include "ui/layout/formbuilder.h"
 
-#include "ui/layout/lamp.h"
-#include "ui/layout/logarea.h"
+#include "ui/widgets/lamp.h"
+#include "ui/widgets/logarea.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "ui/layout/mainwindow.h"
 
 #include "ui/layout/formbuilder.h"
-#include "ui/layout/lamp.h"
 #include "ui/layout/mainwindowlayout.h"
-#include "ui/layout/paintpacer.h"
 #include "ui/names/mainwindow.h"
+#include "ui/widgets/lamp.h"
+#include "ui/widgets/paintpacer.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/layout/controls.h"
+#include "ui/controls/controls.h"
 #include "ui/layout/formbuilder.h"
 
 #include <QWidget>

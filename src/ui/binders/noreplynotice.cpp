@@ -1,0 +1,22 @@
+#include "ui/binders/noreplynotice.h"
+
+#include "ui/controls/controls.h"
+#include "ui/controls/language.h"
+#include "ui/names/mainwindow.h"
+
+#include <QColor>
+
+namespace bms {
+
+void showNoReplyNotice(Controls &controls, int silentSeconds)
+{
+    const QString &label = names::mainwindow::noReplyLabel;
+    if (silentSeconds <= 0) {
+        controls.setCaption(label, QString());
+        return;
+    }
+    controls.setCaption(label, byLanguage(controls, "No reply for %1 s", "%1 秒无应答").arg(silentSeconds));
+    controls.setTextColour(label, QColor(192, 0, 0));
+}
+
+} // namespace bms

@@ -1,0 +1,250 @@
+#include "ui/binders/runinfoview.h"
+
+#include "core/monitor/runtext.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/language.h"
+#include "ui/names/mainwindow.h"
+
+#include <QColor>
+
+#include <cmath>
+
+namespace bms {
+
+using runtext::formatFixed;
+
+namespace {
+
+namespace mw = names::mainwindow;
+
+const QColor white(255, 255, 255);
+const QColor black(0, 0, 0);
+const QColor green(0, 255, 0);
+const QColor silver(192, 192, 192);
+
+// The labels of the calibration page and the DC charging page whose background
+// flips with every pack-measurement frame, so the user sees that the values are live.
+const QString freshnessLabels[] = {
+    mw::chargingPowerLabel,      mw::chargingVoltageLabel,    mw::chargingCurrentLabel,
+    mw::calibrationVoltageLabel, mw::calibrationCurrentLabel,
+};
+const QString &freshnessLeader = mw::calibrationCurrentLabel;
+
+QString numberWithUnit(double value, int decimals, const char *unit)
+{
+    if (!std::isfinite(value))
+        return runtext::noReadingText();
+    return formatFixed(value, decimals) + QLatin1String(unit);
+}
+
+// "x403.2V=20.160kW": the voltage the acceptance refers to and the power it allows.
+QString acceptancePowerText(double voltage, double watts)
+{
+    if (!std::isfinite(voltage) || !std::isfinite(watts))
+        return runtext::noReadingText();
+    return QLatin1Char('x') + formatFixed(voltage, 1) + QLatin1String("V=") + runtext::powerText(watts);
+}
+
+// Below 8 V and above 30 V only the side of the range is shown.
+QString supplyText(const runinfo::Status &status)
+{
+    if (status.supplyBelowRange())
+        return QStringLiteral("<8V");
+    if (status.supplyAboveRange())
+        return QStringLiteral(">30V");
+    return formatFixed(*status.supplyVolts(), 1) + QLatin1Char('V');
+}
+
+// Up to an hour in minutes, beyond in hours and minutes: "2小时5分钟".
+QString chineseDuration(int minutes)
+{
+    if (minutes <= 60)
+        return QString::number(minutes) + QStringLiteral("分钟");
+    return QString::number(minutes / 60) + QStringLiteral("小时") + QString::number(minutes % 60)
+           + QStringLiteral("分钟");
+}
+
+// "1 minute", "2 hours"
+QString englishCount(int count, const char *unit)
+{
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(unit) + QLatin1String(count == 1 ? "" : "s");
+}
+
+// Split as in Chinese: "2 hours 5 minutes".
+QString englishDuration(int minutes)
+{
+    if (minutes <= 60)
+        return englishCount(minutes, "minute");
+    return englishCount(minutes / 60, "hour") + QLatin1Char(' ') + englishCount(minutes % 60, "minute");
+}
+
+// Before the first estimate, the label says what it is for.
+QString timeEstimateText(const std::optional<runinfo::TimeEstimate> &estimate, bool chinese)
+{
+    if (!estimate)
+        return chinese ? QStringLiteral("预计时间") : QStringLiteral("Estimated time");
+    if (!estimate->valid)
+        return QStringLiteral("****");
+    if (chinese) {
+        const QString sentence = estimate->charging ? QStringLiteral("预计充电需要时间")
+                                                    : QStringLiteral("预计放电可持续时间");
+        return sentence + chineseDuration(estimate->minutes);
+    }
+    const QString sentence = estimate->charging ? QStringLiteral("Estimated charging time: ")
+                                                : QStringLiteral("Estimated discharge time: ");
+    return sentence + englishDuration(estimate->minutes);
+}
+
+QString positionText(const runinfo::Position &place, const char *what)
+{
+    return QStringLiteral("BIC-%1,%2-%3").arg(place.bic).arg(QLatin1String(what)).arg(place.index);
+}
+
+} // namespace
+
+RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(controls), m_model(model)
+{
+    connect(&model, &RunInfoModel::chargeAcceptanceChanged, this,
+            [this] { showAcceptance(*m_model.chargeAcceptance(), mw::chargeLimitLabel, mw::chargePowerLabel); });
+    connect(&model, &RunInfoModel::dischargeAcceptanceChanged, this, [this] {
+        showAcceptance(*m_model.dischargeAcceptance(), mw::dischargeLimitLabel, mw::dischargePowerLabel);
+    });
+    connect(&model, &RunInfoModel::packMeasurementsChanged, this, &RunInfoView::showPackMeasurements);
+    connect(&model, &RunInfoModel::chargeStateChanged, this, &RunInfoView::showChargeState);
+    connect(&model, &RunInfoModel::statusChanged, this, &RunInfoView::showStatus);
+    connect(&model, &RunInfoModel::firmwareVersionChanged, this, &RunInfoView::showFirmwareVersion);
+    connect(&model, &RunInfoModel::extremePositionsChanged, this, &RunInfoView::showExtremePositions);
+    connect(&model, &RunInfoModel::extremeBoardsChanged, this, &RunInfoView::showExtremeBoards);
+    connect(&model, &RunInfoModel::liveValuesCleared, this, &RunInfoView::showLiveValuesCleared);
+}
+
+void RunInfoView::showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel,
+                                 const QString &powerLabel)
+{
+    Controls &c = m_controls;
+    c.setCaption(limitLabel, runtext::currentText(acceptance.currentLimit));
+    c.setCaption(powerLabel, acceptancePowerText(acceptance.voltage, acceptance.power()));
+}
+
+void RunInfoView::showPackMeasurements()
+{
+    Controls &c = m_controls;
+    const runinfo::PackMeasurements &pack = *m_model.packMeasurements();
+    const QString voltageText = numberWithUnit(pack.voltage, 1, "V");
+    const QString currentText = runtext::currentText(pack.current);
+    const QString powerText = runtext::powerText(pack.power());
+    c.setCaption(mw::voltageLabel, voltageText);
+    c.setCaption(mw::currentLabel, currentText);
+    c.setCaption(mw::powerLabel, powerText);
+    c.setCaption(mw::calibrationVoltageLabel, numberWithUnit(pack.voltage, 5, "V"));
+    c.setCaption(mw::calibrationCurrentLabel, numberWithUnit(pack.current, 5, "A"));
+    c.setCaption(mw::chargingVoltageLabel, voltageText);
+    c.setCaption(mw::chargingCurrentLabel, currentText);
+    c.setCaption(mw::chargingPowerLabel, powerText);
+
+    toggleFreshness();
+}
+
+void RunInfoView::toggleFreshness()
+{
+    Controls &c = m_controls;
+    const bool wasSilver = c.isBuilt(freshnessLeader) ? c.background(freshnessLeader).rgb() == silver.rgb()
+                                                      : m_freshnessSilver;
+    m_freshnessSilver = !wasSilver;
+    for (const QString &label : freshnessLabels)
+        c.setBackground(label, m_freshnessSilver ? silver : white);
+}
+
+void RunInfoView::showChargeState()
+{
+    Controls &c = m_controls;
+    const runinfo::ChargeState &s = *m_model.chargeState();
+    showMainContactor(c, s.mainContactorClosed);
+    c.setCaption(mw::stateOfChargeLabel, formatFixed(s.stateOfCharge, 1) + QLatin1Char('%'));
+    c.setProgress(mw::stateOfChargeBar, static_cast<int>(s.stateOfCharge));
+    c.setCaption(mw::maxCellVoltageLabel, formatFixed(s.maxCellVoltage, 3) + QLatin1Char('V'));
+    c.setCaption(mw::minCellVoltageLabel, formatFixed(s.minCellVoltage, 3) + QLatin1Char('V'));
+    c.setCaption(mw::maxCellTemperatureLabel, QString::number(s.maxCellTemperature));
+    c.setCaption(mw::minCellTemperatureLabel, QString::number(s.minCellTemperature));
+}
+
+void RunInfoView::showStatus()
+{
+    Controls &c = m_controls;
+    const runinfo::Status &s = *m_model.status();
+    // Whole °C; the unit sign stands beside the label.
+    c.setCaption(mw::bmcTemperatureLabel, QString::number(s.bmcTemperature));
+    c.setCaption(mw::maxBoardTemperatureLabel, QString::number(s.maxBoardTemperature));
+    c.setCaption(mw::minBoardTemperatureLabel, QString::number(s.minBoardTemperature));
+    c.setCaption(mw::supplyVoltageLabel, supplyText(s));
+    m_shownEstimate = s.estimate;
+    showTimeEstimate(isChineseSelected(c));
+}
+
+void RunInfoView::showTimeEstimate(bool chinese)
+{
+    m_controls.setCaption(mw::timeEstimateLabel, timeEstimateText(m_shownEstimate, chinese));
+}
+
+void RunInfoView::showFirmwareVersion()
+{
+    m_controls.setCaption(mw::firmwareVersionLabel, QString::number(*m_model.firmwareVersion()));
+}
+
+void RunInfoView::showExtremePositions()
+{
+    Controls &c = m_controls;
+    const runinfo::ExtremePositions &p = *m_model.extremePositions();
+    c.setCaption(mw::maxCellVoltagePlaceLabel, positionText(p.maxCellVoltage, "Cell"));
+    c.setCaption(mw::minCellVoltagePlaceLabel, positionText(p.minCellVoltage, "Cell"));
+    c.setCaption(mw::maxTemperaturePlaceLabel, positionText(p.maxTemperature, "Sensor"));
+    c.setCaption(mw::minTemperaturePlaceLabel, positionText(p.minTemperature, "Sensor"));
+}
+
+void RunInfoView::showExtremeBoards()
+{
+    Controls &c = m_controls;
+    const runinfo::ExtremeBoards &b = *m_model.extremeBoards();
+    c.setCaption(mw::hottestBoardLabel, QString::number(b.hottest) + QStringLiteral("#BIC"));
+    c.setCaption(mw::coldestBoardLabel, QString::number(b.coldest) + QStringLiteral("#BIC"));
+}
+
+void RunInfoView::resetRunInfoDisplay()
+{
+    m_model.clearLiveValues();
+}
+
+void RunInfoView::showLiveValuesCleared()
+{
+    static const QString starred[] = {
+        mw::stateOfChargeLabel,
+        mw::currentLabel,
+        mw::powerLabel,
+        mw::voltageLabel,
+        mw::maxCellVoltageLabel,
+        mw::minCellVoltageLabel,
+        mw::maxCellTemperatureLabel,
+        mw::minCellTemperatureLabel,
+        mw::chargeLimitLabel,
+        mw::dischargeLimitLabel,
+        mw::bmcTemperatureLabel,
+        mw::maxBoardTemperatureLabel,
+        mw::installedBicCountLabel,
+        mw::supplyVoltageLabel,
+        mw::minBoardTemperatureLabel,
+        mw::remainingEnergyLabel,
+    };
+    Controls &c = m_controls;
+    for (const QString &name : starred)
+        c.setCaption(name, QStringLiteral("*"));
+    c.setProgress(mw::stateOfChargeBar, 0);
+}
+
+void showMainContactor(Controls &c, bool closed)
+{
+    c.setBackground(mw::mainContactorLabel, closed ? green : black);
+    c.setTextColour(mw::mainContactorLabel, closed ? black : white);
+    c.setCaption(mw::mainContactorLabel, closed ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+} // namespace bms

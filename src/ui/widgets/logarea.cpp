@@ -1,0 +1,129 @@
+#include "ui/widgets/logarea.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace bms {
+
+namespace {
+
+const QLatin1String crlf("\r\n");
+
+// The text as the document shows it: CR LF as a line break, no empty line after the
+// last line end.
+QString shownText(QStringView text)
+{
+    QString shown = text.toString();
+    shown.replace(crlf, QLatin1String("\n"));
+    if (shown.endsWith(QLatin1Char('\n')))
+        shown.chop(1);
+    return shown;
+}
+
+// True when every line break of `text` is a CR LF pair. The document also breaks
+// lines at a lone CR or LF and at paragraph and frame marks; the edits that keep it
+// in step by counting CR LF pairs hold only for such text.
+bool breaksOnlyAtCrLf(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 == text.size() || text[i + 1] != QLatin1Char('\n'))
+                return false;
+            ++i;
+        } else if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar(0xfdd0)
+                   || c == QChar(0xfdd1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+LogArea::LogArea(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    // The edits of the appends would otherwise pile up in the undo stack.
+    setUndoRedoEnabled(false);
+}
+
+void LogArea::setExactText(const QString &text)
+{
+    if (m_start == 0 ? text == m_text : QStringView(m_text).mid(m_start) == text)
+        return;
+    m_text = text;
+    m_start = 0;
+    m_lines = text.count(crlf);
+    showWhole();
+}
+
+void LogArea::appendLines(const QString &entry, int lineLimit)
+{
+    // An entry begins with its number, so no CR LF forms across the join.
+    m_text += entry;
+    m_lines += entry.count(crlf);
+    while (m_lines > lineLimit) {
+        m_start = m_text.indexOf(crlf, m_start) + 2;
+        --m_lines;
+    }
+    scheduleShow();
+}
+
+void LogArea::scheduleShow()
+{
+    if (m_showScheduled)
+        return;
+    m_showScheduled = true;
+    QMetaObject::invokeMethod(this, &LogArea::showPending, Qt::QueuedConnection);
+}
+
+void LogArea::showPending()
+{
+    m_showScheduled = false;
+    const QStringView shown = QStringView(m_text).mid(m_shownBegin, m_shownEnd - m_shownBegin);
+    const QStringView added = QStringView(m_text).mid(m_shownEnd);
+    const QStringView cut = QStringView(m_text).mid(m_shownBegin, m_start - m_shownBegin);
+    // Some shown line must stay, and the text must break only at CR LF, for the
+    // document's lines to match the text's; otherwise the whole text is shown anew.
+    if (m_start >= m_shownEnd || !breaksOnlyAtCrLf(QStringView(m_text).mid(m_shownBegin))) {
+        showWhole();
+        return;
+    }
+    if (!cut.isEmpty()) {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(cut.count(crlf)));
+        cursor.removeSelectedText();
+    }
+    if (!added.isEmpty()) {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText((shown.endsWith(crlf) ? QStringLiteral("\n") : QString()) + shownText(added));
+    }
+    m_text.remove(0, m_start);
+    m_start = 0;
+    m_shownBegin = 0;
+    m_shownEnd = m_text.size();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void LogArea::showWhole()
+{
+    m_text.remove(0, m_start);
+    m_start = 0;
+    m_shownBegin = 0;
+    m_shownEnd = m_text.size();
+    // The whole document replaced through a cursor, in one edit: setPlainText()
+    // costs about twice as much, as the document is laid out again for the scroll
+    // to the end, and a busy link replaces all its lines at every turn.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(shownText(m_text));
+    cursor.endEditBlock();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+} // namespace bms

@@ -1,0 +1,720 @@
+#include "ui/windows/chartswindow.h"
+
+#include "ui/controls/controls.h"
+#include "ui/controls/language.h"
+#include "ui/names/charts.h"
+#include "ui/names/mainwindow.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bms {
+
+namespace {
+
+namespace ch = names::charts;
+
+// The trend charts, one per unit.
+struct ChartRow {
+    const char *english;
+    const char *chinese;
+};
+constexpr ChartRow chartRows[] = {
+    {"SOC (%)", "电量 (%)"},
+    {"Current (A)", "电流 (A)"},
+    {"Pack voltage (V)", "总电压 (V)"},
+    {"Cell voltage (V)", "单体电压 (V)"},
+    {"Cell temperature (°C)", "单体温度 (°C)"},
+    {"Power (kW)", "功率 (kW)"},
+};
+
+// The series, in the order of Trend, each on its chart in its colour.
+struct TrendRow {
+    Trend trend;
+    const char *english;
+    const char *chinese;
+    int chart;
+    QRgb colour;
+};
+// clang-format off
+constexpr TrendRow trendRows[] = {
+    // trend, English, Chinese, chart, colour
+    {Trend::StateOfCharge, "SOC (%)", "电量 (%)", 0, 0x1f77b4},
+    {Trend::Current, "Current (A)", "电流 (A)", 1, 0x2ca02c},
+    {Trend::Voltage, "Pack voltage (V)", "总电压 (V)", 2, 0x9467bd},
+    {Trend::MaxCellVoltage, "Highest cell voltage (V)", "最高单体电压 (V)", 3, 0xd62728},
+    {Trend::MinCellVoltage, "Lowest cell voltage (V)", "最低单体电压 (V)", 3, 0x1f77b4},
+    {Trend::MaxCellTemperature, "Highest cell temperature (°C)", "最高单体温度 (°C)", 4, 0xd62728},
+    {Trend::MinCellTemperature, "Lowest cell temperature (°C)", "最低单体温度 (°C)", 4, 0x1f77b4},
+    {Trend::Power, "Power (kW)", "功率 (kW)", 5, 0xff7f0e},
+};
+// clang-format on
+static_assert(std::size(trendRows) == std::size_t(trendCount));
+
+// The time spans to choose from; 0 is everything kept.
+struct SpanRow {
+    qint64 ms;
+    const char *english;
+    const char *chinese;
+};
+constexpr SpanRow spanRows[] = {
+    {60'000, "1 min", "1 分钟"},
+    {300'000, "5 min", "5 分钟"},
+    {1'800'000, "30 min", "30 分钟"},
+    {0, "All", "全部"},
+};
+
+// The cell bars: one set per mark, a cell's bar in exactly one of them.
+enum CellMark { Normal, Lowest, Highest, Balancing };
+struct CellSetRow {
+    const char *english;
+    const char *chinese;
+    QRgb colour;
+};
+constexpr CellSetRow cellSetRows[] = {
+    {"Cell voltage", "单体电压", 0x7fbf3f},
+    {"Lowest", "最低", 0x1f77b4},
+    {"Highest", "最高", 0xd62728},
+    {"Balancing", "均衡", 0xff7f0e},
+};
+
+QString text(const Controls &controls, const char *english, const char *chinese)
+{
+    return byLanguage(controls, english, chinese);
+}
+
+// A value axis over `low`..`high` (widened to the neighbouring ticks) whose ticks
+// stand on round values, labelled with as many decimals as the step has.
+void setRoundRange(QValueAxis *axis, double low, double high, double minStep = 0)
+{
+    const double step = std::max(minStep, ChartsWindow::roundStep(high - low, 5));
+    axis->setRange(std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 6);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
+}
+
+QChartView *chartView(QChart *chart, const QString &objectName, QWidget *parent)
+{
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(200, 150);
+    return view;
+}
+
+} // namespace
+
+ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const CellDetailModel &cells,
+                           QWidget *mainWindow)
+    : SecondaryWindow(controls, ch::window, QString(), QSize(960, 640), mainWindow), m_trends(trends), m_cells(cells)
+{
+    // The time axes turn each label and range into local time, and the C library reads
+    // the zone file's status again at each conversion while TZ is unset (some hundred
+    // times a second here). Naming the file it reads anyway keeps that zone.
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
+    m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
+        auto *dialog = new QFileDialog(parent, text(m_controls, "Save as PNG", "保存为PNG"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setNameFilter(QStringLiteral("PNG (*.png)"));
+        dialog->setDefaultSuffix(QStringLiteral("png"));
+        dialog->setDirectory(QFileInfo(suggested).absolutePath());
+        dialog->selectFile(QFileInfo(suggested).fileName());
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
+        dialog->open();
+    };
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(ch::tabs);
+    auto *trendsPage = new QWidget(tabs);
+    trendsPage->setObjectName(ch::trendsPage);
+    auto *cellsPage = new QWidget(tabs);
+    cellsPage->setObjectName(ch::cellsPage);
+    tabs->addTab(trendsPage, QString());
+    tabs->addTab(cellsPage, QString());
+    buildTrendsPage(trendsPage);
+    buildCellsPage(cellsPage);
+
+    m_note = new QLabel(this);
+    auto *exportButton = new QPushButton(this);
+    exportButton->setObjectName(ch::exportButton);
+    connect(exportButton, &QPushButton::clicked, this, &ChartsWindow::exportPicture);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_note, 1);
+    bottom->addWidget(exportButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(bottom);
+
+    connect(&trends, &RunTrends::sampled, this, &ChartsWindow::refreshTrends);
+    connect(&cells, &CellDetailModel::summaryChanged, this, &ChartsWindow::scheduleCellRefresh);
+    connect(&cells, &CellDetailModel::cellVoltagesChanged, this, &ChartsWindow::scheduleCellRefresh);
+    connect(&cells, &CellDetailModel::sensorTemperaturesChanged, this, &ChartsWindow::scheduleCellRefresh);
+    connect(&cells, &CellDetailModel::valuesCleared, this, &ChartsWindow::scheduleCellRefresh);
+
+    retranslate();
+    refreshTrends();
+    refreshCells();
+}
+
+void ChartsWindow::showEvent(QShowEvent *event)
+{
+    SecondaryWindow::showEvent(event);
+    // Lines given their points before the charts had a size are not drawn until the
+    // points change; once shown, the lines are given them again.
+    QTimer::singleShot(0, this, [this] {
+        for (TrendLine &line : m_lines) {
+            for (QLineSeries *segment : line.segments)
+                segment->clear();
+        }
+        refreshTrends();
+    });
+}
+
+void ChartsWindow::buildTrendsPage(QWidget *page)
+{
+    auto *side = new QVBoxLayout;
+    for (int t = 0; t < trendCount; ++t) {
+        auto *check = new QCheckBox(page);
+        check->setObjectName(ch::seriesCheckPattern.arg(t));
+        check->setChecked(true);
+        QPalette palette = check->palette();
+        palette.setColor(QPalette::WindowText, QColor(trendRows[t].colour));
+        check->setPalette(palette);
+        connect(check, &QCheckBox::toggled, this, [this, t](bool on) {
+            m_lines[std::size_t(t)].shown = on;
+            for (QLineSeries *segment : m_lines[std::size_t(t)].segments)
+                segment->setVisible(on);
+            placeTrendCharts();
+            refreshTrends();
+        });
+        side->addWidget(check);
+    }
+    side->addSpacing(12);
+    auto *span = new QComboBox(page);
+    span->setObjectName(ch::spanCombo);
+    for (std::size_t i = 0; i < std::size(spanRows); ++i)
+        span->addItem(QString());
+    span->setCurrentIndex(0);
+    connect(span, &QComboBox::currentIndexChanged, this, &ChartsWindow::refreshTrends);
+    side->addWidget(span);
+    auto *pause = new QPushButton(page);
+    pause->setObjectName(ch::pauseButton);
+    connect(pause, &QPushButton::clicked, this, &ChartsWindow::togglePause);
+    side->addWidget(pause);
+    side->addStretch(1);
+
+    m_trendGrid = new QGridLayout;
+    // Equal columns whatever the charts' own size hints.
+    m_trendGrid->setColumnStretch(0, 1);
+    m_trendGrid->setColumnStretch(1, 1);
+    for (std::size_t c = 0; c < std::size(chartRows); ++c) {
+        TrendChart chart;
+        chart.chart = new QChart;
+        chart.chart->legend()->setVisible(false);
+        chart.chart->setMargins(QMargins(4, 4, 4, 4));
+        chart.time = new QDateTimeAxis(chart.chart);
+        chart.time->setFormat(QStringLiteral("HH:mm:ss"));
+        chart.time->setTickCount(4);
+        chart.values = new QValueAxis(chart.chart);
+        chart.values->setTickCount(5);
+        chart.chart->addAxis(chart.time, Qt::AlignBottom);
+        chart.chart->addAxis(chart.values, Qt::AlignLeft);
+        chart.view = chartView(chart.chart, ch::trendChartPattern.arg(c), page);
+        m_charts.push_back(chart);
+    }
+    for (int t = 0; t < trendCount; ++t)
+        addSegment(t);
+    placeTrendCharts();
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(side);
+    layout->addLayout(m_trendGrid, 1);
+}
+
+// A chart none of whose series is ticked goes; the others, in their order, two to a
+// row, share its room (a last one alone takes the whole row).
+void ChartsWindow::placeTrendCharts()
+{
+    std::vector<QChartView *> shown;
+    for (std::size_t c = 0; c < m_charts.size(); ++c) {
+        bool any = false;
+        for (int t = 0; t < trendCount; ++t)
+            any = any || (trendRows[t].chart == int(c) && m_lines[std::size_t(t)].shown);
+        QChartView *view = m_charts[c].view;
+        m_trendGrid->removeWidget(view);
+        view->setVisible(any);
+        if (any)
+            shown.push_back(view);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool alone = i % 2 == 0 && i + 1 == shown.size();
+        m_trendGrid->addWidget(shown[i], int(i / 2), int(i % 2), 1, alone ? 2 : 1);
+    }
+    for (int row = 0; row < m_trendGrid->rowCount(); ++row)
+        m_trendGrid->setRowStretch(row, row < int(shown.size() + 1) / 2 ? 1 : 0);
+}
+
+QLineSeries *ChartsWindow::addSegment(int trend)
+{
+    const TrendChart &chart = m_charts[std::size_t(trendRows[trend].chart)];
+    auto *segment = new QLineSeries(chart.chart);
+    QPen pen(QColor(trendRows[trend].colour));
+    pen.setWidthF(1.5);
+    segment->setPen(pen);
+    chart.chart->addSeries(segment);
+    segment->attachAxis(chart.time);
+    segment->attachAxis(chart.values);
+    segment->setVisible(m_lines[std::size_t(trend)].shown);
+    m_lines[std::size_t(trend)].segments.push_back(segment);
+    return segment;
+}
+
+void ChartsWindow::buildCellsPage(QWidget *page)
+{
+    m_cellChart = new QChart;
+    auto *cellSeries = new QStackedBarSeries(m_cellChart);
+    for (std::size_t i = 0; i < m_cellSets.size(); ++i) {
+        m_cellSets[i] = new QBarSet(QString(), cellSeries);
+        m_cellSets[i]->setColor(QColor(cellSetRows[i].colour));
+        m_cellSets[i]->setBorderColor(QColor(cellSetRows[i].colour));
+        cellSeries->append(m_cellSets[i]);
+    }
+    cellSeries->setBarWidth(0.7);
+    m_cellChart->addSeries(cellSeries);
+    m_cellCategories = new QBarCategoryAxis(m_cellChart);
+    m_cellValues = new QValueAxis(m_cellChart);
+    m_cellValues->setLabelFormat(QStringLiteral("%.3f"));
+    m_cellChart->addAxis(m_cellCategories, Qt::AlignBottom);
+    m_cellChart->addAxis(m_cellValues, Qt::AlignLeft);
+    cellSeries->attachAxis(m_cellCategories);
+    cellSeries->attachAxis(m_cellValues);
+    m_cellChart->legend()->setAlignment(Qt::AlignBottom);
+    connect(m_cellChart, &QChart::plotAreaChanged, this, &ChartsWindow::placeCellValues);
+
+    m_sensorChart = new QChart;
+    auto *sensorSeries = new QBarSeries(m_sensorChart);
+    m_sensorSet = new QBarSet(QString(), sensorSeries);
+    m_sensorSet->setColor(QColor(0xf4a460));
+    sensorSeries->append(m_sensorSet);
+    m_sensorChart->addSeries(sensorSeries);
+    m_sensorCategories = new QBarCategoryAxis(m_sensorChart);
+    m_sensorValues = new QValueAxis(m_sensorChart);
+    m_sensorValues->setLabelFormat(QStringLiteral("%d"));
+    m_sensorChart->addAxis(m_sensorCategories, Qt::AlignBottom);
+    m_sensorChart->addAxis(m_sensorValues, Qt::AlignLeft);
+    sensorSeries->attachAxis(m_sensorCategories);
+    sensorSeries->attachAxis(m_sensorValues);
+    m_sensorChart->legend()->setVisible(false);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(chartView(m_cellChart, ch::cellChart, page), 3);
+    layout->addWidget(chartView(m_sensorChart, ch::sensorChart, page), 2);
+}
+
+void ChartsWindow::retranslate()
+{
+    const Controls &c = m_controls;
+    setWindowTitle(text(c, "Charts", "图表"));
+    if (auto *tabs = findChild<QTabWidget *>(ch::tabs)) {
+        tabs->setTabText(0, text(c, "Trends", "趋势"));
+        tabs->setTabText(1, text(c, "Cells", "单体"));
+    }
+    for (int t = 0; t < trendCount; ++t) {
+        if (auto *check = findChild<QCheckBox *>(ch::seriesCheckPattern.arg(t)))
+            check->setText(text(c, trendRows[t].english, trendRows[t].chinese));
+        for (QLineSeries *segment : m_lines[std::size_t(t)].segments)
+            segment->setName(text(c, trendRows[t].english, trendRows[t].chinese));
+    }
+    for (std::size_t i = 0; i < m_charts.size(); ++i)
+        m_charts[i].chart->setTitle(text(c, chartRows[i].english, chartRows[i].chinese));
+    if (auto *span = findChild<QComboBox *>(ch::spanCombo)) {
+        span->setAccessibleName(text(c, "Time span", "时间跨度"));
+        for (std::size_t i = 0; i < std::size(spanRows); ++i)
+            span->setItemText(int(i), text(c, spanRows[i].english, spanRows[i].chinese));
+    }
+    if (auto *pause = findChild<QPushButton *>(ch::pauseButton))
+        pause->setText(m_paused ? text(c, "Resume", "继续") : text(c, "Pause", "暂停"));
+    if (auto *exportButton = findChild<QPushButton *>(ch::exportButton))
+        exportButton->setText(text(c, "Save as PNG…", "保存为PNG…"));
+    for (std::size_t i = 0; i < m_cellSets.size(); ++i)
+        m_cellSets[i]->setLabel(text(c, cellSetRows[i].english, cellSetRows[i].chinese));
+    m_sensorSet->setLabel(text(c, "Temperature (°C)", "温度 (°C)"));
+    m_sensorChart->setTitle(text(c, "Sensor temperatures (°C)", "传感器温度 (°C)"));
+    if (auto *view = findChild<QChartView *>(ch::cellChart))
+        view->setAccessibleName(text(c, "Cell voltages", "单体电压"));
+    if (auto *view = findChild<QChartView *>(ch::sensorChart))
+        view->setAccessibleName(text(c, "Sensor temperatures", "传感器温度"));
+    for (std::size_t i = 0; i < m_charts.size(); ++i) {
+        if (auto *view = findChild<QChartView *>(ch::trendChartPattern.arg(i)))
+            view->setAccessibleName(text(c, chartRows[i].english, chartRows[i].chinese));
+    }
+    refreshCells();
+}
+
+qint64 ChartsWindow::spanMs() const
+{
+    auto *span = findChild<QComboBox *>(ch::spanCombo);
+    const int i = span ? span->currentIndex() : 1;
+    return i >= 0 && i < int(std::size(spanRows)) ? spanRows[i].ms : 0;
+}
+
+QList<QList<QPointF>> ChartsWindow::runsOf(const TrendRing &ring, qint64 fromMs, int maxPoints)
+{
+    QList<QList<QPointF>> runs;
+    const qsizetype first = ring.firstAtOrAfter(fromMs);
+    const qsizetype count = ring.size() - first;
+    // Two points (lowest, highest) per bucket.
+    const qsizetype bucket = std::max<qsizetype>(1, (2 * count + maxPoints - 1) / std::max(maxPoints, 2));
+    QList<QPointF> run;
+    const auto endRun = [&] {
+        if (!run.isEmpty())
+            runs << run;
+        run.clear();
+    };
+    for (qsizetype start = first; start < ring.size(); start += bucket) {
+        const qsizetype end = std::min(ring.size(), start + bucket);
+        if (bucket == 1) {
+            const TrendSample &s = ring.at(start);
+            if (std::isnan(s.value))
+                endRun();
+            else
+                run << QPointF(double(s.atMs), s.value);
+            continue;
+        }
+        qsizetype low = -1;
+        qsizetype high = -1;
+        bool broken = false;
+        for (qsizetype i = start; i < end; ++i) {
+            const double v = ring.at(i).value;
+            if (std::isnan(v)) {
+                broken = true;
+                continue;
+            }
+            if (low < 0 || v < ring.at(low).value)
+                low = i;
+            if (high < 0 || v > ring.at(high).value)
+                high = i;
+        }
+        if (low >= 0) {
+            for (qsizetype i : {std::min(low, high), std::max(low, high)}) {
+                run << QPointF(double(ring.at(i).atMs), ring.at(i).value);
+                if (low == high)
+                    break;
+            }
+        }
+        if (broken)
+            endRun();
+    }
+    endRun();
+    return runs;
+}
+
+QList<QList<QPointF>> ChartsWindow::drawnRuns(Trend trend) const
+{
+    QList<QList<QPointF>> runs;
+    for (const QLineSeries *segment : m_lines[std::size_t(trend)].segments) {
+        if (segment->count() > 0)
+            runs << segment->points();
+    }
+    return runs;
+}
+
+void ChartsWindow::refreshTrends()
+{
+    if (m_paused)
+        return;
+    const qint64 to = now();
+    const qint64 span = spanMs();
+    qint64 from = span > 0 ? to - span : to;
+    if (span == 0) {
+        for (int t = 0; t < trendCount; ++t) {
+            const TrendRing &ring = m_trends.series(Trend(t));
+            if (ring.size() > 0)
+                from = std::min(from, ring.at(0).atMs);
+        }
+    }
+    for (int t = 0; t < trendCount; ++t)
+        refreshTrend(t, from);
+    fitAxes(from, to);
+    // The new axis labels move the plot areas; laid out now, each chart is painted once
+    // for the sample rather than once before its layout and once after.
+    for (TrendChart &chart : m_charts) {
+        if (QGraphicsLayout *layout = chart.chart->layout())
+            layout->activate();
+    }
+}
+
+void ChartsWindow::refreshTrend(int trend, qint64 fromMs)
+{
+    TrendLine &line = m_lines[std::size_t(trend)];
+    // More points than pixels draw the same line at a higher cost.
+    const QChart *chart = m_charts[std::size_t(trendRows[trend].chart)].chart;
+    const int maxPoints = std::max(minPointsPerLine, 2 * int(chart->plotArea().width()));
+    const QList<QList<QPointF>> runs = line.shown ? runsOf(m_trends.series(Trend(trend)), fromMs, maxPoints)
+                                                  : QList<QList<QPointF>>();
+    while (line.segments.size() < std::size_t(runs.size()))
+        addSegment(trend);
+    for (std::size_t i = 0; i < line.segments.size(); ++i)
+        line.segments[i]->replace(i < std::size_t(runs.size()) ? runs[qsizetype(i)] : QList<QPointF>());
+}
+
+void ChartsWindow::fitAxes(qint64 fromMs, qint64 toMs)
+{
+    for (std::size_t c = 0; c < m_charts.size(); ++c) {
+        TrendChart &chart = m_charts[c];
+        chart.time->setRange(QDateTime::fromMSecsSinceEpoch(fromMs),
+                             QDateTime::fromMSecsSinceEpoch(std::max(toMs, fromMs + 1000)));
+        double low = INFINITY;
+        double high = -INFINITY;
+        for (int t = 0; t < trendCount; ++t) {
+            if (trendRows[t].chart != int(c) || !m_lines[std::size_t(t)].shown)
+                continue;
+            for (const QLineSeries *segment : m_lines[std::size_t(t)].segments) {
+                for (const QPointF &p : segment->points()) {
+                    low = std::min(low, p.y());
+                    high = std::max(high, p.y());
+                }
+            }
+        }
+        if (!std::isfinite(low)) {
+            setRoundRange(chart.values, 0, 1);
+            continue;
+        }
+        const double margin = std::max((high - low) * 0.1, std::max(std::abs(high) * 0.001, 0.001));
+        setRoundRange(chart.values, low - margin, high + margin);
+    }
+}
+
+void ChartsWindow::togglePause()
+{
+    m_paused = !m_paused;
+    retranslate();
+    refreshTrends();
+}
+
+void ChartsWindow::scheduleCellRefresh()
+{
+    // A round brings seven frames; the bars are drawn once for them.
+    if (m_cellRefreshPending)
+        return;
+    m_cellRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_cellRefreshPending = false;
+        refreshCells();
+    });
+}
+
+void ChartsWindow::refreshCells()
+{
+    const BicDetail &d = m_cells.detail();
+    const Controls &c = m_controls;
+    const int cellCount = std::clamp(d.cellCount, 0, cellsPerBic);
+    QStringList categories;
+    std::array<QList<qreal>, 4> values;
+    int lowest = -1;
+    int highest = -1;
+    double sum = 0;
+    for (int i = 0; i < cellCount; ++i) {
+        const quint16 mv = d.cellMillivolts[std::size_t(i)];
+        if (lowest < 0 || mv < d.cellMillivolts[std::size_t(lowest)])
+            lowest = i;
+        if (highest < 0 || mv > d.cellMillivolts[std::size_t(highest)])
+            highest = i;
+        sum += mv;
+    }
+    for (int i = 0; i < cellCount; ++i) {
+        const bool balancing = d.isBalancing(i + 1);
+        categories << (balancing ? QString::number(i + 1) + text(c, "B", "均") : QString::number(i + 1));
+        CellMark mark = Normal;
+        if (i == lowest)
+            mark = Lowest;
+        else if (i == highest)
+            mark = Highest;
+        else if (balancing)
+            mark = Balancing;
+        for (int m = 0; m < 4; ++m)
+            values[std::size_t(m)] << (m == mark ? d.cellMillivolts[std::size_t(i)] / 1000.0 : 0.0);
+    }
+    for (std::size_t m = 0; m < m_cellSets.size(); ++m) {
+        m_cellSets[m]->remove(0, m_cellSets[m]->count());
+        m_cellSets[m]->append(values[m]);
+    }
+    m_cellCategories->setCategories(categories);
+    while (m_cellValueTexts.size() < std::size_t(cellCount)) {
+        auto *value = new QGraphicsSimpleTextItem(m_cellChart);
+        value->setZValue(10);
+        m_cellValueTexts.push_back(value);
+    }
+    for (std::size_t i = 0; i < m_cellValueTexts.size(); ++i) {
+        m_cellValueTexts[i]->setVisible(int(i) < cellCount);
+        if (int(i) < cellCount)
+            m_cellValueTexts[i]->setText(QString::number(d.cellMillivolts[i]));
+    }
+    const QString bic = d.bic ? QStringLiteral("BIC %1").arg(*d.bic) : QStringLiteral("BIC");
+    if (cellCount == 0) {
+        // Cells are read only while the main window's check box is ticked.
+        m_cellChart->setTitle(bic + QStringLiteral(": ")
+                              + text(c, "no cells read: tick “%1” in the main window", "未读取单体：请在主窗口勾选“%1”")
+                                    .arg(c.caption(names::mainwindow::cellReadCheck)));
+        setRoundRange(m_cellValues, 0, 1);
+    } else {
+        const double low = d.cellMillivolts[std::size_t(lowest)] / 1000.0;
+        const double high = d.cellMillivolts[std::size_t(highest)] / 1000.0;
+        const QString spread = QString::number(d.cellMillivolts[std::size_t(highest)]
+                                               - d.cellMillivolts[std::size_t(lowest)]);
+        const QString mean = QString::number(sum / cellCount / 1000.0, 'f', 3);
+        m_cellChart->setTitle(bic + QStringLiteral(" — ")
+                              + text(c, "spread %1 mV, mean %2 V", "压差 %1 mV，平均 %2 V").arg(spread, mean));
+        const double margin = std::max((high - low) * 0.5, 0.005);
+        setRoundRange(m_cellValues, std::max(0.0, low - margin), high + margin);
+    }
+    placeCellValues();
+    // A screen reader gets what the title says now.
+    if (auto *view = findChild<QChartView *>(ch::cellChart))
+        view->setAccessibleDescription(m_cellChart->title());
+
+    const int sensorCount = std::clamp(d.sensorCount, 0, sensorsPerBic);
+    QStringList sensorCategories;
+    QList<qreal> temperatures;
+    int coldest = 0;
+    int hottest = 0;
+    for (int i = 0; i < sensorCount; ++i) {
+        const int t = d.sensorTemperatures[std::size_t(i)];
+        sensorCategories << QString::number(i + 1);
+        temperatures << t;
+        coldest = i == 0 ? t : std::min(coldest, t);
+        hottest = i == 0 ? t : std::max(hottest, t);
+    }
+    m_sensorSet->remove(0, m_sensorSet->count());
+    m_sensorSet->append(temperatures);
+    m_sensorCategories->setCategories(sensorCategories);
+    setRoundRange(m_sensorValues, std::min(0, coldest - 5), std::max(1, hottest + 5), 1);
+}
+
+void ChartsWindow::placeCellValues()
+{
+    const BicDetail &d = m_cells.detail();
+    QAbstractSeries *series = m_cellChart->series().value(0);
+    for (std::size_t i = 0; i < m_cellValueTexts.size(); ++i) {
+        QGraphicsSimpleTextItem *value = m_cellValueTexts[i];
+        if (!value->isVisible() || !series)
+            continue;
+        const QPointF top = m_cellChart->mapToPosition(QPointF(double(i), d.cellMillivolts[i] / 1000.0), series);
+        const QRectF box = value->boundingRect();
+        value->setPos(top.x() - box.width() / 2, top.y() - box.height() - 1);
+    }
+}
+
+double ChartsWindow::roundStep(double span, int maxTicks)
+{
+    const double raw = span / std::max(maxTicks, 1);
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= raw * (1 - 1e-9))
+            return m * power;
+    }
+    return 10 * power;
+}
+
+QString ChartsWindow::pictureName(const QString &bmcNumber, const QDateTime &at)
+{
+    // Only the digits of the box go into the name.
+    QString digits;
+    for (const QChar ch : bmcNumber) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') && digits.size() < 10)
+            digits += ch;
+    }
+    const QString time = at.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return digits.isEmpty() ? QStringLiteral("bms-%1.png").arg(time)
+                            : QStringLiteral("bms-%1-%2.png").arg(digits, time);
+}
+
+QString ChartsWindow::bmcNumber() const
+{
+    return m_controls.text(names::mainwindow::bmcNumberEdit);
+}
+
+void ChartsWindow::exportPicture()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString suggested = folder + QLatin1Char('/')
+                              + pictureName(bmcNumber(), QDateTime::fromMSecsSinceEpoch(now()));
+    m_chooseFile(this, suggested, [this](const QString &path) {
+        if (!path.isEmpty())
+            savePicture(path);
+    });
+}
+
+bool ChartsWindow::savePicture(const QString &path)
+{
+    auto *tabs = findChild<QTabWidget *>(ch::tabs);
+    const Controls &c = m_controls;
+    bool saved = false;
+    if (tabs) {
+        // Below the page a line names the BMC and the time, which the file's text
+        // fields carry as well: a picture passed on still says what it shows.
+        QWidget *page = tabs->currentWidget();
+        const QImage shot = page->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QFontMetrics metrics(page->font());
+        const int strip = metrics.height() + 8;
+        const QString bmc = bmcNumber();
+        const QString at = QDateTime::fromMSecsSinceEpoch(now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QImage picture(shot.width(), shot.height() + qRound(strip * ratio), QImage::Format_RGB32);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.drawImage(QPointF(0, 0), shot);
+            painter.setFont(page->font());
+            painter.setPen(Qt::black);
+            const QRectF line(8, shot.height() / ratio, shot.width() / ratio - 16, strip);
+            painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
+                             QStringLiteral("BMC %1    %2    %3").arg(bmc, at, tabs->tabText(tabs->currentIndex())));
+        }
+        picture.setText(QStringLiteral("BMC"), bmc);
+        picture.setText(QStringLiteral("Creation Time"), at);
+        saved = picture.save(path, "PNG");
+    }
+    m_note->setText(saved ? text(c, "Saved %1", "已保存 %1").arg(QDir::toNativeSeparators(path))
+                          : text(c, "Could not save %1", "无法保存 %1").arg(QDir::toNativeSeparators(path)));
+    return saved;
+}
+
+} // namespace bms
