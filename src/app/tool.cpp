@@ -91,6 +91,11 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     m_monitoring = std::make_unique<MonitoringTools>(
         MonitoringTools::Parts{m_controls, m_dispatcher, m_runInfoModel, m_cellDetailModel, *m_link, m_mainWindow.get(),
                                [this](const QString &text) { showErrorMessageBox(text); }});
+    // Nothing heard for a while: the values shown are the last read.
+    connect(&m_monitoring->noReplyWatch(), &NoReplyWatch::silenceChanged, this, [this](int seconds) {
+        if (seconds > 0)
+            m_link->showValuesNotLive();
+    });
     hintRefusedKeystrokes(m_controls, m_mainWindow.get());
     wireControls();
     wireTimers();

@@ -1,9 +1,11 @@
+#include "app/monitoringtools.h"
 #include "app/tool.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/controls/controls.h"
 
+#include <QDateTime>
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void requestLineArrivesExactly();
     void answerIsCutCountedAndDispatched();
     void stopReleasesTheTransport();
+    void valuesNoLongerLiveSaySinceWhen();
     void serialOverPseudoTerminal();
     void startFailures_data();
     void startFailures();
@@ -113,6 +116,39 @@ void TestLink::answerIsCutCountedAndDispatched()
     // The relay path hands lines over ending in CR; the first is numbered 0.
     QVERIFY(f.rxLog().contains(QStringLiteral("0: T,075BCD15,7,09A10101,")));
     QVERIFY(f.rxLog().contains(QStringLiteral("5: T,075BCD15,7,09A10005,")));
+}
+
+// After Stop, a loss, or 5 s without a line, the values on the page stay, and the
+// link note says when they were read; a line or a new Start takes the note away.
+void TestLink::valuesNoLongerLiveSaySinceWhen()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    ToolFixture f;
+    const QString note = QStringLiteral("链路状态说明标签");
+    f.useNetwork(sim.port(), 1);
+    // Nothing read yet: no note after a Stop.
+    f.click(startStop);
+    f.click(startStop);
+    QCOMPARE(f.controls().caption(note), QString());
+
+    f.click(startStop);
+    QTRY_VERIFY_WITH_TIMEOUT(f.tool().link().controller().rxCount() > 0, 10000);
+    f.click(startStop);
+    const QString at =
+        QDateTime::fromMSecsSinceEpoch(f.tool().session().lastReceivedMs()).toString(QStringLiteral("HH:mm:ss"));
+    QCOMPARE(f.controls().caption(note), QStringLiteral("Values as last read at %1").arg(at));
+    f.click(QStringLiteral("简体中文单选框"));
+    QCOMPARE(f.controls().caption(note), QStringLiteral("数值为 %1 的最后读数").arg(at));
+    f.click(QStringLiteral("英文单选框"));
+
+    f.click(startStop);
+    QCOMPARE(f.controls().caption(note), QString());
+    // Silent for a while on an open link: the same note, until a line comes.
+    Q_EMIT f.tool().monitoring().noReplyWatch().silenceChanged(5);
+    QVERIFY(f.controls().caption(note).startsWith(QStringLiteral("Values as last read at ")));
+    f.tool().dispatchReplyLine("T,05F5E100,7,09A10001,42C80000,43C9999A,\r");
+    QCOMPARE(f.controls().caption(note), QString());
 }
 
 void TestLink::stopReleasesTheTransport()

@@ -74,8 +74,11 @@ void TestReconnect::relayBackAfterRestartRunsStartAgain()
     QVERIFY(QTest::qWaitFor([&] { return !tool.isOpen(); }, 10000));
     QVERIFY(tool.isWaiting());
     QCOMPARE(tool.note(), QStringLiteral("Waiting to reconnect, try 1"));
-    // The relay is still away at the first try: the note counts on.
+    // The relay is still away at the first try: the note counts on, and the failed try
+    // raises no second error (the loss raised the one).
+    QVERIFY(QTest::qWaitFor([&] { return !tool.fixture.tool().alert().isPending(); }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return tool.note() == QStringLiteral("Waiting to reconnect, try 2"); }, 10000));
+    QVERIFY(!tool.fixture.tool().alert().isPending());
 
     SimProcess second;
     QVERIFY(second.start(onPort(port, {QStringLiteral("--mode"), QStringLiteral("relay")})));

@@ -6,6 +6,8 @@
 #include "core/monitor/replydispatcher.h"
 #include "core/protocol/gatewaylines.h"
 
+#include <QDateTime>
+
 namespace bms {
 
 namespace {
@@ -256,6 +258,7 @@ void LinkSession::answerPasswordRequest()
 
 void LinkSession::takeReceivedLine(const QByteArray &line)
 {
+    m_lastReceivedMs = QDateTime::currentMSecsSinceEpoch();
     Q_EMIT lineReceived(line);
     m_dispatcher.dispatchReplyLine(line);
     Q_EMIT received();

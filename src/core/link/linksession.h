@@ -102,6 +102,8 @@ public:
 
     // The received-line entry, as the transport hands a line on.
     void takeReceivedLine(const QByteArray &line);
+    // When the last line came (ms since the epoch), 0 before any.
+    qint64 lastReceivedMs() const { return m_lastReceivedMs; }
 
     // A lost link is tried again while this is on; `deviceThere` says whether the
     // serial device is there now, so that a try follows at once when it comes back.
@@ -185,6 +187,7 @@ private:
     bool m_pollHeld = false;
     int m_connectTimeoutMs = 5000;
     bool m_starting = false;
+    qint64 m_lastReceivedMs = 0;
     struct Replay {
         recording::Recording recording;
         double speed = 1;

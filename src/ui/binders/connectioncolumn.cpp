@@ -43,6 +43,7 @@ ConnectionColumn::ConnectionColumn(const Parts &parts, ConnectionSettings settin
         setStartStopCaption(false);
         if (m_session.usesReplay())
             m_note.clear();
+        showValuesNotLive();
     });
     connect(&s, &LinkSession::lost, this, &ConnectionColumn::showLost);
     connect(&s, &LinkSession::bmcNumberChanged, this, [this](const QString &number) {
@@ -50,13 +51,20 @@ ConnectionColumn::ConnectionColumn(const Parts &parts, ConnectionSettings settin
             m_controls.setText(mw::bmcNumberEdit, number);
     });
     connect(&s, &LinkSession::lineReceived, this, [this](const QByteArray &line) { m_log.logReceivedLine(line); });
-    connect(&s, &LinkSession::received, this, [this] { m_state.rxFlash = true; });
+    connect(&s, &LinkSession::received, this, [this] {
+        m_state.rxFlash = true;
+        m_note.clearLastRead();
+    });
     connect(&s, &LinkSession::lineSent, this, [this](const QByteArray &logged) {
         m_log.logSent(QString::fromLatin1(logged));
         m_state.txActivity = true;
     });
     connect(&s, &LinkSession::reconnectWaiting, this, [this](int tryNumber) { m_note.waiting(tryNumber); });
-    connect(&s, &LinkSession::reconnectEnded, this, [this] { m_note.clear(); });
+    connect(&s, &LinkSession::reconnectEnded, this, [this] {
+        m_note.clear();
+        if (!m_session.isOpen())
+            showValuesNotLive();
+    });
     connect(&link, &LinkController::lineDropped, this, &ConnectionColumn::onLineDropped);
     connect(&link.replay(), &ReplayTransport::ended, this, &ConnectionColumn::onReplayEnded);
     connect(&link, &LinkController::rxCountChanged, this,
@@ -130,8 +138,16 @@ void ConnectionColumn::toggleLink()
         m_session.start(linkSettings());
 }
 
+void ConnectionColumn::showValuesNotLive()
+{
+    // A recording's own notes say what became of it.
+    if (!m_session.usesReplay() && m_session.lastReceivedMs() > 0)
+        m_note.lastRead(m_session.lastReceivedMs());
+}
+
 void ConnectionColumn::showReset()
 {
+    m_note.clearLastRead();
     Controls &c = m_controls;
     c.setFill(mw::networkLamp, lampOff);
     c.setFill(mw::serialLamp, lampOff);
@@ -156,6 +172,21 @@ void ConnectionColumn::showOpened()
 
 void ConnectionColumn::showStartFailure(LinkSession::StartFailure failure, const QString &detail)
 {
+    // A try of the waiting for a lost link goes into the log only: the loss raised
+    // the one error, and the note counts the tries.
+    if (m_session.isReconnecting()) {
+        const QString message = failure == LinkSession::StartFailure::SerialOpen
+                                    ? byLanguage(m_controls,
+                                                 "Failed to open serial port, please check if it is "
+                                                 "occupied or exists!\r\n",
+                                                 "串口未能打开，请检查是这个串口否占用或者存在！\r\n")
+                                    : byLanguage(
+                                        m_controls,
+                                        "Failed to connect to the remote server, please check your network!\r\n",
+                                        "未能连接远程服务器，请检查您的网络设置！\r\n");
+        m_log.logNote(message);
+        return;
+    }
     switch (failure) {
     case LinkSession::StartFailure::BmcNumber:
         Q_EMIT errorMessage(byLanguage(m_controls, "Please enter the correct BMC number!", "请输入正确的BMC编号！"));
@@ -218,10 +249,31 @@ void ConnectionColumn::showLost(LinkController::CloseReason reason)
     setStartStopCaption(false);
     Q_EMIT linkLost();
     m_alert.raise();
-    m_log.logReceived(reason == LinkController::CloseReason::AdapterRemoved
-                          ? byLanguage(m_controls, "The serial adapter was removed or stopped working!\r\n",
-                                       "串口设备已被拔出或停止工作！\r\n")
-                          : byLanguage(m_controls, "Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
+    logLoss(reason);
+    showValuesNotLive();
+}
+
+// The specified message of a far side that ended the link, then which link it was.
+void ConnectionColumn::logLoss(LinkController::CloseReason reason)
+{
+    if (reason == LinkController::CloseReason::AdapterRemoved) {
+        m_log.logReceived(byLanguage(m_controls, "The serial adapter was removed or stopped working!\r\n",
+                                     "串口设备已被拔出或停止工作！\r\n"));
+        m_log.logNote((isChineseSelected(m_controls) ? QStringLiteral("断开的链路：串口 %1\r\n")
+                                                     : QStringLiteral("The link lost: serial %1\r\n"))
+                          .arg(m_session.settings().serialDevice));
+        return;
+    }
+    m_log.logReceived(byLanguage(m_controls, "Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
+    const LinkSettings &s = m_session.settings();
+    const bool direct = s.mode == LinkSettings::NetworkMode::Direct;
+    const QString address = s.host + QLatin1Char(':') + s.port;
+    m_log.logNote(
+        isChineseSelected(m_controls)
+            ? QStringLiteral("断开的链路：%1 %2\r\n")
+                  .arg(direct ? QStringLiteral("直连网络") : QStringLiteral("远程网络"), address)
+            : QStringLiteral("The link lost: %1 %2\r\n")
+                  .arg(direct ? QStringLiteral("direct network") : QStringLiteral("remote network"), address));
 }
 
 } // namespace bms

@@ -64,6 +64,9 @@ public:
     void watchSettings();
 
     LinkNote &note() { return m_note; }
+    // The values shown are no longer live (the link closed, or nothing came for a
+    // while): the note says when they were read, if anything was.
+    void showValuesNotLive();
 
     void zeroTxCount();
     void zeroRxCount();
@@ -85,6 +88,7 @@ private:
     void showOpened();
     void showStartFailure(LinkSession::StartFailure failure, const QString &detail);
     void showLost(LinkController::CloseReason reason);
+    void logLoss(LinkController::CloseReason reason);
     void onReplayEnded(const QString &problem);
     void onLineDropped();
 

@@ -4,6 +4,8 @@
 #include "ui/controls/language.h"
 #include "ui/names/mainwindow.h"
 
+#include <QDateTime>
+
 namespace bms {
 
 void LinkNote::clear()
@@ -24,6 +26,20 @@ void LinkNote::played(int badLine)
 void LinkNote::waiting(int tryNumber)
 {
     show(Kind::Waiting, tryNumber);
+}
+
+void LinkNote::lastRead(qint64 at)
+{
+    if (m_kind != Kind::None && m_kind != Kind::LastRead)
+        return;
+    m_lastReadAt = at;
+    show(Kind::LastRead, 0);
+}
+
+void LinkNote::clearLastRead()
+{
+    if (m_kind == Kind::LastRead)
+        show(Kind::None, 0);
 }
 
 void LinkNote::show(Kind kind, int number)
@@ -49,6 +65,11 @@ QString LinkNote::text() const
     case Kind::Waiting:
         return chinese ? QStringLiteral("等待重连，第%1次尝试").arg(m_number)
                        : QStringLiteral("Waiting to reconnect, try %1").arg(m_number);
+    case Kind::LastRead: {
+        const QString at = QDateTime::fromMSecsSinceEpoch(m_lastReadAt).toString(QStringLiteral("HH:mm:ss"));
+        return chinese ? QStringLiteral("数值为 %1 的最后读数").arg(at)
+                       : QStringLiteral("Values as last read at %1").arg(at);
+    }
     }
     return {};
 }
