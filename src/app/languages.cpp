@@ -1,6 +1,7 @@
 #include "app/languages.h"
 
 #include "app/indicatortexts.h"
+#include "core/params/parameterrecords.h"
 #include "ui/binders/runinfoview.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/language.h"
@@ -18,6 +19,12 @@ namespace {
 // The caption table. Rows marked * have a Chinese text that differs from the form
 // text; since one language is always applied at start, their form text never shows.
 // The main window title and `新版提示` come before these rows (see applyCaptions).
+// A parameter's name label, captioned as its record says.
+constexpr CaptionRow nameCaption(const params::ParameterRecord &record)
+{
+    return {record.nameLabel, caption, record.chinese, record.english};
+}
+
 constexpr CaptionRow rows[] = {
     // control, property, Chinese, English
 
@@ -156,43 +163,43 @@ constexpr CaptionRow rows[] = {
     {"超级电容按钮", caption, "一键超级电容2.2V", "Quick Supercapacitor 2.2V"},
     {"钠离子按钮", caption, "一键钠离子3.1V", "Quick Sodium-ion 3.1V"},
     {"单体电芯极限保护分组框", caption, "单体电芯极限保护设定", "Cell limit protection setting"},
-    {"最高极限电压标记标签", caption, "最高极限电压", "Maximum Limit Cell Voltage"},
-    {"最低极限电压标记标签", caption, "最低极限电压", "Minimum Limit Cell Voltage"},
+    nameCaption(params::parameter("cell.maxLimitVoltage")),
+    nameCaption(params::parameter("cell.minLimitVoltage")),
     {"单体电芯运行参数设定分组框", caption, "单体电芯运行参数设定", "Cell run parameter setting"},
-    {"充电终止电压标记标签", caption, "充电终止电压", "Stop charging voltage"},
-    {"恢复充电电压标记标签", caption, "恢复充电电压", "Restore charging voltage"},
-    {"降电流充电电压标记标签", caption, "降电流充电电压", "Charge derating voltage"},
-    {"降电流放电电压标记标签", caption, "降电流放电电压", "Discharge derating voltage"},
-    {"恢复放电电压标记标签", caption, "恢复放电电压", "Restore discharge voltage"},
-    {"放电终止电压标记标签", caption, "放电终止电压", "Stop discharge voltage"},
-    {"均衡开启压差标记标签", caption, "均衡开启压差", "Balance ON voltage diff"},
-    {"开始均衡电压标记标签", caption, "开始均衡电压", "Start Balance voltage"},
+    nameCaption(params::parameter("cell.chargeEndVoltage")),
+    nameCaption(params::parameter("cell.chargeResumeVoltage")),
+    nameCaption(params::parameter("cell.chargeDeratingVoltage")),
+    nameCaption(params::parameter("cell.dischargeDeratingVoltage")),
+    nameCaption(params::parameter("cell.dischargeResumeVoltage")),
+    nameCaption(params::parameter("cell.dischargeEndVoltage")),
+    nameCaption(params::parameter("cell.balanceStartDifference")),
+    nameCaption(params::parameter("cell.balanceStartVoltage")),
     {"充放电温度保护设定分组框", caption, "充放电温度保护设定",
      "Charging and discharging temperature protection setting"},
-    {"极限高温保护标记标签", caption, "极限高温保护", "Limit high temperature protection"},
-    {"极限低温保护标记标签", caption, "极限低温保护", "Limit low temperature protection"},
-    {"充电高温保护标记标签", caption, "充电高温保护", "Charge high temperature protection"},
-    {"降电流充电高温值标记标签", caption, "降电流充电高温值", "Charge derating high temperature"},
-    {"降电流充电低温值标记标签", caption, "降电流充电低温值", "Charge derating low temperature"},
-    {"充电低温保护标记标签", caption, "充电低温保护", "Charge low temperature protection"},
-    {"放电高温保护标记标签", caption, "放电高温保护", "Discharge high temperature protection"},
-    {"降电流放电高温值标记标签", caption, "降电流放电高温值", "Discharge derating high temperature"},
-    {"降电流放电低温值标记标签", caption, "降电流放电低温值", "Discharge derating low temperature"},
-    {"放电低温保护标记标签", caption, "放电低温保护", "Discharge low temperature protection"},
-    {"温度恢复回差标记标签", caption, "温度恢复回差", "Temp recovery return difference"},
-    {"允许均衡温差标记标签", caption, "允许均衡温差", "Allowable balance temp-diff"},
+    nameCaption(params::parameter("temperature.limitHigh")),
+    nameCaption(params::parameter("temperature.limitLow")),
+    nameCaption(params::parameter("temperature.chargeHigh")),
+    nameCaption(params::parameter("temperature.chargeDeratingHigh")),
+    nameCaption(params::parameter("temperature.chargeDeratingLow")),
+    nameCaption(params::parameter("temperature.chargeLow")),
+    nameCaption(params::parameter("temperature.dischargeHigh")),
+    nameCaption(params::parameter("temperature.dischargeDeratingHigh")),
+    nameCaption(params::parameter("temperature.dischargeDeratingLow")),
+    nameCaption(params::parameter("temperature.dischargeLow")),
+    nameCaption(params::parameter("temperature.recoveryHysteresis")),
+    nameCaption(params::parameter("temperature.balanceDifference")),
     {"BIC连接设定分组框", caption, "BIC连接设定", "BIC Connection setting"},
-    {"安装BIC数量标记标签", caption, "安装BIC数量", "Number of installed BICs"}, // *
-    {"BIC检测周期标记标签", caption, "BIC检测周期", "BIC test cycle"},           // *
+    nameCaption(params::parameter("bic.installedCount")),              // *
+    {"BIC检测周期标记标签", caption, "BIC检测周期", "BIC test cycle"}, // *
     {"BIC断线故障压差标记标签", caption, "BIC断线故障压差", "BIC open-wire fault voltage diff"},
     {"BIC断线预警压差标记标签", caption, "BIC断线预警压差", "BIC open-wire warning voltage diff"},
     {"热敏电阻类型设定分组框", caption, "热敏电阻类型设定", "Thermistor type setting"},
-    {"热敏电阻类型标记标签", caption, "热敏电阻类型", "Thermistor type"},
+    nameCaption(params::parameter("bic.thermistorType")),
     {"BIC从机设定分组框", caption, "BIC从机设定", "BIC Slave setting"},
-    {"BIC地址标记标签", caption, "BIC地址", "BIC address"},
+    nameCaption(params::parameter("board.address")),
     {"指定BIC地址选择框", caption, "指定BIC地址", "Target BIC"},
-    {"安装单体数量标记标签", caption, "安装单体数量", "Number of installed cells"},
-    {"温度传感器数量标记标签", caption, "温度传感器数量", "Number of installed Temp sensors"},
+    nameCaption(params::parameter("board.cellCount")),
+    nameCaption(params::parameter("board.sensorCount")),
     {"BIC校准按钮", caption, "BIC校准", "BIC calibration"},
     {"总电流检测标定分组框", caption, "总电流检测标定", "Current detection and calibration"},
     {"选择BMC型号标记", caption, "选择BMC型号", "Select BMC model"}, // *
@@ -215,35 +222,35 @@ constexpr CaptionRow rows[] = {
     {"总电压检测步进微调加大按钮", caption, "加大", "Increase"},
     {"总电压检测步进微调减小按钮", caption, "减小", "Decrease"},
     {"修改内置分压电阻选择框", caption, "更改内置电阻", "Change built-in Res"},
-    {"额定容量标记标签", caption, "电池组容量", "Battery capacity"}, // *
-    {"额定总电压标记标签", caption, "额定总电压", "Rated total voltage"},
-    {"最高充电总电压标记标签", caption, "最高充电总电压", "Max charging voltage"},
-    {"最大充电电流标记标签", caption, "最大充电电流", "Max charging current"},
-    {"最小充电电流标记标签", caption, "最小充电电流", "Min charging current"},
-    {"最低放电总电压标记标签", caption, "最低放电总电压", "Min discharge voltage"},
-    {"最大放电电流标记标签", caption, "最大放电电流", "Max discharge current"},
-    {"最小放电电流标记标签", caption, "最小放电电流", "Min discharge current"},
+    nameCaption(params::parameter("pack.ratedCapacity")), // *
+    nameCaption(params::parameter("pack.ratedVoltage")),
+    nameCaption(params::parameter("pack.maxChargeVoltage")),
+    nameCaption(params::parameter("pack.maxChargeCurrent")),
+    nameCaption(params::parameter("pack.minChargeCurrent")),
+    nameCaption(params::parameter("pack.minDischargeVoltage")),
+    nameCaption(params::parameter("pack.maxDischargeCurrent")),
+    nameCaption(params::parameter("pack.minDischargeCurrent")),
     {"标定电量百分比标记标签", caption, "标定电量百分比", "SOC calibration"},
-    {"电池类型标记标签", caption, "电池类型", "Battery type"},
+    nameCaption(params::parameter("battery.type")),
     {"控制设定分组框", caption, "控制", "Contral set"},
-    {"自动开启放电标记标签", caption, "自动开启放电", "Automatic start discharge"},
-    {"放电唤醒信号标记标签", caption, "放电唤醒信号", "Wakeup signal for discharge"},
-    {"是否打开蜂鸣器标记标签", caption, "是否打开蜂鸣器", "Enable buzzer"},
+    nameCaption(params::parameter("signal.autoDischarge")),
+    nameCaption(params::parameter("signal.dischargeWakeUp")),
+    nameCaption(params::parameter("signal.buzzer")),
     {"开启放电控制信号设定分组框1", caption, "选装模块设置", "Optional module setting"},
-    {"是否安装PCC标记标签", caption, "是否安装预充电控制模块", "Precharge control module installed"},
-    {"是否安装漏电检测模块标记标签", caption, "是否安装漏电检测模块", "Leakage detection module installed"},
-    {"是否安装烧结检测模块标记标签", caption, "是否安装接触器烧结检测模块", "Contactor weld detection installed"},
+    nameCaption(params::parameter("module.precharge")),
+    nameCaption(params::parameter("module.leakageDetection")),
+    nameCaption(params::parameter("module.weldDetection")),
     // Page "参数标定", tab "GB/T直流充电".
     {"标签53", caption,
      "需配套安装代号为Q4471的控制模块。该模块可兼容《GB/T 27930-2015》标准中的通信协议部分（中国的电动汽车"
      "充电技术标准）。",
      "Needs the Q4471 control module, which supports the communication protocol of GB/T 27930-2015 (China's EV "
      "charging standard)."},
-    {"测量电流值来源标记标签", caption, "测量电流值来源", "Current measured by"},
-    {"报告给充电机最高的SOC标记标签", caption, "报告给充电机最高的SOC", "Max SOC reported to charger"},
-    {"充电插座温度保护值标记标签", caption, "充电插座温度保护值", "Socket temp protection"},
-    {"充电插座温度预警值标记标签", caption, "充电插座温度预警值", "Socket temp warning"},
-    {"充电插座温度传感器数量标记标签", caption, "充电插座温度传感器数量", "Socket temp sensors"},
+    nameCaption(params::parameter("gbt.currentSource")),
+    nameCaption(params::parameter("gbt.maxReportedSoc")),
+    nameCaption(params::parameter("gbt.socketProtectionTemperature")),
+    nameCaption(params::parameter("gbt.socketWarningTemperature")),
+    nameCaption(params::parameter("gbt.socketSensorCount")),
     {"总电流检测标定分组框1", caption, "独立的直流充电口电流检测标定",
      "Separate DC port current detection calibration"},
     {"总电流检测标定分组框1", unnamedCaption, "选择型号", "Select model"},
@@ -294,15 +301,39 @@ constexpr CaptionRow rows[] = {
      "certification and bear the product liability that goes with it."},
 };
 
-constexpr ComboItemRow comboItems[] = {
-    // combo, index, Chinese, English
-    {"测量电流值来源选择组合框", 0, "00-充电机测量值", "00-Charger"},
-    {"测量电流值来源选择组合框", 1, "01-独立的电流检测", "01-Separate sensor"},
-    {"测量电流值来源选择组合框", 2, "02-BMC测量值", "02-BMC"},
-    {"充电插座温度传感器数量选择组合框", 0, "不使用温感", "No sensor"},
-    {"充电插座温度传感器数量选择组合框", 1, "1个温感", "1 sensor"},
-    {"充电插座温度传感器数量选择组合框", 2, "2个温感", "2 sensors"},
+// The combo boxes whose items follow the language: the choices whose records give
+// their items in English too.
+struct ComboItems {
+    std::vector<QByteArray> texts;
+    std::vector<ComboItemRow> rows;
 };
+
+const std::vector<ComboItemRow> &comboItems()
+{
+    static const ComboItems items = [] {
+        ComboItems out;
+        for (const params::ParameterRecord &record : params::parameterRecords()) {
+            if (!*record.englishItems)
+                continue;
+            const QStringList chinese = params::itemsOf(record);
+            const QStringList english = params::englishItemsOf(record);
+            for (qsizetype i = 0; i < chinese.size(); ++i) {
+                out.texts.push_back(chinese[i].toUtf8());
+                out.texts.push_back(english.value(i).toUtf8());
+            }
+        }
+        // The texts stay where they are from here on.
+        qsizetype text = 0;
+        for (const params::ParameterRecord &record : params::parameterRecords()) {
+            if (!*record.englishItems)
+                continue;
+            for (int i = 0; i < params::itemsOf(record).size(); ++i, text += 2)
+                out.rows.push_back({record.input, i, out.texts[text].constData(), out.texts[text + 1].constData()});
+        }
+        return out;
+    }();
+    return items.rows;
+}
 
 // The answer labels ("*", "Wait", "Done", "Error") read the same in both languages.
 constexpr CaptionRow calibrationRows[] = {
@@ -453,7 +484,7 @@ void translateStartStop(Controls &c, Language language)
 
 void writeComboItems(Controls &c, Language language)
 {
-    for (const ComboItemRow &row : comboItems)
+    for (const ComboItemRow &row : comboItems())
         c.setItemText(QString::fromUtf8(row.combo), row.index, textOf(row, language));
 }
 
@@ -497,7 +528,7 @@ std::span<const ButtonWord> buttonWords()
 
 std::span<const ComboItemRow> comboItemRows()
 {
-    return comboItems;
+    return comboItems();
 }
 
 std::span<const CaptionRow> calibrationWindowRows()

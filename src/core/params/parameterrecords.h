@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/monitor/replywords.h"
+#include "core/params/parametertable.h"
 #include "core/params/replycatalogue.h"
 #include "core/params/requestbuilder.h"
 #include "core/params/requestcatalogue.h"
@@ -15,40 +16,9 @@
 
 namespace bms {
 
-// One record per parameter of the parameter pages, keyed by a stable identifier that
-// files and scripts name it by. A record ties together what the layout rows, the
-// request catalogue and the reply catalogue hold about the parameter: it names the
-// rows (by their Read and Save buttons and the display label) instead of repeating
-// them, so the pages keep sending and showing exactly what those rows say.
+// What the parameter records (parametertable.h) say about reading, checking, saving
+// and comparing a parameter's value.
 namespace params {
-
-enum class ValueType {
-    Integer, // whole numbers, as typed into the page's edit box
-    Decimal, // decimal numbers, as typed
-    Choice,  // one of the combo box's items
-};
-
-// What a parameter belongs to. Read all, parameter files and bms-cli cover the pack's
-// settings; the board rows configure the one BIC the page addresses, which a file made
-// on another pack must never re-address.
-enum class Scope { Pack, Board };
-
-struct ParameterRecord {
-    const char *id;        // "pack.ratedCapacity"
-    const char *page;      // the page the row is on, by its object name
-    const char *code;      // the row's code tag ("V3"), or ""
-    const char *nameLabel; // the row's name label
-    const char *chinese;   // its caption in each language
-    const char *english;
-    const char *unit; // "" when the value has none
-    ValueType type;
-    const char *readButton; // the request catalogue's Read row
-    const char *saveButton; // the request catalogue's Save row
-    const char *label;      // the display label the answer lands in
-    const char *items = ""; // Choice: the items in index order, separated by '|'
-    Scope scope = Scope::Pack;
-    const char *englishItems = ""; // Choice: the items in English, where they follow the language
-};
 
 std::span<const ParameterRecord> parameterRecords();
 // The records of the pack's settings, in page order: what read all reads.

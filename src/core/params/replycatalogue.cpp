@@ -1,5 +1,7 @@
 #include "core/params/replycatalogue.h"
 
+#include "core/params/parametertable.h"
+
 namespace bms {
 
 namespace replies {
@@ -57,23 +59,23 @@ constexpr ReplyRow rows[] = {
     {"09A1003D", doneMark, "放电电量小计1显示"},
     {"09A1003F", energyValue(), "放电电量小计2显示"},
     {"09A10041", doneMark, "放电电量小计2显示"},
-    {"09A10101", hexValue(w1(1, 2)), "参数标定界面安装BIC数量显示标签", nullptr, AfterStep::InstalledBicCount},
+    {"09A10101", hexValue(w1(1, 2)), params::labelOf("bic.installedCount"), nullptr, AfterStep::InstalledBicCount},
     {"09A10101", hexValue(w1(1, 2)), "监视界面的安装BIC数量显示标签"},
-    {"09A10103", doneOrErrorMark, "参数标定界面安装BIC数量显示标签"},
-    {"09A10105", hexValue(w1(1, 2)), "热敏电阻类型显示标签"},
-    {"09A10107", doneOrErrorMark, "热敏电阻类型显示标签"},
+    {"09A10103", doneOrErrorMark, params::labelOf("bic.installedCount")},
+    {"09A10105", hexValue(w1(1, 2)), params::labelOf("bic.thermistorType")},
+    {"09A10107", doneOrErrorMark, params::labelOf("bic.thermistorType")},
     {"09A10119", singleValue(w1(1, 8), 3), "总电压量程显示标签"},
     {"09A1011B", doneMark, "总电压量程显示标签"},
     {"09A1011D", singleValue(w1(1, 8), 3), "总电流量程显示标签"},
     {"09A1011F", doneMark, "总电流量程显示标签"},
     {"09A10121", hexValue(w1(1, 4)), "电流传感器零位显示标签"},
     {"09A10123", doneMark, "电流传感器零位显示标签"},
-    {"09A1012D", valueOrTexts({{ValueKind::Raw, w1(1, 2)}}, w1(1, 2), batteryTypes), "电池类型显示标签"},
-    {"09A1012F", doneMark, "电池类型显示标签"},
-    {"09A10175", hexValue(w1(1, 4)), "最高极限电压显示标签"},
-    {"09A10177", doneMark, "最高极限电压显示标签"},
-    {"09A10179", hexValue(w1(1, 4)), "最低极限电压显示标签"},
-    {"09A1017B", doneMark, "最低极限电压显示标签"},
+    {"09A1012D", valueOrTexts({{ValueKind::Raw, w1(1, 2)}}, w1(1, 2), batteryTypes), params::labelOf("battery.type")},
+    {"09A1012F", doneMark, params::labelOf("battery.type")},
+    {"09A10175", hexValue(w1(1, 4)), params::labelOf("cell.maxLimitVoltage")},
+    {"09A10177", doneMark, params::labelOf("cell.maxLimitVoltage")},
+    {"09A10179", hexValue(w1(1, 4)), params::labelOf("cell.minLimitVoltage")},
+    {"09A1017B", doneMark, params::labelOf("cell.minLimitVoltage")},
     {"09A1FA0F", texts(w1(1, 4), chargingFaultResetAnswers), "复位充电故障状态显示标签"},
     {"09A1FA19", singleValue(w1(1, 8), 3), "直流充电口电流量程显示标签"},
     {"09A1FA1B", doneMark, "直流充电口电流量程显示标签"},
@@ -87,12 +89,12 @@ constexpr ReplyRow rows[] = {
     {"09A1FA33", singleValue(w2(1, 8), 4), "独立的直流充电口电流检测标定界面_实时电流值显示标签"},
 
     // BIC configuration: the last two digits are the BIC the request was for.
-    {"09A121??", hexValue(w1(1, 2)), "BIC地址显示标签"},
-    {"09A123??", doneMark, "BIC地址显示标签"},
-    {"09A125??", hexValue(w1(1, 2)), "BIC安装单体数量显示标签"},
-    {"09A127??", doneMark, "BIC安装单体数量显示标签"},
-    {"09A129??", hexValue(w1(1, 2)), "BIC温度传感器数量显示标签"},
-    {"09A12B??", doneMark, "BIC温度传感器数量显示标签"},
+    {"09A121??", hexValue(w1(1, 2)), params::labelOf("board.address")},
+    {"09A123??", doneMark, params::labelOf("board.address")},
+    {"09A125??", hexValue(w1(1, 2)), params::labelOf("board.cellCount")},
+    {"09A127??", doneMark, params::labelOf("board.cellCount")},
+    {"09A129??", hexValue(w1(1, 2)), params::labelOf("board.sensorCount")},
+    {"09A12B??", doneMark, params::labelOf("board.sensorCount")},
     {"09A12D??", hexValue(w1(1, 4)), "BIC基准电压显示标签", bicWindow},
     {"09A12F??", doneMark, "BIC基准电压显示标签", bicWindow},
 
@@ -105,14 +107,14 @@ constexpr ReplyRow rows[] = {
 
 // Page "整组设置": singles in w2, in V, A and Ah. The rated kWh follows the first two.
 constexpr FamilyMember packMembers[] = {
-    {"00", singleValue(w2(1, 8), 3), "额定容量Ah显示标签", AfterStep::RatedEnergy},
-    {"01", singleValue(w2(1, 8), 1), "额定总电压显示标签", AfterStep::RatedEnergy},
-    {"02", singleValue(w2(1, 8), 1), "最高充电总电压显示标签"},
-    {"03", singleValue(w2(1, 8), 3), "最大充电电流显示标签"},
-    {"04", singleValue(w2(1, 8), 3), "最小充电电流显示标签"},
-    {"05", singleValue(w2(1, 8), 1), "最低放电总电压显示标签"},
-    {"06", singleValue(w2(1, 8), 3), "最大放电电流显示标签"},
-    {"07", singleValue(w2(1, 8), 3), "最小放电电流显示标签"},
+    {"00", singleValue(w2(1, 8), 3), params::labelOf("pack.ratedCapacity"), AfterStep::RatedEnergy},
+    {"01", singleValue(w2(1, 8), 1), params::labelOf("pack.ratedVoltage"), AfterStep::RatedEnergy},
+    {"02", singleValue(w2(1, 8), 1), params::labelOf("pack.maxChargeVoltage")},
+    {"03", singleValue(w2(1, 8), 3), params::labelOf("pack.maxChargeCurrent")},
+    {"04", singleValue(w2(1, 8), 3), params::labelOf("pack.minChargeCurrent")},
+    {"05", singleValue(w2(1, 8), 1), params::labelOf("pack.minDischargeVoltage")},
+    {"06", singleValue(w2(1, 8), 3), params::labelOf("pack.maxDischargeCurrent")},
+    {"07", singleValue(w2(1, 8), 3), params::labelOf("pack.minDischargeCurrent")},
 };
 
 // Page "信号": the combo box index the option was saved with, in w1 3-4.
@@ -120,42 +122,42 @@ constexpr Choice noYes[] = {{"00", "NO"}, {"01", "YES"}};
 constexpr Choice wakeUpModes[] = {{"00", "Turn ON/OFF"}, {"01", "Only Turn ON"}};
 
 constexpr FamilyMember signalMembers[] = {
-    {"00", texts(w1(3, 2), noYes), "自动开启放电显示标签"},
-    {"01", texts(w1(3, 2), wakeUpModes), "放电唤醒信号显示标签"},
-    {"02", texts(w1(3, 2), noYes), "是否安装PCC显示标签"},
-    {"03", texts(w1(3, 2), noYes), "是否安装漏电检测模块显示标签"},
-    {"04", texts(w1(3, 2), noYes), "是否安装烧结检测模块显示标签"},
-    {"05", texts(w1(3, 2), noYes), "是否打开蜂鸣器显示标签"},
+    {"00", texts(w1(3, 2), noYes), params::labelOf("signal.autoDischarge")},
+    {"01", texts(w1(3, 2), wakeUpModes), params::labelOf("signal.dischargeWakeUp")},
+    {"02", texts(w1(3, 2), noYes), params::labelOf("module.precharge")},
+    {"03", texts(w1(3, 2), noYes), params::labelOf("module.leakageDetection")},
+    {"04", texts(w1(3, 2), noYes), params::labelOf("module.weldDetection")},
+    {"05", texts(w1(3, 2), noYes), params::labelOf("signal.buzzer")},
 };
 
 // Page "单体电压": 16 bits in mV.
 // clang-format off
 constexpr FamilyMember cellVoltageMembers[] = {
-    {"00", hexValue(w1(3, 4)), "充电终止电压显示标签"},
-    {"01", hexValue(w1(3, 4)), "恢复充电电压显示标签"},
-    {"02", hexValue(w1(3, 4)), "降电流充电电压显示标签"},
-    {"03", hexValue(w1(3, 4)), "降电流放电电压显示标签"},
-    {"04", hexValue(w1(3, 4)), "恢复放电电压显示标签"},
-    {"05", hexValue(w1(3, 4)), "放电终止电压显示标签"},
-    {"06", hexValue(w1(3, 4)), "均衡开启压差显示标签"},
-    {"07", hexValue(w1(3, 4)), "开始均衡电压显示标签"},
+    {"00", hexValue(w1(3, 4)), params::labelOf("cell.chargeEndVoltage")},
+    {"01", hexValue(w1(3, 4)), params::labelOf("cell.chargeResumeVoltage")},
+    {"02", hexValue(w1(3, 4)), params::labelOf("cell.chargeDeratingVoltage")},
+    {"03", hexValue(w1(3, 4)), params::labelOf("cell.dischargeDeratingVoltage")},
+    {"04", hexValue(w1(3, 4)), params::labelOf("cell.dischargeResumeVoltage")},
+    {"05", hexValue(w1(3, 4)), params::labelOf("cell.dischargeEndVoltage")},
+    {"06", hexValue(w1(3, 4)), params::labelOf("cell.balanceStartDifference")},
+    {"07", hexValue(w1(3, 4)), params::labelOf("cell.balanceStartVoltage")},
 };
 // clang-format on
 
 // Page "温度": signed bytes in °C.
 constexpr FamilyMember temperatureMembers[] = {
-    {"00", signedValue(w1(3, 2)), "极限高温保护显示标签"},
-    {"01", signedValue(w1(3, 2)), "极限低温保护显示标签"},
-    {"02", signedValue(w1(3, 2)), "充电高温保护显示标签"},
-    {"03", signedValue(w1(3, 2)), "降电流充电高温值显示标签"},
-    {"04", signedValue(w1(3, 2)), "降电流充电低温值显示标签"},
-    {"05", signedValue(w1(3, 2)), "充电低温保护显示标签"},
-    {"06", signedValue(w1(3, 2)), "放电高温保护显示标签"},
-    {"07", signedValue(w1(3, 2)), "降电流放电高温值显示标签"},
-    {"08", signedValue(w1(3, 2)), "降电流放电低温值显示标签"},
-    {"09", signedValue(w1(3, 2)), "放电低温保护显示标签"},
-    {"0A", signedValue(w1(3, 2)), "温度恢复回差显示标签"},
-    {"0B", signedValue(w1(3, 2)), "允许均衡温差显示标签"},
+    {"00", signedValue(w1(3, 2)), params::labelOf("temperature.limitHigh")},
+    {"01", signedValue(w1(3, 2)), params::labelOf("temperature.limitLow")},
+    {"02", signedValue(w1(3, 2)), params::labelOf("temperature.chargeHigh")},
+    {"03", signedValue(w1(3, 2)), params::labelOf("temperature.chargeDeratingHigh")},
+    {"04", signedValue(w1(3, 2)), params::labelOf("temperature.chargeDeratingLow")},
+    {"05", signedValue(w1(3, 2)), params::labelOf("temperature.chargeLow")},
+    {"06", signedValue(w1(3, 2)), params::labelOf("temperature.dischargeHigh")},
+    {"07", signedValue(w1(3, 2)), params::labelOf("temperature.dischargeDeratingHigh")},
+    {"08", signedValue(w1(3, 2)), params::labelOf("temperature.dischargeDeratingLow")},
+    {"09", signedValue(w1(3, 2)), params::labelOf("temperature.dischargeLow")},
+    {"0A", signedValue(w1(3, 2)), params::labelOf("temperature.recoveryHysteresis")},
+    {"0B", signedValue(w1(3, 2)), params::labelOf("temperature.balanceDifference")},
 };
 
 // Sub-page "基础设置" of the GB/T page.
@@ -163,11 +165,11 @@ constexpr Choice currentSources[] = {
     {"00", "充电机测量值"}, {"01", "独立的电流检测"}, {"02", "BMC测量值"}, {"", "未设置"}};
 
 constexpr FamilyMember gbtBasicMembers[] = {
-    {"00", texts(w1(3, 2), currentSources), "测量电流值来源显示标签"},
-    {"01", signedValue(w1(3, 2)), "报告给充电机最高的SOC显示标签"},
-    {"02", signedValue(w1(3, 2)), "充电插座温度保护值显示标签"},
-    {"03", signedValue(w1(3, 2)), "充电插座温度预警值显示标签"},
-    {"04", signedValue(w1(3, 2)), "充电插座温度传感器数量显示标签"},
+    {"00", texts(w1(3, 2), currentSources), params::labelOf("gbt.currentSource")},
+    {"01", signedValue(w1(3, 2)), params::labelOf("gbt.maxReportedSoc")},
+    {"02", signedValue(w1(3, 2)), params::labelOf("gbt.socketProtectionTemperature")},
+    {"03", signedValue(w1(3, 2)), params::labelOf("gbt.socketWarningTemperature")},
+    {"04", signedValue(w1(3, 2)), params::labelOf("gbt.socketSensorCount")},
 };
 
 // Sub-page "运行信息" of the GB/T page: w1 3-4 "01" says the charger sent the value.

@@ -1,5 +1,7 @@
 #include "core/params/requestcatalogue.h"
 
+#include "core/params/parametertable.h"
+
 #include <string>
 
 namespace bms {
@@ -17,28 +19,27 @@ constexpr WordLayout fixed(const char *word)
     return {word, E::None};
 }
 
-constexpr WordLayout filler = fixed("FFFFFFFF");
-
 constexpr RequestRow read(const char *button, const char *requestId, const char *word1, const char *labels)
 {
     return {button, A::Read, requestId, fixed(word1), filler, "", C::None, anyValue, labels};
 }
 
-constexpr RequestRow save(const char *button, const char *requestId, WordLayout word1, WordLayout word2,
-                          const char *source, Check check, Range range, const char *label)
+// A parameter's Read and Save rows, from its record.
+constexpr RequestRow readOf(const ParameterRecord &record)
 {
-    return {button, A::Save, requestId, word1, word2, source, check, range, label};
-}
-
-constexpr RequestRow addressed(RequestRow row)
-{
-    row.address = Address::BicTarget;
+    RequestRow row{record.readButton, A::Read,  record.read.requestId, fixed(record.read.word1), filler, "",
+                   C::None,           anyValue, record.label};
+    row.address = record.address;
     return row;
 }
 
-constexpr RequestRow withItems(RequestRow row, const char *items)
+constexpr RequestRow saveOf(const ParameterRecord &record)
 {
-    row.items = items;
+    RequestRow row{record.saveButton, A::Save,           record.save.requestId, record.save.word1, record.save.word2,
+                   record.input,      record.save.check, record.save.range,     record.label};
+    row.address = record.address;
+    if (record.save.word1.value == E::ItemText || record.save.word2.value == E::ItemText)
+        row.items = record.items;
     return row;
 }
 
@@ -55,29 +56,6 @@ constexpr RequestRow sendsNothing(const char *button)
 {
     return {button, A::Nothing, "", fixed(""), fixed(""), "", C::None, anyValue, ""};
 }
-
-// Single-parameter saves of two bytes in mV, one byte, and the pack family's single.
-constexpr WordLayout word16 = {"", E::Word16};
-constexpr WordLayout byte = {"", E::Byte};
-constexpr WordLayout single = {"", E::Single};
-
-// Family saves: the selector byte, then the value.
-constexpr WordLayout selWord16(const char *sel)
-{
-    return {sel, E::Word16};
-}
-constexpr WordLayout selByte(const char *sel)
-{
-    return {sel, E::Byte};
-}
-constexpr WordLayout selIndex(const char *sel)
-{
-    return {sel, E::Index};
-}
-
-// A save whose value must be greater than this is a decimal parameter.
-constexpr Range positiveDecimal = above(0.0000001);
-constexpr Range temperature = between(-100, 120);
 
 constexpr RequestRow rows[] = {
     // ---- Page "允许设定" --------------------------------------------------------------
@@ -96,125 +74,98 @@ constexpr RequestRow rows[] = {
     // ---- Page "单体电压" --------------------------------------------------------------
     // `单体电芯极限保护分组框`: one ID each; hex4(v) + "FFFF"; signed integer, v at least 1.
     // V1 "最高极限电压"
-    read("读最高极限电压按钮", "09A00174", "FFFFFFFF", "最高极限电压显示标签"),
-    save("保存最高极限电压按钮", "09A00176", word16, filler, "最高极限电压设定编辑框", C::SignedInteger, atLeast(1),
-         "最高极限电压显示标签"),
+    readOf(parameter("cell.maxLimitVoltage")),
+    saveOf(parameter("cell.maxLimitVoltage")),
     // V2 "最低极限电压"
-    read("读最低极限电压按钮", "09A00178", "FFFFFFFF", "最低极限电压显示标签"),
-    save("保存最低极限电压按钮", "09A0017A", word16, filler, "最低极限电压设定编辑框", C::SignedInteger, atLeast(1),
-         "最低极限电压显示标签"),
+    readOf(parameter("cell.minLimitVoltage")),
+    saveOf(parameter("cell.minLimitVoltage")),
 
     // `单体电芯运行参数设定分组框`: family "09A00180"/"09A00182", sel + hex4(v) + "FF";
     // signed integer, v at least 1.
     // V3 "充电终止电压"
-    read("读充电终止电压按钮", "09A00180", "00FFFFFF", "充电终止电压显示标签"),
-    save("保存充电终止电压按钮", "09A00182", selWord16("00"), filler, "充电终止电压设定编辑框", C::SignedInteger,
-         atLeast(1), "充电终止电压显示标签"),
+    readOf(parameter("cell.chargeEndVoltage")),
+    saveOf(parameter("cell.chargeEndVoltage")),
     // V4 "恢复充电电压"
-    read("读恢复充电电压按钮", "09A00180", "01FFFFFF", "恢复充电电压显示标签"),
-    save("保存恢复充电电压按钮", "09A00182", selWord16("01"), filler, "恢复充电电压设定编辑框", C::SignedInteger,
-         atLeast(1), "恢复充电电压显示标签"),
+    readOf(parameter("cell.chargeResumeVoltage")),
+    saveOf(parameter("cell.chargeResumeVoltage")),
     // V5 "降电流充电电压"
-    read("读降电流充电电压按钮", "09A00180", "02FFFFFF", "降电流充电电压显示标签"),
-    save("保存降电流充电电压按钮", "09A00182", selWord16("02"), filler, "降电流充电电压设定编辑框", C::SignedInteger,
-         atLeast(1), "降电流充电电压显示标签"),
+    readOf(parameter("cell.chargeDeratingVoltage")),
+    saveOf(parameter("cell.chargeDeratingVoltage")),
     // V6 "降电流放电电压"
-    read("读降电流放电电压按钮", "09A00180", "03FFFFFF", "降电流放电电压显示标签"),
-    save("保存降电流放电电压按钮", "09A00182", selWord16("03"), filler, "降电流放电电压设定编辑框", C::SignedInteger,
-         atLeast(1), "降电流放电电压显示标签"),
+    readOf(parameter("cell.dischargeDeratingVoltage")),
+    saveOf(parameter("cell.dischargeDeratingVoltage")),
     // V7 "恢复放电电压"
-    read("读恢复放电电压按钮", "09A00180", "04FFFFFF", "恢复放电电压显示标签"),
-    save("保存恢复放电电压按钮", "09A00182", selWord16("04"), filler, "恢复放电电压设定编辑框", C::SignedInteger,
-         atLeast(1), "恢复放电电压显示标签"),
+    readOf(parameter("cell.dischargeResumeVoltage")),
+    saveOf(parameter("cell.dischargeResumeVoltage")),
     // V8 "放电终止电压"
-    read("读放电终止电压按钮", "09A00180", "05FFFFFF", "放电终止电压显示标签"),
-    save("保存放电终止电压按钮", "09A00182", selWord16("05"), filler, "放电终止电压设定编辑框", C::SignedInteger,
-         atLeast(1), "放电终止电压显示标签"),
+    readOf(parameter("cell.dischargeEndVoltage")),
+    saveOf(parameter("cell.dischargeEndVoltage")),
     // V9 "均衡开启压差"
-    read("读均衡开启压差按钮", "09A00180", "06FFFFFF", "均衡开启压差显示标签"),
-    save("保存均衡开启压差按钮", "09A00182", selWord16("06"), filler, "均衡开启压差设定编辑框", C::SignedInteger,
-         atLeast(1), "均衡开启压差显示标签"),
+    readOf(parameter("cell.balanceStartDifference")),
+    saveOf(parameter("cell.balanceStartDifference")),
     // V10 "开始均衡电压"
-    read("读开始均衡电压按钮", "09A00180", "07FFFFFF", "开始均衡电压显示标签"),
-    save("保存开始均衡电压按钮", "09A00182", selWord16("07"), filler, "开始均衡电压设定编辑框", C::SignedInteger,
-         atLeast(1), "开始均衡电压显示标签"),
+    readOf(parameter("cell.balanceStartVoltage")),
+    saveOf(parameter("cell.balanceStartVoltage")),
 
     // ---- Page "温度" ------------------------------------------------------------------
     // `充放电温度保护设定分组框`: family "09A00190"/"09A00192", sel + hexByte(v) + "FFFF",
     // so negative temperatures go out as their two's complement byte; signed integer.
     // C1 "极限高温保护"
-    read("读极限高温保护按钮", "09A00190", "00FFFFFF", "极限高温保护显示标签"),
-    save("保存极限高温保护按钮", "09A00192", selByte("00"), filler, "极限高温保护设定编辑框", C::SignedInteger,
-         temperature, "极限高温保护显示标签"),
+    readOf(parameter("temperature.limitHigh")),
+    saveOf(parameter("temperature.limitHigh")),
     // C2 "极限低温保护"
-    read("读极限低温保护按钮", "09A00190", "01FFFFFF", "极限低温保护显示标签"),
-    save("保存极限低温保护按钮", "09A00192", selByte("01"), filler, "极限低温保护设定编辑框", C::SignedInteger,
-         temperature, "极限低温保护显示标签"),
+    readOf(parameter("temperature.limitLow")),
+    saveOf(parameter("temperature.limitLow")),
     // C3 "充电高温保护"
-    read("读充电高温保护按钮", "09A00190", "02FFFFFF", "充电高温保护显示标签"),
-    save("保存充电高温保护按钮", "09A00192", selByte("02"), filler, "充电高温保护设定编辑框", C::SignedInteger,
-         temperature, "充电高温保护显示标签"),
+    readOf(parameter("temperature.chargeHigh")),
+    saveOf(parameter("temperature.chargeHigh")),
     // C4 "降电流充电高温值"
-    read("读降电流充电高温值按钮", "09A00190", "03FFFFFF", "降电流充电高温值显示标签"),
-    save("保存降电流充电高温值按钮", "09A00192", selByte("03"), filler, "降电流充电高温值设定编辑框", C::SignedInteger,
-         temperature, "降电流充电高温值显示标签"),
+    readOf(parameter("temperature.chargeDeratingHigh")),
+    saveOf(parameter("temperature.chargeDeratingHigh")),
     // C5 "降电流充电低温值"
-    read("读降电流充电低温值按钮", "09A00190", "04FFFFFF", "降电流充电低温值显示标签"),
-    save("保存降电流充电低温值按钮", "09A00192", selByte("04"), filler, "降电流充电低温值设定编辑框", C::SignedInteger,
-         temperature, "降电流充电低温值显示标签"),
+    readOf(parameter("temperature.chargeDeratingLow")),
+    saveOf(parameter("temperature.chargeDeratingLow")),
     // C6 "充电低温保护"
-    read("读充电低温保护按钮", "09A00190", "05FFFFFF", "充电低温保护显示标签"),
-    save("保存充电低温保护按钮", "09A00192", selByte("05"), filler, "充电低温保护设定编辑框", C::SignedInteger,
-         temperature, "充电低温保护显示标签"),
+    readOf(parameter("temperature.chargeLow")),
+    saveOf(parameter("temperature.chargeLow")),
     // C7 "放电高温保护"
-    read("读放电高温保护按钮", "09A00190", "06FFFFFF", "放电高温保护显示标签"),
-    save("保存放电高温保护按钮", "09A00192", selByte("06"), filler, "放电高温保护设定编辑框", C::SignedInteger,
-         temperature, "放电高温保护显示标签"),
+    readOf(parameter("temperature.dischargeHigh")),
+    saveOf(parameter("temperature.dischargeHigh")),
     // C8 "降电流放电高温值"
-    read("读降电流放电高温值按钮", "09A00190", "07FFFFFF", "降电流放电高温值显示标签"),
-    save("保存降电流放电高温值按钮", "09A00192", selByte("07"), filler, "降电流放电高温值设定编辑框", C::SignedInteger,
-         temperature, "降电流放电高温值显示标签"),
+    readOf(parameter("temperature.dischargeDeratingHigh")),
+    saveOf(parameter("temperature.dischargeDeratingHigh")),
     // C9 "降电流放电低温值"
-    read("读降电流放电低温值按钮", "09A00190", "08FFFFFF", "降电流放电低温值显示标签"),
-    save("保存降电流放电低温值按钮", "09A00192", selByte("08"), filler, "降电流放电低温值设定编辑框", C::SignedInteger,
-         temperature, "降电流放电低温值显示标签"),
+    readOf(parameter("temperature.dischargeDeratingLow")),
+    saveOf(parameter("temperature.dischargeDeratingLow")),
     // C10 "放电低温保护"
-    read("读放电低温保护按钮", "09A00190", "09FFFFFF", "放电低温保护显示标签"),
-    save("保存放电低温保护按钮", "09A00192", selByte("09"), filler, "放电低温保护设定编辑框", C::SignedInteger,
-         temperature, "放电低温保护显示标签"),
+    readOf(parameter("temperature.dischargeLow")),
+    saveOf(parameter("temperature.dischargeLow")),
     // C11 "温度恢复回差"
-    read("读温度恢复回差按钮", "09A00190", "0AFFFFFF", "温度恢复回差显示标签"),
-    save("保存温度恢复回差按钮", "09A00192", selByte("0A"), filler, "温度恢复回差设定编辑框", C::SignedInteger,
-         atLeast(0), "温度恢复回差显示标签"),
+    readOf(parameter("temperature.recoveryHysteresis")),
+    saveOf(parameter("temperature.recoveryHysteresis")),
     // C12 "允许均衡温差"
-    read("读允许均衡温差按钮", "09A00190", "0BFFFFFF", "允许均衡温差显示标签"),
-    save("保存允许均衡温差按钮", "09A00192", selByte("0B"), filler, "允许均衡温差设定编辑框", C::SignedInteger,
-         atLeast(0), "允许均衡温差显示标签"),
+    readOf(parameter("temperature.balanceDifference")),
+    saveOf(parameter("temperature.balanceDifference")),
 
     // ---- Page "BIC" -------------------------------------------------------------------
     // S1 "安装BIC数量（个）"
-    read("读安装BIC数量按钮", "09A00100", "FFFFFFFF", "参数标定界面安装BIC数量显示标签"),
-    save("保存安装BIC数量按钮", "09A00102", byte, filler, "安装BIC数量设定编辑框", C::SignedInteger, between(1, 253),
-         "参数标定界面安装BIC数量显示标签"),
+    readOf(parameter("bic.installedCount")),
+    saveOf(parameter("bic.installedCount")),
     // "BIC检测周期（次）": disabled, no request.
     sendsNothing("读BIC检测周期按钮"),
     sendsNothing("保存BIC检测周期按钮"),
     // S5 "热敏电阻类型"
-    read("读热敏电阻类型按钮", "09A00104", "FFFFFFFF", "热敏电阻类型显示标签"),
-    save("保存热敏电阻类型按钮", "09A00106", byte, filler, "热敏电阻类型设定编辑框", C::SignedInteger, atLeast(0),
-         "热敏电阻类型显示标签"),
+    readOf(parameter("bic.thermistorType")),
+    saveOf(parameter("bic.thermistorType")),
     // Q1 "BIC地址"
-    read("读取BIC地址按钮", "09A02000", "FFFFFFFF", "BIC地址显示标签"),
-    save("保存BIC地址按钮", "09A02200", byte, filler, "BIC地址设定编辑框", C::PositiveInteger, anyValue,
-         "BIC地址显示标签"),
+    readOf(parameter("board.address")),
+    saveOf(parameter("board.address")),
     // Q2 "安装单体数量", addressed: "09A024" + target, "09A026" + target.
-    addressed(read("读BIC单体数量按钮", "09A024", "FFFFFFFF", "BIC安装单体数量显示标签")),
-    addressed(save("保存BIC单体数量按钮", "09A026", byte, filler, "BIC安装单体数量设定编辑框", C::PositiveInteger,
-                   anyValue, "BIC安装单体数量显示标签")),
+    readOf(parameter("board.cellCount")),
+    saveOf(parameter("board.cellCount")),
     // Q3 "温度传感器数量", addressed: "09A028" + target, "09A02A" + target.
-    addressed(read("读BIC温感数量按钮", "09A028", "FFFFFFFF", "BIC温度传感器数量显示标签")),
-    addressed(save("保存BIC温感数量按钮", "09A02A", byte, filler, "BIC温度传感器数量设定编辑框", C::UnsignedInteger,
-                   anyValue, "BIC温度传感器数量显示标签")),
+    readOf(parameter("board.sensorCount")),
+    saveOf(parameter("board.sensorCount")),
     // "BIC断线故障压差" and "BIC断线预警压差": disabled, no request. `BIC校准按钮` opens
     // the BIC calibration window (the tool wires it).
     sendsNothing("读BIC断线故障压差按钮"),
@@ -226,87 +177,66 @@ constexpr RequestRow rows[] = {
     // Family "09A00130"/"09A00132": word1 sel + "FFFFFF", word2 floatHex8(t); a decimal
     // whose single-precision value is greater than 0.0000001.
     // `分组框7` "kWh"
-    read("读取额定容量按钮", "09A00130", "00FFFFFF", "额定容量Ah显示标签"),
-    save("保存额定容量按钮", "09A00132", fixed("00"), single, "修改额定容量编辑框", C::Decimal, positiveDecimal,
-         "额定容量Ah显示标签"),
-    read("读取额定总电压按钮", "09A00130", "01FFFFFF", "额定总电压显示标签"),
-    save("保存额定总电压按钮", "09A00132", fixed("01"), single, "修改额定总电压编辑框", C::Decimal, positiveDecimal,
-         "额定总电压显示标签"),
+    readOf(parameter("pack.ratedCapacity")),
+    saveOf(parameter("pack.ratedCapacity")),
+    readOf(parameter("pack.ratedVoltage")),
+    saveOf(parameter("pack.ratedVoltage")),
     // `分组框8` "Charge"
-    read("读取最高充电总电压按钮", "09A00130", "02FFFFFF", "最高充电总电压显示标签"),
-    save("保存最高充电总电压按钮", "09A00132", fixed("02"), single, "修改最高充电总电压编辑框", C::Decimal,
-         positiveDecimal, "最高充电总电压显示标签"),
-    read("读取最大充电电流按钮", "09A00130", "03FFFFFF", "最大充电电流显示标签"),
-    save("保存最大充电电流按钮", "09A00132", fixed("03"), single, "修改最大充电电流编辑框", C::Decimal, positiveDecimal,
-         "最大充电电流显示标签"),
-    read("读取最小充电电流按钮", "09A00130", "04FFFFFF", "最小充电电流显示标签"),
-    save("保存最小充电电流按钮", "09A00132", fixed("04"), single, "修改最小充电电流编辑框", C::Decimal, positiveDecimal,
-         "最小充电电流显示标签"),
+    readOf(parameter("pack.maxChargeVoltage")),
+    saveOf(parameter("pack.maxChargeVoltage")),
+    readOf(parameter("pack.maxChargeCurrent")),
+    saveOf(parameter("pack.maxChargeCurrent")),
+    readOf(parameter("pack.minChargeCurrent")),
+    saveOf(parameter("pack.minChargeCurrent")),
     // `分组框10` "DisCharge"
-    read("读最低放电总电压按钮", "09A00130", "05FFFFFF", "最低放电总电压显示标签"),
-    save("保存最低放电总电压按钮", "09A00132", fixed("05"), single, "修改最低放电总电压编辑框", C::Decimal,
-         positiveDecimal, "最低放电总电压显示标签"),
-    read("读最大放电电流按钮", "09A00130", "06FFFFFF", "最大放电电流显示标签"),
-    save("保存最大放电电流按钮", "09A00132", fixed("06"), single, "修改最大放电电流编辑框", C::Decimal, positiveDecimal,
-         "最大放电电流显示标签"),
-    read("读最小放电电流按钮", "09A00130", "07FFFFFF", "最小放电电流显示标签"),
-    save("保存最小放电电流按钮", "09A00132", fixed("07"), single, "修改最小放电电流编辑框", C::Decimal, positiveDecimal,
-         "最小放电电流显示标签"),
+    readOf(parameter("pack.minDischargeVoltage")),
+    saveOf(parameter("pack.minDischargeVoltage")),
+    readOf(parameter("pack.maxDischargeCurrent")),
+    saveOf(parameter("pack.maxDischargeCurrent")),
+    readOf(parameter("pack.minDischargeCurrent")),
+    saveOf(parameter("pack.minDischargeCurrent")),
     // `分组框12` "SOC": the row has no Read button and its Save button no request.
     sendsNothing("保存标定电量百分比按钮"),
 
     // ---- Page "特性" ------------------------------------------------------------------
     // TY1 "电池类型": the save sends the text of the selected item ("03" gives "03FFFFFF").
-    read("读电池类型按钮", "09A0012C", "FFFFFFFF", "电池类型显示标签"),
-    withItems(save("保存电池类型按钮", "09A0012E", {"", E::ItemText}, filler, "电池类型选择组合框", C::Selection,
-                   atLeast(0), "电池类型显示标签"),
-              "01|02|03|04|05|06|07|08|FF"),
+    readOf(parameter("battery.type")),
+    saveOf(parameter("battery.type")),
 
     // ---- Page "信号" ------------------------------------------------------------------
     // Family "09A00160"/"09A00162", sel + hexByte(idx) + "FFFF". The buzzer row uses
     // selector 05, the three module rows 02 to 04.
     // F1 "自动开启放电"
-    read("读自动开启放电按钮", "09A00160", "00FFFFFF", "自动开启放电显示标签"),
-    save("保存自动开启放电按钮", "09A00162", selIndex("00"), filler, "自动开放电选择组合框", C::Selection, atLeast(0),
-         "自动开启放电显示标签"),
+    readOf(parameter("signal.autoDischarge")),
+    saveOf(parameter("signal.autoDischarge")),
     // F2 "放电唤醒信号"
-    read("读放电唤醒信号按钮", "09A00160", "01FFFFFF", "放电唤醒信号显示标签"),
-    save("保存放电唤醒信号按钮", "09A00162", selIndex("01"), filler, "放电唤醒信号选择组合框", C::Selection, atLeast(0),
-         "放电唤醒信号显示标签"),
+    readOf(parameter("signal.dischargeWakeUp")),
+    saveOf(parameter("signal.dischargeWakeUp")),
     // F3 "是否打开蜂鸣器"
-    read("读是否打开蜂鸣器按钮", "09A00160", "05FFFFFF", "是否打开蜂鸣器显示标签"),
-    save("保存是否打开蜂鸣器按钮", "09A00162", selIndex("05"), filler, "是否打开蜂鸣器选择组合框", C::Selection,
-         atLeast(0), "是否打开蜂鸣器显示标签"),
+    readOf(parameter("signal.buzzer")),
+    saveOf(parameter("signal.buzzer")),
     // F4 "是否安装预充电控制模块"
-    read("读是否安装PCC按钮", "09A00160", "02FFFFFF", "是否安装PCC显示标签"),
-    save("保存是否安装PCC按钮", "09A00162", selIndex("02"), filler, "是否安装PCC选择组合框", C::Selection, atLeast(0),
-         "是否安装PCC显示标签"),
+    readOf(parameter("module.precharge")),
+    saveOf(parameter("module.precharge")),
     // F5 "是否安装漏电检测模块"
-    read("读是否安装漏电检测模块按钮", "09A00160", "03FFFFFF", "是否安装漏电检测模块显示标签"),
-    save("保存是否安装漏电检测模块按钮", "09A00162", selIndex("03"), filler, "是否安装漏电检测模块选择组合框",
-         C::Selection, atLeast(0), "是否安装漏电检测模块显示标签"),
+    readOf(parameter("module.leakageDetection")),
+    saveOf(parameter("module.leakageDetection")),
     // F6 "是否安装接触器烧结检测模块"
-    read("读是否安装烧结检测模块按钮", "09A00160", "04FFFFFF", "是否安装烧结检测模块显示标签"),
-    save("保存是否安装烧结检测模块按钮", "09A00162", selIndex("04"), filler, "是否安装烧结检测模块选择组合框",
-         C::Selection, atLeast(0), "是否安装烧结检测模块显示标签"),
+    readOf(parameter("module.weldDetection")),
+    saveOf(parameter("module.weldDetection")),
 
     // ---- Page "GB/T直流充电", sub-page "基础设置" ---------------------------------------
     // Family "09A0FA10"/"09A0FA12", sel + hexByte(v or idx) + "FFFF".
-    read("读测量电流值来源按钮", "09A0FA10", "00FFFFFF", "测量电流值来源显示标签"),
-    save("保存测量电流值来源按钮", "09A0FA12", selIndex("00"), filler, "测量电流值来源选择组合框", C::Selection,
-         atLeast(0), "测量电流值来源显示标签"),
-    read("读报告给充电机最高的SOC按钮", "09A0FA10", "01FFFFFF", "报告给充电机最高的SOC显示标签"),
-    save("保存报告给充电机最高的SOC按钮", "09A0FA12", selByte("01"), filler, "报告给充电机最高的SOC设定编辑框",
-         C::UnsignedInteger, atMost(100), "报告给充电机最高的SOC显示标签"),
-    read("读充电插座温度保护值按钮", "09A0FA10", "02FFFFFF", "充电插座温度保护值显示标签"),
-    save("保存充电插座温度保护值按钮", "09A0FA12", selByte("02"), filler, "充电插座温度保护值设定编辑框",
-         C::UnsignedInteger, atMost(95), "充电插座温度保护值显示标签"),
-    read("读充电插座温度预警值按钮", "09A0FA10", "03FFFFFF", "充电插座温度预警值显示标签"),
-    save("保存充电插座温度预警值按钮", "09A0FA12", selByte("03"), filler, "充电插座温度预警值设定编辑框",
-         C::UnsignedInteger, atMost(95), "充电插座温度预警值显示标签"),
-    read("读充电插座温度传感器数量按钮", "09A0FA10", "04FFFFFF", "充电插座温度传感器数量显示标签"),
-    save("保存充电插座温度传感器数量按钮", "09A0FA12", selIndex("04"), filler, "充电插座温度传感器数量选择组合框",
-         C::Selection, atLeast(0), "充电插座温度传感器数量显示标签"),
+    readOf(parameter("gbt.currentSource")),
+    saveOf(parameter("gbt.currentSource")),
+    readOf(parameter("gbt.maxReportedSoc")),
+    saveOf(parameter("gbt.maxReportedSoc")),
+    readOf(parameter("gbt.socketProtectionTemperature")),
+    saveOf(parameter("gbt.socketProtectionTemperature")),
+    readOf(parameter("gbt.socketWarningTemperature")),
+    saveOf(parameter("gbt.socketWarningTemperature")),
+    readOf(parameter("gbt.socketSensorCount")),
+    saveOf(parameter("gbt.socketSensorCount")),
 
     // ---- Page "GB/T直流充电", sub-page "运行信息": read actions only ------------------
     read("读充电机最高输出电压按钮", "09A0FA20", "00FFFFFF", "充电机最高输出电压显示标签"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/params/parametertable.h"
 #include "ui/layout/formbuilder.h"
 
 #include <span>
@@ -49,6 +50,17 @@ struct ParameterRow {
     const char *items; // combo box items
     const char *save;
 };
+
+// A parameter's row at `y` in its group, from its record.
+constexpr ParameterRow rowOf(int y, const params::ParameterRecord &record)
+{
+    const SettingInput kind = record.type == params::ValueType::Integer   ? SettingInput::Integer
+                              : record.type == params::ValueType::Decimal ? SettingInput::Decimal
+                                                                          : SettingInput::Combo;
+    return {y,           record.code,  record.nameLabel,  *record.formText ? record.formText : record.chinese,
+            record.unit, record.label, record.readButton, record.input,
+            kind,        record.items, record.saveButton};
+}
 
 // Rows are 20 high, 24 apart.
 inline constexpr int parameterRowHeight = 20;

@@ -31,18 +31,11 @@ constexpr RowColumns basicColumns = {0, 8, 160, 172, 24, 200, 120, 324, 64, 392,
 
 constexpr ParameterRow basicRows[] = {
     // y, code, name label, caption, unit, display, Read, setting input, kind, items, Save
-    {40, "", "测量电流值来源标记标签", "测量电流值来源", "", "测量电流值来源显示标签", "读测量电流值来源按钮",
-     "测量电流值来源选择组合框", In::Combo, "00-充电机测量值|01-独立的电流检测|02-BMC测量值", "保存测量电流值来源按钮"},
-    {64, "", "报告给充电机最高的SOC标记标签", "报告给充电机最高的SOC", "%", "报告给充电机最高的SOC显示标签",
-     "读报告给充电机最高的SOC按钮", "报告给充电机最高的SOC设定编辑框", In::Integer, "",
-     "保存报告给充电机最高的SOC按钮"},
-    {88, "", "充电插座温度保护值标记标签", "充电插座温度保护值", "°C", "充电插座温度保护值显示标签",
-     "读充电插座温度保护值按钮", "充电插座温度保护值设定编辑框", In::Integer, "", "保存充电插座温度保护值按钮"},
-    {112, "", "充电插座温度预警值标记标签", "充电插座温度预警值", "°C", "充电插座温度预警值显示标签",
-     "读充电插座温度预警值按钮", "充电插座温度预警值设定编辑框", In::Integer, "", "保存充电插座温度预警值按钮"},
-    {136, "", "充电插座温度传感器数量标记标签", "充电插座温度传感器数量", "", "充电插座温度传感器数量显示标签",
-     "读充电插座温度传感器数量按钮", "充电插座温度传感器数量选择组合框", In::Combo, "不使用温感|1个温感|2个温感",
-     "保存充电插座温度传感器数量按钮"},
+    rowOf(40, params::parameter("gbt.currentSource")),
+    rowOf(64, params::parameter("gbt.maxReportedSoc")),
+    rowOf(88, params::parameter("gbt.socketProtectionTemperature")),
+    rowOf(112, params::parameter("gbt.socketWarningTemperature")),
+    rowOf(136, params::parameter("gbt.socketSensorCount")),
 };
 
 // The DC port current calibration, laid out like the total current calibration

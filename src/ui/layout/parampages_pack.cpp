@@ -27,29 +27,21 @@ constexpr ControlSpec packGroups[] = {
 
 constexpr ParameterRow ratingRows[] = {
     // y, code, name label, caption, unit, display, Read, setting input, kind, items, Save
-    {24, "", "额定容量标记标签", "额定容量", "Ah", "额定容量Ah显示标签", "读取额定容量按钮", "修改额定容量编辑框",
-     In::Decimal, "", "保存额定容量按钮"},
-    {48, "", "额定总电压标记标签", "额定总电压", "V", "额定总电压显示标签", "读取额定总电压按钮",
-     "修改额定总电压编辑框", In::Decimal, "", "保存额定总电压按钮"},
+    rowOf(24, params::parameter("pack.ratedCapacity")),
+    rowOf(48, params::parameter("pack.ratedVoltage")),
     {72, "", "", "", "kWh", "额定kWh显示标签", "", "", In::None, "", ""},
 };
 
 constexpr ParameterRow chargeRows[] = {
-    {24, "", "最高充电总电压标记标签", "最高充电总电压", "V", "最高充电总电压显示标签", "读取最高充电总电压按钮",
-     "修改最高充电总电压编辑框", In::Decimal, "", "保存最高充电总电压按钮"},
-    {48, "", "最大充电电流标记标签", "最大充电电流", "A", "最大充电电流显示标签", "读取最大充电电流按钮",
-     "修改最大充电电流编辑框", In::Decimal, "", "保存最大充电电流按钮"},
-    {72, "", "最小充电电流标记标签", "最小充电电流", "A", "最小充电电流显示标签", "读取最小充电电流按钮",
-     "修改最小充电电流编辑框", In::Decimal, "", "保存最小充电电流按钮"},
+    rowOf(24, params::parameter("pack.maxChargeVoltage")),
+    rowOf(48, params::parameter("pack.maxChargeCurrent")),
+    rowOf(72, params::parameter("pack.minChargeCurrent")),
 };
 
 constexpr ParameterRow dischargeRows[] = {
-    {24, "", "最低放电总电压标记标签", "最低放电总电压", "V", "最低放电总电压显示标签", "读最低放电总电压按钮",
-     "修改最低放电总电压编辑框", In::Decimal, "", "保存最低放电总电压按钮"},
-    {48, "", "最大放电电流标记标签", "最大放电电流", "A", "最大放电电流显示标签", "读最大放电电流按钮",
-     "修改最大放电电流编辑框", In::Decimal, "", "保存最大放电电流按钮"},
-    {72, "", "最小放电电流标记标签", "最小放电电流", "A", "最小放电电流显示标签", "读最小放电电流按钮",
-     "修改最小放电电流编辑框", In::Decimal, "", "保存最小放电电流按钮"},
+    rowOf(24, params::parameter("pack.minDischargeVoltage")),
+    rowOf(48, params::parameter("pack.maxDischargeCurrent")),
+    rowOf(72, params::parameter("pack.minDischargeCurrent")),
 };
 
 // No Read button: the value is only ever written.
@@ -64,8 +56,7 @@ constexpr ControlSpec characteristicGroups[] = {
 };
 
 constexpr ParameterRow typeRows[] = {
-    {24, "TY1", "电池类型标记标签", "电池类型", "", "电池类型显示标签", "读电池类型按钮", "电池类型选择组合框",
-     In::Combo, "01|02|03|04|05|06|07|08|FF", "保存电池类型按钮"},
+    rowOf(24, params::parameter("battery.type")),
 };
 
 // Page "信号": control options and optional modules, each chosen from a combo box.
@@ -75,23 +66,15 @@ constexpr ControlSpec signalGroups[] = {
 };
 
 constexpr ParameterRow controlRows[] = {
-    {24, "F1", "自动开启放电标记标签", "自动开启放电", "", "自动开启放电显示标签", "读自动开启放电按钮",
-     "自动开放电选择组合框", In::Combo, "NO|YES", "保存自动开启放电按钮"},
-    {48, "F2", "放电唤醒信号标记标签", "放电唤醒信号", "", "放电唤醒信号显示标签", "读放电唤醒信号按钮",
-     "放电唤醒信号选择组合框", In::Combo, "Turn ON/OFF|Only Turn ON", "保存放电唤醒信号按钮"},
-    {72, "F3", "是否打开蜂鸣器标记标签", "是否打开蜂鸣器", "", "是否打开蜂鸣器显示标签", "读是否打开蜂鸣器按钮",
-     "是否打开蜂鸣器选择组合框", In::Combo, "NO|YES", "保存是否打开蜂鸣器按钮"},
+    rowOf(24, params::parameter("signal.autoDischarge")),
+    rowOf(48, params::parameter("signal.dischargeWakeUp")),
+    rowOf(72, params::parameter("signal.buzzer")),
 };
 
 constexpr ParameterRow moduleRows[] = {
-    {24, "F4", "是否安装PCC标记标签", "是否安装预充电控制模块", "", "是否安装PCC显示标签", "读是否安装PCC按钮",
-     "是否安装PCC选择组合框", In::Combo, "NO|YES", "保存是否安装PCC按钮"},
-    {48, "F5", "是否安装漏电检测模块标记标签", "是否安装漏电检测模块", "", "是否安装漏电检测模块显示标签",
-     "读是否安装漏电检测模块按钮", "是否安装漏电检测模块选择组合框", In::Combo, "NO|YES",
-     "保存是否安装漏电检测模块按钮"},
-    {72, "F6", "是否安装烧结检测模块标记标签", "是否安装接触器烧结检测模块", "", "是否安装烧结检测模块显示标签",
-     "读是否安装烧结检测模块按钮", "是否安装烧结检测模块选择组合框", In::Combo, "NO|YES",
-     "保存是否安装烧结检测模块按钮"},
+    rowOf(24, params::parameter("module.precharge")),
+    rowOf(48, params::parameter("module.leakageDetection")),
+    rowOf(72, params::parameter("module.weldDetection")),
 };
 
 } // namespace

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/params/parametertable.h"
+
 #include <QString>
 
 // The object names of the main window's controls that code reaches by name. The
-// layout tables under ui/layout keep their own literals, row for row; these are the
-// names the logic, the start-up and the language switch use.
+// layout tables under ui/layout keep their own literals, row for row, except the
+// parameter rows, which come from the parameter records; these are the names the
+// logic, the start-up and the language switch use.
 namespace bms::names::mainwindow {
 
 // The window itself; its caption is the title.
@@ -171,8 +174,8 @@ inline const QString dividerResistorAEdit = QStringLiteral("内置电阻RA编辑
 inline const QString dividerResistorBEdit = QStringLiteral("内置电阻RB编辑框");
 
 // Parameter page "整组设置": the rated values.
-inline const QString ratedCapacityLabel = QStringLiteral("额定容量Ah显示标签");
-inline const QString ratedVoltageLabel = QStringLiteral("额定总电压显示标签");
+inline const QString ratedCapacityLabel = QString::fromUtf8(params::labelOf("pack.ratedCapacity"));
+inline const QString ratedVoltageLabel = QString::fromUtf8(params::labelOf("pack.ratedVoltage"));
 inline const QString ratedEnergyLabel = QStringLiteral("额定kWh显示标签");
 
 // Parameter page "GB/T直流充电": the module note, the pack's live values and the notice.

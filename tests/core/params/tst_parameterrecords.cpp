@@ -9,9 +9,8 @@
 using namespace bms;
 using params::ParameterRecord;
 
-// The parameter records against the catalogues they name: one record for every
-// parameter a page can save, each naming rows that exist and agree with it, and the
-// values of read answers as the page would take them back.
+// The parameter records: one for every parameter a page can save, rows of their type,
+// and the values of read answers as the page would take them back.
 class TestParameterRecords : public QObject
 {
     Q_OBJECT
@@ -61,20 +60,18 @@ private Q_SLOTS:
         }
     }
 
-    void recordsNameRowsThatAgreeWithThem()
+    // The rows a record gives send what its type takes, and its read has an answer in
+    // the reply catalogue.
+    void recordsGiveRowsOfTheirType()
     {
         for (const ParameterRecord &record : params::parameterRecords()) {
             const params::RequestRow *read = params::readRowOf(record);
             const params::RequestRow *save = params::saveRowOf(record);
             QVERIFY2(read && read->action == params::Action::Read, record.id);
             QVERIFY2(save && save->action == params::Action::Save, record.id);
-            QCOMPARE(QString::fromUtf8(read->labels), QString::fromUtf8(record.label));
-            QCOMPARE(QString::fromUtf8(save->labels), QString::fromUtf8(record.label));
             // A choice saves an item's index or text, a number the typed text.
             QCOMPARE(save->check == params::Check::Selection, record.type == params::ValueType::Choice);
             QCOMPARE(save->check == params::Check::Decimal, record.type == params::ValueType::Decimal);
-            if (*save->items)
-                QCOMPARE(QString::fromUtf8(save->items), QString::fromUtf8(record.items));
             if (record.scope == params::Scope::Pack) {
                 QVERIFY2(params::readAnswerOf(record), record.id);
                 QVERIFY2(params::readRequestOf(record), record.id);
