@@ -1,6 +1,8 @@
 #include "app/passwordstore.h"
 #include "app/tool.h"
+#include "app/toolconfig.h"
 #include "app/usersettings.h"
+#include "core/logging/runlog.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/binders/connectioncolumn.h"
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void languageForThisRunIsNotSaved();
     void factoryMarkerNextToTheProgramThenInTheDataFolder();
     void killedMidSaveLeavesOldOrNew();
+    void portsAndFoldersFollowTheSystem();
 };
 
 void TestUserSettings::restore_data()
@@ -240,6 +243,29 @@ void TestUserSettings::killedMidSaveLeavesOldOrNew()
         QVERIFY2(content == a || content == b, content.constData());
     }
     QFile::remove(settings);
+}
+
+// The COM items name Windows' own ports there and map to adapters' devices elsewhere;
+// the config sits in the per-user configuration folder, logs and recordings in Documents.
+void TestUserSettings::portsAndFoldersFollowTheSystem()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVELT"));
+    QCoreApplication::setApplicationName(QStringLiteral("bms-tool"));
+    const ToolConfig config = ToolConfig::defaults();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#ifdef Q_OS_WIN
+    QCOMPARE(config.serialDevice(0), QStringLiteral("COM1"));
+    QCOMPARE(config.serialDevice(31), QStringLiteral("COM32"));
+    const QString localAppData = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    QCOMPARE(ToolConfig::defaultPath(), localAppData + QStringLiteral("/ORVELT/bms-tool/bms-tool.ini"));
+    QVERIFY2(documents.endsWith(QStringLiteral("/Documents")), qPrintable(documents));
+#else
+    QCOMPARE(config.serialDevice(0), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(config.serialDevice(31), QStringLiteral("/dev/ttyUSB31"));
+    QVERIFY(ToolConfig::defaultPath().endsWith(QStringLiteral("/ORVELT/bms-tool/bms-tool.ini")));
+#endif
+    QCOMPARE(config.recordingsFolderOrDefault(), documents + QStringLiteral("/bms-tool/recordings"));
+    QCOMPARE(RunLog::defaultFolder(), documents + QStringLiteral("/bms-tool/logs"));
 }
 
 // The child side of the kill test: save alternating contents until killed.
