@@ -21,12 +21,12 @@ namespace {
 // Long enough for the tool's first poll (300 ms) and the first slow polls after it.
 constexpr int settleMs = 2500;
 
-qint64 cpuMilliseconds()
+qint64 cpuMicroseconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    const auto us = [](const timeval &t) { return qint64(t.tv_sec) * 1000000 + t.tv_usec; };
+    return us(usage.ru_utime) + us(usage.ru_stime);
 }
 
 // Times the program went to sleep and was woken: voluntary context switches, of all
@@ -80,14 +80,14 @@ void armIdle(int seconds, const Hooks &hooks)
             hooks.settle();
     });
     QTimer::singleShot(settleMs, qApp, [seconds, hooks] {
-        const qint64 cpuBefore = cpuMilliseconds();
+        const qint64 cpuBefore = cpuMicroseconds();
         const qint64 wakeupsBefore = wakeups();
         const qint64 rss = residentKilobytes();
         const quint64 linesBefore = hooks.receivedLines ? hooks.receivedLines() : 0;
         QTimer::singleShot(seconds * 1000, qApp, [=] {
             const quint64 lines = hooks.receivedLines ? hooks.receivedLines() - linesBefore : 0;
-            std::printf("cpu_ms %lld wakeups %lld rss_kb %lld lines %llu\n",
-                        static_cast<long long>(cpuMilliseconds() - cpuBefore),
+            std::printf("cpu_us %lld wakeups %lld rss_kb %lld lines %llu\n",
+                        static_cast<long long>(cpuMicroseconds() - cpuBefore),
                         static_cast<long long>(wakeups() - wakeupsBefore), static_cast<long long>(rss),
                         static_cast<unsigned long long>(lines));
             std::fflush(stdout);

@@ -15,7 +15,7 @@ namespace bms {
 //   startup       prints "shown <ns>" (CLOCK_MONOTONIC, comparable across
 //                 processes) once the window has been painted, then exits;
 //   idle SECONDS  lets the window (and the link, for the tool) settle, then prints
-//                 "cpu_ms <n> wakeups <n> rss_kb <n> lines <n>": the CPU time used
+//                 "cpu_us <n> wakeups <n> rss_kb <n> lines <n>": the CPU time used
 //                 over SECONDS, the times the program was woken from sleep meanwhile,
 //                 the resident size at the start of that stretch, and the lines the
 //                 tool received meanwhile.

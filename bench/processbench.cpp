@@ -138,11 +138,11 @@ IdleRun idleOnce(const QString &program, bool withSim, int seconds, const QStrin
         arguments << QString::number(sim.port()) << extra;
     }
     const ProbeRun run = runProbe(program, arguments, seconds * 1000 + idleMarginMs);
-    qint64 cpuMs = 0;
+    qint64 cpuUs = 0;
     qint64 wakeups = 0;
     qint64 rssKb = 0;
     qint64 lines = 0;
-    if (!run.error.empty() || !valueOf(run.words, "cpu_ms", &cpuMs) || !valueOf(run.words, "wakeups", &wakeups)
+    if (!run.error.empty() || !valueOf(run.words, "cpu_us", &cpuUs) || !valueOf(run.words, "wakeups", &wakeups)
         || !valueOf(run.words, "rss_kb", &rssKb) || !valueOf(run.words, "lines", &lines)) {
         result.error = run.error.empty() ? "no figures from " + program.toStdString() : run.error;
         return result;
@@ -151,7 +151,7 @@ IdleRun idleOnce(const QString &program, bool withSim, int seconds, const QStrin
         result.error = "the tool received nothing from bms-sim";
         return result;
     }
-    result.cpuMs = double(cpuMs);
+    result.cpuMs = double(cpuUs) / 1000;
     result.wakeupsPerSecond = double(wakeups) / seconds;
     result.residentMb = double(rssKb) / 1024;
     return result;
