@@ -3,9 +3,9 @@
 // is its text (or number). A new check or encoder is one more row in `codecChecks`.
 #include "toolharness.h"
 
-#include "core/monitor/runtext.h"
 #include "core/params/inputchecks.h"
 #include "core/protocol/gatewaylines.h"
+#include "core/protocol/runtext.h"
 
 #include <QByteArrayList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "core/logging/runlog.h"
 
-#include "core/monitor/runtext.h"
+#include "core/protocol/runtext.h"
 
 #include <QDir>
 #include <QFileInfo>

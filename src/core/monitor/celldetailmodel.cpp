@@ -1,7 +1,7 @@
 #include "core/monitor/celldetailmodel.h"
 
-#include "core/monitor/runtext.h"
 #include "core/protocol/gatewaylines.h"
+#include "core/protocol/runtext.h"
 
 namespace bms {
 

@@ -41,6 +41,42 @@ bool ReplyDispatcher::isHexWord(QByteArrayView text)
     return text.size() == 8 && gateway::isHexDigits(text);
 }
 
+void ReplyDispatcher::decode(RouteDecoder decoder, const ReplyWords &r)
+{
+    switch (decoder) {
+    case RouteDecoder::ChargeAcceptance:
+        m_runInfo.takeChargeAcceptance(r);
+        return;
+    case RouteDecoder::DischargeAcceptance:
+        m_runInfo.takeDischargeAcceptance(r);
+        return;
+    case RouteDecoder::PackMeasurements:
+        m_runInfo.takePackMeasurements(r);
+        return;
+    case RouteDecoder::ChargeStateAndCells:
+        m_runInfo.takeChargeState(r);
+        return;
+    case RouteDecoder::StatusAndTemperatures:
+        m_runInfo.takeStatus(r);
+        return;
+    case RouteDecoder::FirmwareVersion:
+        m_runInfo.takeFirmwareVersion(r);
+        return;
+    case RouteDecoder::ExtremePositions:
+        m_runInfo.takeExtremePositions(r);
+        return;
+    case RouteDecoder::ExtremeBoards:
+        m_runInfo.takeExtremeBoards(r);
+        return;
+    case RouteDecoder::CellFrame:
+        m_cells.takeFrame(r);
+        return;
+    case RouteDecoder::ParameterReply:
+        Q_EMIT parameterReply(r);
+        return;
+    }
+}
+
 void ReplyDispatcher::dispatchReplyLine(QByteArrayView line)
 {
     const LineFields fields(line);
@@ -103,7 +139,7 @@ void ReplyDispatcher::routeReply(const ReplyWords &reply)
         m_runInfoReceived[row->runInfoFrame - 1] = true;
     if (m_observer)
         m_observer(*row);
-    row->decoder(*this, reply);
+    decode(row->decoder, reply);
 }
 
 void ReplyDispatcher::completeRunInfoSet()

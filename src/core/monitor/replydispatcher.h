@@ -74,6 +74,7 @@ private:
     void handleLineType(const LineFields &fields);
     void handleCanReply(QByteArrayView replyId, QByteArrayView word1, QByteArrayView word2);
     void routeReply(const ReplyWords &reply);
+    void decode(RouteDecoder decoder, const ReplyWords &reply);
     void completeRunInfoSet();
 
     RunInfoModel &m_runInfo;

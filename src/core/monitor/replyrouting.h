@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/monitor/replywords.h"
+#include "core/protocol/replywords.h"
 
 #include <QByteArrayView>
 
@@ -8,10 +8,20 @@
 
 namespace bms {
 
-class ReplyDispatcher;
-
-// Where a routed reply goes: a model of the dispatcher's, or its parameterReply signal.
-using ReplyDecoder = void (*)(ReplyDispatcher &dispatcher, const ReplyWords &reply);
+// Where a routed reply goes: a decoder of the run-information or cell model, or the
+// dispatcher's parameterReply signal for whoever shows parameter replies.
+enum class RouteDecoder {
+    ChargeAcceptance,
+    DischargeAcceptance,
+    PackMeasurements,
+    ChargeStateAndCells,
+    StatusAndTemperatures,
+    FirmwareVersion,
+    ExtremePositions,
+    ExtremeBoards,
+    CellFrame,
+    ParameterReply,
+};
 
 // How a routing row tests the reply ID: whole and case-sensitive, or by its first
 // five or six characters.
@@ -22,7 +32,7 @@ struct RouteRow {
     RouteTest test;
     const char *id;
     int runInfoFrame; // 1..5: the run-information frame it marks received; 0: none
-    ReplyDecoder decoder;
+    RouteDecoder decoder;
     const char *leadingDisplay; // the first control its value is shown in
 };
 

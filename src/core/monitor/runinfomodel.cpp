@@ -1,6 +1,6 @@
 #include "core/monitor/runinfomodel.h"
 
-#include "core/monitor/runtext.h"
+#include "core/protocol/runtext.h"
 
 namespace bms {
 

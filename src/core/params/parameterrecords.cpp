@@ -1,8 +1,8 @@
 #include "core/params/parameterrecords.h"
 
-#include "core/monitor/runtext.h"
 #include "core/params/inputchecks.h"
 #include "core/protocol/gatewaylines.h"
+#include "core/protocol/runtext.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/monitor/replywords.h"
 #include "core/params/parametertable.h"
 #include "core/params/replycatalogue.h"
 #include "core/params/requestbuilder.h"
 #include "core/params/requestcatalogue.h"
+#include "core/protocol/replywords.h"
 
 #include <QByteArray>
 #include <QString>

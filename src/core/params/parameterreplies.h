@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/monitor/replywords.h"
 #include "core/params/replycatalogue.h"
+#include "core/protocol/replywords.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "export/report/commissioningjob.h"
 
 #include "core/monitor/runinfomodel.h"
-#include "core/monitor/runtext.h"
 #include "core/params/parameterfile.h"
 #include "core/protocol/gatewaylines.h"
+#include "core/protocol/runtext.h"
 
 #include <QTimeZone>
 

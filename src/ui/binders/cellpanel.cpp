@@ -1,7 +1,7 @@
 #include "ui/binders/cellpanel.h"
 
 #include "core/monitor/bicnavigation.h"
-#include "core/monitor/runtext.h"
+#include "core/protocol/runtext.h"
 #include "ui/binders/toolstate.h"
 #include "ui/controls/controls.h"
 #include "ui/names/mainwindow.h"

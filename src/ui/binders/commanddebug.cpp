@@ -1,9 +1,9 @@
 #include "ui/binders/commanddebug.h"
 
 #include "core/alert.h"
-#include "core/monitor/replywords.h"
 #include "core/params/inputchecks.h"
 #include "core/protocol/gatewaylines.h"
+#include "core/protocol/replywords.h"
 #include "ui/binders/linesender.h"
 #include "ui/binders/toolstate.h"
 #include "ui/controls/controls.h"

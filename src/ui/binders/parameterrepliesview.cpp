@@ -2,9 +2,9 @@
 
 #include "core/alert.h"
 #include "core/monitor/bicnavigation.h"
-#include "core/monitor/runtext.h"
 #include "core/params/inputchecks.h"
 #include "core/params/parameterreplies.h"
+#include "core/protocol/runtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/language.h"
 #include "ui/names/mainwindow.h"

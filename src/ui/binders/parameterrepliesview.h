@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/monitor/replywords.h"
+#include "core/protocol/replywords.h"
 
 namespace bms {
 

@@ -1,6 +1,6 @@
 #include "ui/binders/runinfoview.h"
 
-#include "core/monitor/runtext.h"
+#include "core/protocol/runtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/language.h"
 #include "ui/names/mainwindow.h"

@@ -1,4 +1,4 @@
-#include "core/monitor/replywords.h"
+#include "core/protocol/replywords.h"
 
 #include "core/protocol/gatewaylines.h"
 

@@ -1,4 +1,4 @@
-#include "core/monitor/runtext.h"
+#include "core/protocol/runtext.h"
 
 #include "core/protocol/gatewaylines.h"
 
