@@ -164,6 +164,72 @@ std::optional<CanRequest> buildRequest(const RequestRow &row, const SourceValue 
     return CanRequest{requestId, *word1, *word2};
 }
 
+namespace {
+
+// The BIC digits the row's request ID takes (none for a fixed ID); none when the
+// BIC it names cannot be read.
+std::optional<QByteArray> bicDigitsOf(const RequestRow &row, const RequestInputs &inputs)
+{
+    switch (row.address) {
+    case Address::Fixed:
+        return QByteArray();
+    case Address::BicTarget:
+        if (!inputs.bicTargetTicked)
+            return QByteArray("00");
+        if (!isPositiveIntegerText(inputs.bicTarget))
+            return std::nullopt;
+        return byteHex(textToInt(inputs.bicTarget));
+    case Address::CalibratedBic:
+        if (!isSignedIntegerText(inputs.calibratedBic))
+            return std::nullopt;
+        return byteHex(textToInt(inputs.calibratedBic));
+    }
+    return std::nullopt;
+}
+
+std::optional<CanRequest> addressedRequest(const RequestRow &row, const SourceValue &value, const RequestInputs &inputs)
+{
+    const std::optional<QByteArray> bic = bicDigitsOf(row, inputs);
+    return bic ? buildRequest(row, value, *bic) : std::nullopt;
+}
+
+} // namespace
+
+RequestDecision decideRequest(const RequestRow &row, const RequestInputs &inputs)
+{
+    RequestDecision decision;
+    switch (row.action) {
+    case Action::Read:
+    case Action::SettingMode:
+        decision.request = addressedRequest(row, SourceValue{}, inputs);
+        break;
+    case Action::Save:
+        // The value is checked before the BIC target.
+        if (passesCheck(row, inputs.source))
+            decision.request = addressedRequest(row, inputs.source, inputs);
+        break;
+    case Action::Computed:
+        if (const std::optional<float> computed = formulaValue(row, inputs.source)) {
+            SourceValue value = inputs.source;
+            value.computed = *computed;
+            decision.request = addressedRequest(row, value, inputs);
+        }
+        break;
+    case Action::Guarded:
+        // Byte for byte: "795 " and "0795" are wrong codes.
+        if (inputs.confirmation != QLatin1String(confirmationCode)) {
+            decision.reportsRefusal = row.logsRefusal;
+            break;
+        }
+        decision.clearsConfirmation = true;
+        decision.request = addressedRequest(row, SourceValue{}, inputs);
+        break;
+    case Action::Nothing:
+        break;
+    }
+    return decision;
+}
+
 } // namespace params
 
 } // namespace bms

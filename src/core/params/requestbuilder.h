@@ -50,6 +50,29 @@ std::optional<float> formulaValue(const RequestRow &row, const SourceValue &valu
 // exist, a value too wide for its digits): such a value is refused like a failed check.
 std::optional<CanRequest> buildRequest(const RequestRow &row, const SourceValue &value, QByteArrayView bicDigits = {});
 
+// What a click on a row's button finds in the window: its sources, the confirmation
+// box of a guarded row, and the BIC the addressed rows go to.
+struct RequestInputs {
+    SourceValue source;
+    QString confirmation;         // the confirmation box's text
+    bool bicTargetTicked = false; // "指定BIC地址" ticked
+    QString bicTarget;            // the target address box
+    QString calibratedBic;        // the BIC that last sent its cell details, as shown
+};
+
+// What the click comes to: the request to send, or a refusal; a guarded row that
+// sends empties its confirmation box, and one whose refusal is reported says so.
+struct RequestDecision {
+    std::optional<CanRequest> request;
+    bool clearsConfirmation = false;
+    bool reportsRefusal = false;
+};
+
+// The action of a row as a pure function of what its button found: the checks, the
+// formula, the confirmation code and the BIC address, then the request. The window
+// only gathers the inputs, writes "Wait" and sends.
+RequestDecision decideRequest(const RequestRow &row, const RequestInputs &inputs);
+
 // A BIC number as the two hex digits of an address; none beyond what a byte holds.
 std::optional<QByteArray> byteHex(qint64 value);
 // A single as eight hex digits; none when it is infinite or not a number.

@@ -58,109 +58,23 @@ SourceValue readSource(RequestParts &parts, const RequestRow &row)
     return value;
 }
 
-std::optional<QByteArray> bicTarget(RequestParts &parts)
+// What the row's action is decided on, read from the controls it names and no others.
+RequestInputs gatherInputs(RequestParts &parts, const RequestRow &row)
 {
     Controls &c = parts.controls;
-    if (!c.isChecked(name(bicTargetCheck)))
-        return QByteArray("00");
-    const QString address = c.text(name(bicTargetEdit));
-    if (!isPositiveIntegerText(address))
-        return std::nullopt;
-    return byteHex(textToInt(address));
-}
-
-// The BIC that last sent its cell details, as the main window shows it now.
-std::optional<QByteArray> calibratedBic(RequestParts &parts)
-{
-    const QString bic = parts.controls.caption(name(calibratedBicLabel));
-    if (!isSignedIntegerText(bic))
-        return std::nullopt;
-    return byteHex(textToInt(bic));
-}
-
-// The BIC digits the row's request ID takes (none for a fixed ID); none when the
-// BIC it names cannot be read.
-std::optional<QByteArray> bicDigitsOf(RequestParts &parts, const RequestRow &row)
-{
-    switch (row.address) {
-    case Address::Fixed:
-        return QByteArray();
-    case Address::BicTarget:
-        return bicTarget(parts);
-    case Address::CalibratedBic:
-        return calibratedBic(parts);
+    RequestInputs inputs;
+    if (row.action == Action::Guarded)
+        inputs.confirmation = c.text(name(row.source));
+    else if (row.action == Action::Save || row.action == Action::Computed)
+        inputs.source = readSource(parts, row);
+    if (row.address == Address::BicTarget) {
+        inputs.bicTargetTicked = c.isChecked(name(bicTargetCheck));
+        if (inputs.bicTargetTicked)
+            inputs.bicTarget = c.text(name(bicTargetEdit));
+    } else if (row.address == Address::CalibratedBic) {
+        inputs.calibratedBic = c.caption(name(calibratedBicLabel));
     }
-    return std::nullopt;
-}
-
-// Builds the request from the source as it stands, then writes the mark into the
-// row's labels and sends; on any refusal the error signal is raised and nothing
-// else changes.
-void sendRequest(RequestParts &parts, const RequestRow &row, const SourceValue &value, const QString &mark = waitMark)
-{
-    const std::optional<QByteArray> bic = bicDigitsOf(parts, row);
-    const std::optional<CanRequest> request = bic ? buildRequest(row, value, *bic) : std::nullopt;
-    if (!request) {
-        parts.alert.raise();
-        return;
-    }
-    showInLabels(parts, row, mark);
-    parts.sender.sendCanRequest(request->requestId, request->word1, request->word2);
-}
-
-void runRead(RequestParts &parts, const RequestRow &row)
-{
-    sendRequest(parts, row, SourceValue{});
-}
-
-void runSave(RequestParts &parts, const RequestRow &row)
-{
-    // The value is checked before the BIC target.
-    const SourceValue value = readSource(parts, row);
-    if (!passesCheck(row, value)) {
-        parts.alert.raise();
-        return;
-    }
-    sendRequest(parts, row, value);
-}
-
-void runComputed(RequestParts &parts, const RequestRow &row)
-{
-    SourceValue value = readSource(parts, row);
-    const std::optional<float> computed = formulaValue(row, value);
-    if (!computed) {
-        parts.alert.raise();
-        return;
-    }
-    value.computed = *computed;
-    sendRequest(parts, row, value);
-}
-
-void runGuarded(RequestParts &parts, const RequestRow &row)
-{
-    Controls &c = parts.controls;
-    const QString box = name(row.source);
-    // Byte for byte: "795 " and "0795" are wrong codes. The wrong text stays for
-    // the user to see and correct.
-    if (c.text(box) != QLatin1String(confirmationCode)) {
-        parts.alert.raise();
-        if (row.logsRefusal)
-            parts.log.logReceived(
-                byLanguage(parts.controls, "Please enter the correct confirmation code", "请输入正确的确认码"));
-        return;
-    }
-    c.setText(box, QString());
-    sendRequest(parts, row, SourceValue{});
-}
-
-void runSettingMode(RequestParts &parts, const RequestRow &row)
-{
-    // The answer, entered or refused, replaces this text in the same label.
-    const QString waiting = byLanguage(
-        parts.controls,
-        "Please wait. If there is no response after a few seconds, please check the communication line or other",
-        "请稍候，如果超过几秒没有响应，请检查通信线路等");
-    sendRequest(parts, row, SourceValue{}, waiting);
+    return inputs;
 }
 
 // The built-in divider resistors of the total voltage calibration can be changed
@@ -260,25 +174,28 @@ void wireFactoryCalibrationRows(RequestParts &parts)
 
 void runRequest(RequestParts &parts, const RequestRow &row)
 {
-    switch (row.action) {
-    case Action::Read:
-        runRead(parts, row);
-        break;
-    case Action::Save:
-        runSave(parts, row);
-        break;
-    case Action::Guarded:
-        runGuarded(parts, row);
-        break;
-    case Action::SettingMode:
-        runSettingMode(parts, row);
-        break;
-    case Action::Computed:
-        runComputed(parts, row);
-        break;
-    case Action::Nothing:
-        break;
+    if (row.action == Action::Nothing)
+        return;
+    const RequestDecision decision = decideRequest(row, gatherInputs(parts, row));
+    // A right code is used up; a wrong one stays for the user to see and correct.
+    if (decision.clearsConfirmation)
+        parts.controls.setText(name(row.source), QString());
+    if (!decision.request) {
+        parts.alert.raise();
+        if (decision.reportsRefusal)
+            parts.log.logReceived(
+                byLanguage(parts.controls, "Please enter the correct confirmation code", "请输入正确的确认码"));
+        return;
     }
+    // The setting-mode answer, entered or refused, replaces its waiting text.
+    const QString mark = row.action == Action::SettingMode
+                             ? byLanguage(parts.controls,
+                                          "Please wait. If there is no response after a few seconds, please check "
+                                          "the communication line or other",
+                                          "请稍候，如果超过几秒没有响应，请检查通信线路等")
+                             : waitMark;
+    showInLabels(parts, row, mark);
+    parts.sender.sendCanRequest(decision.request->requestId, decision.request->word1, decision.request->word2);
 }
 
 void wireRequestRows(RequestParts &parts, std::span<const RequestRow> rows)

@@ -42,6 +42,8 @@ class TestRequestBuilder : public QObject
 private Q_SLOTS:
     void rowsBuildTheirRequest_data();
     void rowsBuildTheirRequest();
+    void clickIsDecidedFromWhatItsButtonFinds_data();
+    void clickIsDecidedFromWhatItsButtonFinds();
 };
 
 void TestRequestBuilder::rowsBuildTheirRequest_data()
@@ -87,6 +89,60 @@ void TestRequestBuilder::rowsBuildTheirRequest()
         built = params::buildRequest(*row, value, bic);
     const QByteArray sent = built ? built->requestId + ',' + built->word1 + ',' + built->word2 : QByteArray();
     QCOMPARE(sent, request);
+}
+
+// The click of a button as a function of what it finds: its source, the confirmation
+// code, the BIC it is addressed to.
+void TestRequestBuilder::clickIsDecidedFromWhatItsButtonFinds_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("target"); // empty: "指定BIC地址" unticked
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("clears");
+    QTest::addColumn<bool>("reports");
+
+    const auto row = [](const char *name, const char *button, const char *source, const char *confirmation,
+                        const char *target, const char *request, bool clears = false, bool reports = false) {
+        QTest::newRow(name) << QByteArray(button) << QString::fromUtf8(source) << QString::fromUtf8(confirmation)
+                            << QString::fromUtf8(target) << QByteArray(request) << clears << reports;
+    };
+    row("setting mode", "发送进入设定模式的按钮", "", "", "", "09A0001E,00FFFFFF,FFFFFFFF");
+    row("addressed, unticked: BIC 00", "读BIC单体数量按钮", "", "", "", "09A02400,FFFFFFFF,FFFFFFFF");
+    row("addressed to BIC 12", "读BIC单体数量按钮", "", "", "12", "09A0240C,FFFFFFFF,FFFFFFFF");
+    row("addressed to no number", "读BIC单体数量按钮", "", "", "abc", "");
+    row("addressed to BIC 0", "保存BIC单体数量按钮", "16", "", "0", "");
+    row("save addressed", "保存BIC单体数量按钮", "16", "", "3", "09A02603,10FFFFFF,FFFFFFFF");
+    row("save refused before the target", "保存BIC单体数量按钮", "0", "", "3", "");
+    row("guarded, right code", "清时间小计1按钮", "", "795", "", "09A00028,FFFFFFFF,FFFFFFFF", true);
+    row("guarded, wrong code, reported", "清时间小计1按钮", "", "795 ", "", "", false, true);
+    row("guarded, wrong code, not reported", "重新尝试启动按钮", "", "0795", "", "");
+}
+
+void TestRequestBuilder::clickIsDecidedFromWhatItsButtonFinds()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(QString, source);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, request);
+    QFETCH(bool, clears);
+    QFETCH(bool, reports);
+    const RequestRow *row = rowOf(button.constData());
+    QVERIFY(row);
+    params::RequestInputs inputs;
+    inputs.source = texts(source.isEmpty() ? QStringList() : QStringList{source});
+    inputs.confirmation = confirmation;
+    inputs.bicTargetTicked = !target.isEmpty();
+    inputs.bicTarget = target;
+    const params::RequestDecision decision = params::decideRequest(*row, inputs);
+    const QByteArray sent = decision.request ? decision.request->requestId + ',' + decision.request->word1 + ','
+                                                   + decision.request->word2
+                                             : QByteArray();
+    QCOMPARE(sent, request);
+    QCOMPARE(decision.clearsConfirmation, clears);
+    QCOMPARE(decision.reportsRefusal, reports);
 }
 
 QTEST_APPLESS_MAIN(TestRequestBuilder)
