@@ -47,6 +47,7 @@ constexpr CaptionRow rows[] = {
     {"参数文件按钮", caption, "参数文件", "Parameter file"},
     {"图表按钮", caption, "图表", "Charts"},
     {"调试报告按钮", caption, "调试报告", "Commissioning report"},
+    {"发布按钮", caption, "发布", "Publish"},
     {"记录数据按钮", caption, "记录数据", "Log data"},
     {"录制按钮", caption, "录制", "Record"},
     {"自动重连选择框", caption, "自动重连", "Reconnect"},

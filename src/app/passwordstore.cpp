@@ -4,7 +4,11 @@
 
 namespace bms {
 
-PasswordStore::PasswordStore(QObject *parent) : QObject(parent)
+PasswordStore::PasswordStore(QObject *parent) : PasswordStore(keyName(), parent)
+{
+}
+
+PasswordStore::PasswordStore(const QString &key, QObject *parent) : QObject(parent), m_key(key)
 {
 }
 
@@ -18,6 +22,11 @@ QString PasswordStore::keyName()
     return QStringLiteral("remote-access-password");
 }
 
+QString PasswordStore::brokerKeyName()
+{
+    return QStringLiteral("mqtt-broker-password");
+}
+
 // Jobs have no parent: the store's answer may come after the tool is gone, and a job
 // must live until then (it deletes itself when finished). The connection to this
 // store ends with the store.
@@ -26,7 +35,7 @@ void PasswordStore::read(std::function<void(const QString &)> done, std::functio
     if (m_givenUp)
         return;
     auto *job = new QKeychain::ReadPasswordJob(serviceName());
-    job->setKey(keyName());
+    job->setKey(m_key);
     job->setInsecureFallback(false);
     ++m_pending;
     connect(job, &QKeychain::Job::finished, this, [this, job, done, unavailable] {
@@ -48,7 +57,7 @@ void PasswordStore::write(const QString &password, std::function<void(const QStr
     if (m_givenUp || (m_held && *m_held == password))
         return;
     auto *job = new QKeychain::WritePasswordJob(serviceName());
-    job->setKey(keyName());
+    job->setKey(m_key);
     job->setInsecureFallback(false);
     job->setTextData(password);
     ++m_pending;

@@ -32,6 +32,10 @@
 #include "ui/windows/errorprompt.h"
 #include "ui/windows/factorycalibrationwindow.h"
 #include "ui/windows/parameterfilewindow.h"
+#ifdef BMS_HAS_MQTT
+#include "ui/binders/publishing.h"
+#include "ui/windows/publishwindow.h"
+#endif
 #include "ui/windows/reportwindow.h"
 #include "ui/windows/serialportswindow.h"
 
@@ -99,11 +103,15 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     hintRefusedKeystrokes(m_controls, m_mainWindow.get());
     wireControls();
     wireTimers();
+    wirePublishing();
     connect(m_mainWindow.get(), &MainWindow::closing, this, &Tool::closeSecondaryWindows);
 }
 
 Tool::~Tool()
 {
+    // The publish window refers to the publishing: it goes first.
+    delete m_publishWindow.data();
+    m_publishing.reset();
     // Secondary windows are children of the main window and go with it.
     m_controls.removeWindow(m_mainWindow.get());
 }
@@ -170,6 +178,8 @@ void Tool::wireScaleChoice()
         for (const QString &name : {mw::scaleLabel, mw::scaleCombo, mw::scaleNoteLabel})
             m_controls.setVisible(name, page == mw::aboutPage);
         m_controls.setVisible(mw::reportButton, page != mw::aboutPage);
+        m_controls.setVisible(mw::publishButton, page != mw::aboutPage && m_publishing);
+        m_controls.setVisible(mw::publishStatusLabel, page != mw::aboutPage && m_publishing);
     };
     showWithAboutPage(tabs->currentIndex());
     connect(tabs, &QTabWidget::currentChanged, this, showWithAboutPage);
@@ -203,6 +213,7 @@ void Tool::wireControls()
     onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
     onClick(mw::parameterFileButton, [this] { openParameterFileWindow(); });
     onClick(mw::reportButton, [this] { openReportWindow(); });
+    onClick(mw::publishButton, [this] { openPublishWindow(); });
     watchSerialItems(m_controls, m_serialDeviceOf);
     // The first picture does not need the items' tooltips (listing the system's ports
     // takes long): they are written on the turn after the window's first paint.
@@ -405,6 +416,47 @@ SecondaryWindow *Tool::openReportWindow()
     });
 }
 
+void Tool::wirePublishing()
+{
+#ifdef BMS_HAS_MQTT
+    m_publishing = std::make_unique<Publishing>(Publishing::Parts{m_controls, *m_session, m_runInfoModel,
+                                                                  m_cellDetailModel, m_monitoring->noReplyWatch(),
+                                                                  [this] { return m_link->isLinkOpen(); }});
+    connect(m_publishing.get(), &Publishing::note, this,
+            [this](const QString &text) { m_debugLog->logNote(text + QStringLiteral("\r\n")); });
+    m_brokerPasswordStore = new PasswordStore(PasswordStore::brokerKeyName(), this);
+#endif
+    // Shown with the report button (the scale choice, which stands there on the about
+    // page, set them so before the publishing existed).
+    auto *tabs = qobject_cast<QTabWidget *>(m_controls.widget(mw::mainTabs));
+    const bool shown = m_publishing && (!tabs || tabs->currentIndex() != mw::aboutPage);
+    m_controls.setVisible(mw::publishButton, shown);
+    m_controls.setVisible(mw::publishStatusLabel, shown);
+}
+
+SecondaryWindow *Tool::openPublishWindow()
+{
+#ifdef BMS_HAS_MQTT
+    if (!m_publishing)
+        return nullptr;
+    return SecondaryWindow::open(m_publishWindow, [this] {
+        PublishParts parts{*m_publishing, [this] { return m_config.publish; },
+                           [this](const PublishSettings &settings, QString *failure) {
+                               return m_config.setPublishSettings(settings, failure);
+                           },
+                           [this](std::function<void(const QString &)> done, PublishParts::Unavailable unavailable) {
+                               m_brokerPasswordStore->read(std::move(done), std::move(unavailable));
+                           },
+                           [this](const QString &password, PublishParts::Unavailable unavailable) {
+                               m_brokerPasswordStore->write(password, std::move(unavailable));
+                           }};
+        return new PublishWindow(m_controls, std::move(parts), m_mainWindow.get());
+    });
+#else
+    return nullptr;
+#endif
+}
+
 void Tool::mapSerialItem(int item, const QString &device)
 {
     QString failure;
@@ -431,6 +483,8 @@ void Tool::closeSecondaryWindows()
         m_parameterFileWindow->close();
     if (m_reportWindow)
         m_reportWindow->close();
+    if (m_publishWindow)
+        m_publishWindow->close();
     if (m_debugLog->window())
         m_debugLog->window()->close();
     m_errorPrompt->close();
@@ -462,6 +516,12 @@ void Tool::applyLanguage()
         window->applyLanguage();
     if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
         window->applyLanguage();
+#ifdef BMS_HAS_MQTT
+    if (m_publishing)
+        m_publishing->retranslate();
+    if (auto *window = qobject_cast<PublishWindow *>(m_publishWindow.data()))
+        window->applyLanguage();
+#endif
 }
 
 void Tool::setLanguageForThisRun(bool chinese)

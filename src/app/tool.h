@@ -46,6 +46,7 @@ class ConnectionColumn;
 class MainWindow;
 class RunInfoView;
 class MonitoringTools;
+class Publishing;
 
 // The running tool: builds the core (link, dispatcher, models) and the windows with
 // their views, gives each part what it uses and connects them. The views do not call
@@ -143,6 +144,10 @@ public:
     // The parameter file window: read all, save, load, compare and write.
     SecondaryWindow *openParameterFileWindow();
     SecondaryWindow *openReportWindow();
+    // The publish window; none where the tool is built without the MQTT feed.
+    SecondaryWindow *openPublishWindow();
+    Publishing *publishing() const { return m_publishing.get(); }
+    PasswordStore *brokerPasswordStore() const { return m_brokerPasswordStore; }
 
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
@@ -162,6 +167,7 @@ private:
     bool linkSendsPassword() const;
     void mapSerialItem(int item, const QString &device);
     void wireRecordAndReconnect();
+    void wirePublishing();
 
     QString m_runDirectory;
     QString m_englishTitle;
@@ -207,6 +213,9 @@ private:
     QPointer<SecondaryWindow> m_serialPortsWindow;
     QPointer<SecondaryWindow> m_parameterFileWindow;
     QPointer<SecondaryWindow> m_reportWindow;
+    QPointer<SecondaryWindow> m_publishWindow;
+    std::unique_ptr<Publishing> m_publishing;
+    PasswordStore *m_brokerPasswordStore = nullptr;
     // Whether the BMC confirmed setting mode since the link opened.
     params::SettingModeWatch m_settingMode;
     // Last, so that it goes first: its children (the views' controls, the secondary

@@ -90,6 +90,32 @@ bool ToolConfig::setReconnect(bool ticked, QString *failure)
     return writeKey(path, QStringLiteral("link/reconnect"), ticked, failure);
 }
 
+bool ToolConfig::setPublishSettings(const PublishSettings &settings, QString *failure)
+{
+    publish = settings;
+    if (path.isEmpty()) {
+        *failure = QStringLiteral("no config file");
+        return false;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("mqtt"));
+    ini.setValue(QStringLiteral("url"), settings.url);
+    ini.setValue(QStringLiteral("topicPrefix"), settings.topicPrefix);
+    ini.setValue(QStringLiteral("discovery"), settings.discovery);
+    ini.setValue(QStringLiteral("user"), settings.user);
+    ini.setValue(QStringLiteral("caFile"), settings.caFile);
+    ini.setValue(QStringLiteral("certFile"), settings.certFile);
+    ini.setValue(QStringLiteral("keyFile"), settings.keyFile);
+    ini.setValue(QStringLiteral("version"), settings.version);
+    ini.endGroup();
+    ini.sync();
+    if (ini.status() != QSettings::NoError) {
+        *failure = QStringLiteral("%1 cannot be written").arg(path);
+        return false;
+    }
+    return true;
+}
+
 QString ToolConfig::recordingsFolderOrDefault() const
 {
     if (!recordingsFolder.isEmpty())
@@ -118,6 +144,16 @@ ToolConfig ToolConfig::load(const QString &path)
         config.uiScale = scale;
     config.reconnect = ini.value("link/reconnect", config.reconnect).toBool();
     config.recordingsFolder = ini.value("record/folder", config.recordingsFolder).toString().trimmed();
+    PublishSettings &p = config.publish;
+    p.url = ini.value("mqtt/url", p.url).toString().trimmed();
+    p.topicPrefix = ini.value("mqtt/topicPrefix", p.topicPrefix).toString().trimmed();
+    p.discovery = ini.value("mqtt/discovery", p.discovery).toBool();
+    p.user = ini.value("mqtt/user", p.user).toString();
+    p.caFile = ini.value("mqtt/caFile", p.caFile).toString();
+    p.certFile = ini.value("mqtt/certFile", p.certFile).toString();
+    p.keyFile = ini.value("mqtt/keyFile", p.keyFile).toString();
+    if (ini.value("mqtt/version").toString() == QLatin1String("3.1.1"))
+        p.version = QStringLiteral("3.1.1");
     for (int i = 0; i < serialItemCount; ++i) {
         const QString key = QStringLiteral("serial/COM%1").arg(i + 1);
         if (ini.contains(key))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/binders/publishsettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ struct ToolConfig {
     int uiScale = 100;           // ui/scale in percent: 100, 125, 150 or 200
     bool reconnect = false;      // link/reconnect: try a lost link again by itself
     QString recordingsFolder;    // record/folder; empty: bms-tool/recordings in the documents folder
+    PublishSettings publish;     // mqtt/...: the publish window's broker, never its password
 
     // Device path or port name that item `index` (0 = "COM1") opens.
     QString serialDevice(int index) const;
@@ -32,6 +35,8 @@ struct ToolConfig {
     bool setUiScale(int percent, QString *failure);
     // Keeps the "Reconnect" check box's state as link/reconnect.
     bool setReconnect(bool ticked, QString *failure);
+    // Keeps the publish window's settings under mqtt/, for the next start.
+    bool setPublishSettings(const PublishSettings &settings, QString *failure);
     // Where the Record button puts its timestamped files.
     QString recordingsFolderOrDefault() const;
 

@@ -1,26 +1,13 @@
 #include "cli/mqttoptions.h"
 
+#include "export/mqtt/packpublisher.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
 
 namespace bms::cli {
-
-namespace {
-
-bool isTopicPrefix(const QString &prefix)
-{
-    // Levels of plain text: no wildcard, no empty level, nothing the broker keeps for
-    // itself ("$SYS").
-    if (prefix.isEmpty() || prefix.startsWith(QLatin1Char('$')) || prefix.startsWith(QLatin1Char('/'))
-        || prefix.endsWith(QLatin1Char('/')) || prefix.contains(QLatin1String("//")))
-        return false;
-    return std::none_of(prefix.begin(), prefix.end(),
-                        [](QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('#') || c.unicode() < 0x20; });
-}
-
-} // namespace
 
 QString readFeedOptions(const QHash<QString, QString> &values, const QStringList &flags,
                         const std::function<QString()> &readLine, FeedOptions *options)
@@ -53,7 +40,7 @@ QString readFeedOptions(const QHash<QString, QString> &values, const QStringList
     if (!problem.isEmpty())
         return problem;
     if (has("--topic-prefix")) {
-        if (!isTopicPrefix(value("--topic-prefix")))
+        if (!mqtt::isTopicPrefix(value("--topic-prefix")))
             return QStringLiteral("--topic-prefix takes topic levels without '+', '#' or empty levels, not '%1'")
                 .arg(value("--topic-prefix"));
         o.prefix = value("--topic-prefix").toUtf8();

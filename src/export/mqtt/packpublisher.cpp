@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace bms::mqtt {
 
 namespace {
@@ -18,6 +20,15 @@ QByteArray number(double value, int decimals)
 }
 
 } // namespace
+
+bool isTopicPrefix(const QString &prefix)
+{
+    if (prefix.isEmpty() || prefix.startsWith(QLatin1Char('$')) || prefix.startsWith(QLatin1Char('/'))
+        || prefix.endsWith(QLatin1Char('/')) || prefix.contains(QLatin1String("//")))
+        return false;
+    return std::none_of(prefix.begin(), prefix.end(),
+                        [](QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('#') || c.unicode() < 0x20; });
+}
 
 PackPublisher::PackPublisher(BrokerConnection &broker, const RunInfoModel &runInfo, const CellDetailModel &cells,
                              PackFeed feed, QObject *parent)

@@ -14,6 +14,10 @@
 
 namespace bms::mqtt {
 
+// Levels of plain text: no wildcard, no empty level, nothing the broker keeps for
+// itself ("$SYS").
+bool isTopicPrefix(const QString &prefix);
+
 // Where one pack's feed goes and what it says about itself.
 struct PackFeed {
     QByteArray prefix = "bms";

@@ -73,6 +73,9 @@ inline const QString recordButton = QStringLiteral("录制按钮");
 // Below the tab control at the right, on every page but the about page (where the
 // scale choice stands).
 inline const QString reportButton = QStringLiteral("调试报告按钮");
+// Left of it, giving way likewise: the publish window's button and its state line.
+inline const QString publishButton = QStringLiteral("发布按钮");
+inline const QString publishStatusLabel = QStringLiteral("发布状态标签");
 inline const QString loggingStatusLabel = QStringLiteral("数据记录状态标签");
 inline const QString noReplyLabel = QStringLiteral("无应答提示标签");
 inline const QString recordingStatusLabel = QStringLiteral("录制状态标签");
