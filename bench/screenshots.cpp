@@ -5,7 +5,8 @@
 // languages, and the debug message window. The flash timer is stopped from the start
 // and the poll timer before the pictures are taken, so that nothing moves between them
 // (only the port bms-sim was given differs from run to run).
-// Then the charts window, both pages in both languages. With --lively SECONDS, bms-sim
+// Then the charts window, both pages in both languages, the commissioning report
+// window after a record and the publish window with a broker typed in. With --lively SECONDS, bms-sim
 // moves its values and the tool polls that long before the pictures, so that the trends
 // show something (such pictures differ from run to run).
 // Usage: bms-screenshots [--lively SECONDS] OUTDIR   (the offscreen platform is used unless set)
@@ -21,6 +22,10 @@
 #include "ui/windows/debugwindow.h"
 #include "ui/windows/parameterfilewindow.h"
 #include "ui/windows/reportwindow.h"
+#ifdef BMS_HAS_MQTT
+#include "ui/names/publish.h"
+#include "ui/windows/publishwindow.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -183,6 +188,24 @@ int main(int argc, char **argv)
         if (!save(reportWindow, out.filePath(QStringLiteral("report-%1.png").arg(QLatin1String(language)))))
             return 1;
     }
+#ifdef BMS_HAS_MQTT
+    // The publish window with a broker typed in, not publishing (no broker here).
+    auto *publishWindow = qobject_cast<PublishWindow *>(f.tool().openPublishWindow());
+    if (!publishWindow) {
+        std::fprintf(stderr, "bms-screenshots: no publish window\n");
+        return 1;
+    }
+    namespace pb = names::publish;
+    publishWindow->findChild<QLineEdit *>(pb::urlEdit)->setText(QStringLiteral("mqtts://broker.site.example"));
+    publishWindow->findChild<QLineEdit *>(pb::userEdit)->setText(QStringLiteral("site1"));
+    publishWindow->findChild<QLineEdit *>(pb::caEdit)->setText(QStringLiteral("/etc/bms/site-ca.crt"));
+    for (const auto &[radio, language] : {std::pair{"简体中文单选框", "zh"}, std::pair{"英文单选框", "en"}}) {
+        f.click(QString::fromUtf8(radio));
+        QTest::qWait(50);
+        if (!save(publishWindow, out.filePath(QStringLiteral("publish-%1.png").arg(QLatin1String(language)))))
+            return 1;
+    }
+#endif
     std::printf("bms-screenshots: pictures in %s\n", qPrintable(out.absolutePath()));
     return 0;
 }
