@@ -76,9 +76,6 @@ public:
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
-    RequestParts &requestParts() { return *m_requestParts; }
-    CommandDebug &commandDebug() { return *m_commandDebug; }
-    ParameterRepliesView &parameterReplies() { return *m_parameterReplies; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
     MonitoringTools &monitoring() { return *m_monitoring; }
     LinkRecording &linkRecording() { return *m_recording; }
