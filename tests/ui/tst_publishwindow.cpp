@@ -51,6 +51,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void startPublishesTheLinkedPackAndStopLeavesItOffline();
+    void followsTheBmcNumberTheLinkTakes();
     void settingsOutliveTheToolAndThePasswordStaysInTheStore();
     void wrongSettingsAreSaidInTheWindow_data();
     void wrongSettingsAreSaidInTheWindow();
@@ -167,6 +168,32 @@ void TestPublishWindow::startPublishesTheLinkedPackAndStopLeavesItOffline()
     // The link goes on polling; nothing is published any more.
     dashboard.clear();
     QVERIFY(!dashboard.waitForTopic("bms/100000000/run/soc", 2500));
+}
+
+// Started before the link, with the box's BMC number; the BMC answers with its own and
+// the link takes it: the feed goes over to that pack, and the first is left offline.
+void TestPublishWindow::followsTheBmcNumberTheLinkTakes()
+{
+    SimProcess other;
+    QVERIFY(other.start(
+        {QStringLiteral("--mode"), QStringLiteral("direct"), QStringLiteral("--bmc"), QStringLiteral("100000007")}));
+    BrokerProcess broker;
+    QVERIFY(broker.start());
+    MqttSubscriber dashboard;
+    QVERIFY(dashboard.start(broker.port()));
+    startTool();
+    QVERIFY(openWindow());
+    m_fixture->type(in(pb::urlEdit), QStringLiteral("mqtt://127.0.0.1:%1").arg(broker.port()));
+    m_fixture->click(in(pb::startButton));
+    QVERIFY(dashboard.waitFor("bms/100000000/status", "offline", longWait));
+    QVERIFY(m_fixture->startDirectLink(other.port()));
+    QVERIFY(dashboard.waitFor("bms/100000007/status", "online", longWait));
+    QVERIFY(dashboard.waitForTopic("bms/100000007/run/soc", longWait));
+    QCOMPARE(dashboard.latest("bms/100000000/status")->payload, QByteArray("offline"));
+    QVERIFY(dashboard.on("bms/100000000/run/soc").isEmpty());
+    QCOMPARE(m_fixture->tool().publishing()->bmcNumber(), 100000007u);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->controls().caption(mw::publishStatusLabel).startsWith("MQTT connected: "),
+                             longWait);
 }
 
 // Under a real Secret Service (with-secret-service): the password signs in at an
