@@ -35,6 +35,14 @@
 #ifdef BMS_HAS_MQTT
 #include "ui/binders/publishing.h"
 #include "ui/windows/publishwindow.h"
+#else
+namespace bms {
+// A build without the MQTT feed (Windows) has no publishing: the pointer stays empty,
+// and this empty class only lets it be destroyed.
+class Publishing
+{
+};
+} // namespace bms
 #endif
 #include "ui/windows/reportwindow.h"
 #include "ui/windows/serialportswindow.h"
