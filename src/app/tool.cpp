@@ -119,7 +119,9 @@ Tool::~Tool()
 {
     // The publish window refers to the publishing: it goes first.
     delete m_publishWindow.data();
-    m_publishing.reset();
+#ifdef BMS_HAS_MQTT
+    delete m_publishing;
+#endif
     // Secondary windows are children of the main window and go with it.
     m_controls.removeWindow(m_mainWindow.get());
 }
@@ -427,10 +429,10 @@ SecondaryWindow *Tool::openReportWindow()
 void Tool::wirePublishing()
 {
 #ifdef BMS_HAS_MQTT
-    m_publishing = std::make_unique<Publishing>(Publishing::Parts{m_controls, *m_session, m_runInfoModel,
-                                                                  m_cellDetailModel, m_monitoring->noReplyWatch(),
-                                                                  [this] { return m_link->isLinkOpen(); }});
-    connect(m_publishing.get(), &Publishing::note, this,
+    m_publishing = new Publishing(Publishing::Parts{m_controls, *m_session, m_runInfoModel, m_cellDetailModel,
+                                                    m_monitoring->noReplyWatch(),
+                                                    [this] { return m_link->isLinkOpen(); }});
+    connect(m_publishing, &Publishing::note, this,
             [this](const QString &text) { m_debugLog->logNote(text + QStringLiteral("\r\n")); });
     m_brokerPasswordStore = new PasswordStore(PasswordStore::brokerKeyName(), this);
 #endif

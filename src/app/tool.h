@@ -143,7 +143,7 @@ public:
     SecondaryWindow *openReportWindow();
     // The publish window; none where the tool is built without the MQTT feed.
     SecondaryWindow *openPublishWindow();
-    Publishing *publishing() const { return m_publishing.get(); }
+    Publishing *publishing() const { return m_publishing; }
     PasswordStore *brokerPasswordStore() const { return m_brokerPasswordStore; }
 
     // A modal error box that does not block the event loop.
@@ -211,7 +211,7 @@ private:
     QPointer<SecondaryWindow> m_parameterFileWindow;
     QPointer<SecondaryWindow> m_reportWindow;
     QPointer<SecondaryWindow> m_publishWindow;
-    std::unique_ptr<Publishing> m_publishing;
+    Publishing *m_publishing = nullptr; // deleted by the tool; none without the MQTT feed
     PasswordStore *m_brokerPasswordStore = nullptr;
     // Whether the BMC confirmed setting mode since the link opened.
     params::SettingModeWatch m_settingMode;
