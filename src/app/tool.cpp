@@ -404,9 +404,9 @@ SecondaryWindow *Tool::openSerialPortsWindow(const QList<SerialPortEntry> &ports
 SecondaryWindow *Tool::openParameterFileWindow()
 {
     return SecondaryWindow::open(m_parameterFileWindow, [this] {
-        ParameterFileParts parts{*m_sender, [this] { return m_link->isLinkOpen(); },
-                                 [this] { return m_settingMode.isEntered(); },
-                                 [this](bool held) { m_poller->setHeld(held); }, QStringLiteral(BMS_TOOL_VERSION)};
+        ParameterFileParts parts{
+            *m_sender, [this] { return m_link->isLinkOpen(); }, [this] { return m_settingMode.isEntered(); },
+            [this](bool held) { m_poller->setHeld(&m_parameterFileWindow, held); }, QStringLiteral(BMS_TOOL_VERSION)};
         auto *window = new ParameterFileWindow(m_controls, std::move(parts), m_mainWindow.get());
         languages::applyCalibrationWindowCaptions(m_controls);
         return window;
@@ -419,7 +419,7 @@ SecondaryWindow *Tool::openReportWindow()
         ReportParts parts{*m_sender,
                           m_link->controller(),
                           [this] { return m_link->isLinkOpen(); },
-                          [this](bool held) { m_poller->setHeld(held); },
+                          [this](bool held) { m_poller->setHeld(&m_reportWindow, held); },
                           [this] { return m_session->settings().recordingHeader(); },
                           QStringLiteral(BMS_TOOL_VERSION)};
         return new ReportWindow(m_controls, std::move(parts), m_mainWindow.get());

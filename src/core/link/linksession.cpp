@@ -276,13 +276,21 @@ void LinkSession::setPollPeriod(int ms)
     timer.start(ms);
 }
 
+void LinkSession::setPollHeld(const void *holder, bool held)
+{
+    if (held)
+        m_pollHolders.insert(holder);
+    else
+        m_pollHolders.remove(holder);
+}
+
 void LinkSession::pollTick()
 {
     const bool cells = m_cellReading && m_cellReading();
     const pollschedule::Tick tick = pollschedule::tick(
         {m_relay.helloPending, m_bics.isCountKnown(), m_relay.loginConfirmed, cells, m_bics.selected(), m_pollRunInfo},
         m_bmcHex);
-    if (!m_pollHeld) {
+    if (!isPollHeld()) {
         for (const QByteArray &line : tick.lines)
             sendLine(line);
     }

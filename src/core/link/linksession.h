@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -94,8 +95,11 @@ public:
     // the run information is polled at all (bms-cli polls by itself).
     void setCellReading(std::function<bool()> reading) { m_cellReading = std::move(reading); }
     void setPollRunInfo(bool poll) { m_pollRunInfo = poll; }
-    // While held the ticks go on but send nothing (a job has the line to itself).
-    void setPollHeld(bool held) { m_pollHeld = held; }
+    // While held the ticks go on but send nothing (a job has the line to itself). Each
+    // holder (a job's window) lifts only its own hold, so that two jobs at once do not
+    // let the poll in under the one still running.
+    void setPollHeld(const void *holder, bool held);
+    bool isPollHeld() const { return !m_pollHolders.isEmpty(); }
     // One tick of the schedule now, as the timer runs it.
     void pollTick();
     int pollPeriodMs() const { return pollTimer().isActive() ? pollTimer().interval() : 0; }
@@ -184,7 +188,7 @@ private:
     QPointer<QTimer> m_pollTimer;
     std::function<bool()> m_cellReading;
     bool m_pollRunInfo = true;
-    bool m_pollHeld = false;
+    QSet<const void *> m_pollHolders;
     int m_connectTimeoutMs = 5000;
     bool m_starting = false;
     qint64 m_lastReceivedMs = 0;

@@ -17,9 +17,9 @@ bool Poller::isCellReadingActive() const
     return c.isChecked(names::mainwindow::cellReadCheck) && c.currentPage(names::mainwindow::mainTabs) == 0;
 }
 
-void Poller::setHeld(bool held)
+void Poller::setHeld(const void *holder, bool held)
 {
-    m_session.setPollHeld(held);
+    m_session.setPollHeld(holder, held);
 }
 
 void Poller::pollTick()

@@ -16,7 +16,7 @@ public:
     void pollTick();
     // While held the ticks go on but send nothing: a parameter job has the line, and
     // at 9600 baud the poll's answers would take a third of it.
-    void setHeld(bool held);
+    void setHeld(const void *holder, bool held);
 
     bool isCellReadingActive() const;
 

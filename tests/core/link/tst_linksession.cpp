@@ -68,6 +68,7 @@ private Q_SLOTS:
     void lostLinkIsTriedAgain();
     void recordingHoldsHelloAndMaskedLogin();
     void settingsStayWhileOpen();
+    void pollHeldUntilEveryHolderLetsGo();
 };
 
 void TestLinkSession::initTestCase()
@@ -306,6 +307,30 @@ void TestLinkSession::settingsStayWhileOpen()
     QSignalSpy sent(&s.session, &LinkSession::lineSent);
     s.session.sendLine("T,05F5E100,5,\r\n");
     QCOMPARE(sent.size(), 1);
+}
+
+void TestLinkSession::pollHeldUntilEveryHolderLetsGo()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
+    Session s;
+    QVERIFY(s.session.start(network(sim.port(), LinkSettings::NetworkMode::Direct)));
+    QSignalSpy sent(&s.session, &LinkSession::lineSent);
+    const int parameterWindow = 0;
+    const int reportWindow = 0;
+
+    // Two jobs hold the poll; the first one ending must not let it in under the other.
+    s.session.setPollHeld(&parameterWindow, true);
+    s.session.setPollHeld(&reportWindow, true);
+    s.session.pollTick();
+    s.session.setPollHeld(&parameterWindow, false);
+    s.session.pollTick();
+    QCOMPARE(sent.size(), 0);
+    QVERIFY(s.session.isPollHeld());
+
+    s.session.setPollHeld(&reportWindow, false);
+    s.session.pollTick();
+    QVERIFY(!sent.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLinkSession)
