@@ -76,6 +76,8 @@ public:
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
+    // What the request buttons act with; the request fuzzer runs a row through it.
+    RequestParts &requestParts() { return *m_requestParts; }
     PasswordStore &passwordStore() { return *m_passwordStore; }
     MonitoringTools &monitoring() { return *m_monitoring; }
     LinkRecording &linkRecording() { return *m_recording; }
