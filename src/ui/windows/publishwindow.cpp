@@ -4,6 +4,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/language.h"
 #include "ui/names/publish.h"
+#include "ui/windows/windowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,30 +23,12 @@ namespace pb = names::publish;
 
 constexpr QSize windowSize(600, 336);
 
-template<typename Widget>
-Widget *place(QWidget *parent, const QString &name, QRect where)
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    return widget;
-}
-
-QLabel *caption(QWidget *parent, const QString &name, QRect where)
-{
-    auto *label = place<QLabel>(parent, name, where);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+using windowparts::caption;
+using windowparts::place;
+using windowparts::TextRow;
 
 // Each control's caption (labels, buttons, the check box) or, for a box without one,
 // its accessible name, by object name.
-struct TextRow {
-    const char *name;
-    const char *chinese;
-    const char *english;
-};
-
 // clang-format off
 constexpr TextRow captions[] = {
     {"代理服务器标记标签", "代理服务器", "Broker"},
@@ -202,16 +185,7 @@ void PublishWindow::applyLanguage()
 {
     const bool zh = isChineseSelected(m_controls);
     setWindowTitle(language("Publish", "发布"));
-    for (const TextRow &row : captions) {
-        QWidget *widget = findChild<QWidget *>(QString::fromUtf8(row.name));
-        const QString text = QString::fromUtf8(zh ? row.chinese : row.english);
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            label->setText(text);
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            button->setText(text);
-        if (widget)
-            widget->setAccessibleName(text);
-    }
+    windowparts::writeCaptions(*this, captions, zh, windowparts::AccessibleName::AsCaption);
     for (const TextRow &row : boxNames) {
         if (QWidget *widget = findChild<QWidget *>(QString::fromUtf8(row.name)))
             widget->setAccessibleName(QString::fromUtf8(zh ? row.chinese : row.english));

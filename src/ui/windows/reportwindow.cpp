@@ -10,6 +10,7 @@
 #include "ui/controls/language.h"
 #include "ui/names/mainwindow.h"
 #include "ui/names/report.h"
+#include "ui/windows/windowparts.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -35,31 +36,12 @@ namespace rp = names::report;
 
 constexpr QSize windowSize(760, 520);
 
-template<typename Widget>
-Widget *place(QWidget *parent, const QString &name, QRect where)
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    return widget;
-}
-
-QLabel *caption(QWidget *parent, const QString &name, QRect where)
-{
-    auto *label = place<QLabel>(parent, name, where);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+using windowparts::caption;
+using windowparts::place;
 
 // The captions of the window's own labels, by object name.
-struct CaptionRow {
-    const char *name;
-    const char *chinese;
-    const char *english;
-};
-
 // clang-format off
-constexpr CaptionRow captions[] = {
+constexpr windowparts::TextRow captions[] = {
     {"调试模板标记标签", "模板", "Template"},
     {"选择调试模板按钮", "选择…", "Pick…"},
     {"调试人员标记标签", "调试人员", "Technician"},
@@ -213,16 +195,7 @@ void ReportWindow::applyLanguage()
 {
     const bool zh = chinese();
     setWindowTitle(language("Commissioning report", "调试报告"));
-    for (const CaptionRow &row : captions) {
-        QWidget *widget = findChild<QWidget *>(QString::fromUtf8(row.name));
-        const QString text = QString::fromUtf8(zh ? row.chinese : row.english);
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            label->setText(text);
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            button->setText(text);
-        if (widget)
-            widget->setAccessibleName(text.chopped(text.endsWith(QStringLiteral("…")) ? 1 : 0));
-    }
+    windowparts::writeCaptions(*this, captions, zh, windowparts::AccessibleName::WithoutEllipsis);
     findChild<QLineEdit *>(rp::templateEdit)->setAccessibleName(language("Template file", "模板文件"));
     findChild<QLineEdit *>(rp::technicianEdit)->setAccessibleName(language("Technician", "调试人员"));
     findChild<QLineEdit *>(rp::siteEdit)->setAccessibleName(language("Site", "现场"));
