@@ -1,5 +1,6 @@
 #include "support/toolfixture.h"
 
+#include "support/gatewaypeer.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/widgets/toolstyle.h"
@@ -8,11 +9,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace bms {
 
@@ -45,6 +48,7 @@ ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings, c
         writeFile(m_runDirectory.filePath(QStringLiteral("bms_user.txt")), settings);
     if (!factoryMarker.isEmpty())
         writeFile(m_runDirectory.filePath(QStringLiteral("BMS_Factory.txt")), factoryMarker);
+    QObject::connect(&m_tool->session(), &LinkSession::received, m_tool.get(), [this] { ++m_handledLines; });
     m_tool->setRunDirectory(m_runDirectory.path());
     m_tool->mainWindow().show();
     m_tool->start();
@@ -53,6 +57,8 @@ ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings, c
 ToolFixture::~ToolFixture()
 {
     closeMessageBoxes();
+    // The tool goes first, so that the peer does not see its link close.
+    m_tool.reset();
 }
 
 void ToolFixture::click(const QString &name)
@@ -133,6 +139,76 @@ QString ToolFixture::txLog()
 void ToolFixture::holdPolling()
 {
     controls().setTimerPeriod(QStringLiteral("通信控制定时器"), 0);
+}
+
+void ToolFixture::holdTicks()
+{
+    controls().setTimerPeriod(QStringLiteral("系统状态刷新定时器"), 0);
+    controls().setTimerPeriod(QStringLiteral("警告标签闪烁控制定时器"), 0);
+}
+
+bool ToolFixture::openPeerLink(Ticks ticks, const QString &bmcNumber)
+{
+    if (!m_peer)
+        m_peer = std::make_unique<GatewayPeer>();
+    useNetwork(m_peer->port(), 1, bmcNumber);
+    click(QStringLiteral("通信按钮"));
+    if (!tool().link().isLinkOpen() || !m_peer->acceptTool())
+        return false;
+    holdPolling();
+    if (ticks == Ticks::Held)
+        holdTicks();
+    return true;
+}
+
+namespace {
+
+QByteArray asGatewaySendsIt(const QByteArray &line)
+{
+    if (line.endsWith("\r\n"))
+        return line;
+    return line + (line.endsWith('\r') ? "\n" : "\r\n");
+}
+
+} // namespace
+
+bool ToolFixture::feed(const QByteArrayList &lines)
+{
+    if (!m_peer || !m_peer->isConnected() || !tool().link().isLinkOpen()) {
+        qWarning("feed() needs the link to the fixture's peer open");
+        return false;
+    }
+    QByteArray block;
+    for (const QByteArray &line : lines)
+        block += asGatewaySendsIt(line);
+    const quint64 handled = m_handledLines + quint64(lines.size());
+    m_peer->write(block);
+    return waitUntilHandled(handled);
+}
+
+// Waits on the event loop rather than polling with sleeps: the tool's socket wakes it
+// as soon as the bytes are there. The timer only ends a wait for lines that never come.
+bool ToolFixture::waitUntilHandled(quint64 lines)
+{
+    const QDeadlineTimer deadline(10000);
+    QTimer wake;
+    wake.start(100);
+    while (m_handledLines < lines && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return m_handledLines >= lines;
+}
+
+QByteArrayList ToolFixture::sentToPeer() const
+{
+    return m_peer ? m_peer->received() : QByteArrayList();
+}
+
+void ToolFixture::sendRequest(const QByteArray &requestId, const QByteArray &word1, const QByteArray &word2)
+{
+    controls().setText(QStringLiteral("CANID编辑框"), QString::fromLatin1(requestId));
+    controls().setText(QStringLiteral("前4字节编辑框"), QString::fromLatin1(word1));
+    controls().setText(QStringLiteral("后4字节编辑框"), QString::fromLatin1(word2));
+    click(QStringLiteral("调试指令发送按钮"));
 }
 
 } // namespace bms

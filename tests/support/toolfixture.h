@@ -2,12 +2,15 @@
 
 #include "app/tool.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace bms {
+
+class GatewayPeer;
 
 // The real tool with its main window, on the offscreen platform, for GUI tests.
 class ToolFixture
@@ -40,6 +43,26 @@ public:
     // Stops the poll timer, for tests that count the answers to their own requests.
     void holdPolling();
 
+    // Stops the status refresh and flash timers, for tests that run those ticks by hand.
+    void holdTicks();
+
+    // Opens a direct network link to a gateway peer of the fixture's own, as
+    // startDirectLink does, and holds the poll: the tool then reads only the lines
+    // feed() gives it. With the ticks held too, nothing but those lines and the test's
+    // own ticks changes what it shows. False if the link did not open.
+    enum class Ticks { Held, Running };
+    bool openPeerLink(Ticks ticks = Ticks::Held, const QString &bmcNumber = QStringLiteral("100000000"));
+    // The peer writes `lines` in one block, each ended as the gateway ends it (CR LF;
+    // a line that brings its own CR or CR LF keeps it), and the event loop turns until
+    // the tool has handled every one. False if it did not within a generous bound.
+    bool feed(const QByteArrayList &lines);
+    bool feed(const QByteArray &line) { return feed(QByteArrayList{line}); }
+    // The lines the tool sent the peer, without CR LF.
+    QByteArrayList sentToPeer() const;
+
+    // Sends a CAN request as a user does in the command debug boxes.
+    void sendRequest(const QByteArray &requestId, const QByteArray &word1, const QByteArray &word2);
+
     // Opens the debug message window so that logging runs; the areas' texts.
     void openDebugWindow();
     QString rxLog();
@@ -47,8 +70,13 @@ public:
     QString runDirectory() const { return m_runDirectory.path(); }
 
 private:
+    bool waitUntilHandled(quint64 lines);
+
     QTemporaryDir m_runDirectory;
     std::unique_ptr<Tool> m_tool;
+    std::unique_ptr<GatewayPeer> m_peer;
+    // Every line the link session has handled since the tool started.
+    quint64 m_handledLines = 0;
 };
 
 } // namespace bms

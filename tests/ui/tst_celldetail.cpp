@@ -57,10 +57,10 @@ QByteArray bic1Frame(const QByteArray &compact)
     return replyLine("09A11" + parts.value(0) + "01", parts.value(1), parts.value(2));
 }
 
-// The BMC reports its BICs, then the user ticks the box.
+// On an open link the BMC reports its BICs, then the user ticks the box.
 void startCellReading(ToolFixture &f, int installedBics)
 {
-    f.tool().dispatchReplyLine(replyLine("09A10101", gateway::hexByte(installedBics) + "FFFFFF", "FFFFFFFF"));
+    QVERIFY(f.feed(replyLine("09A10101", gateway::hexByte(installedBics) + "FFFFFF", "FFFFFFFF")));
     f.click(cellReading);
 }
 
@@ -192,9 +192,10 @@ void TestCellDetail::framesShowInThePanel()
     QFETCH(QStringList, expected);
 
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     startCellReading(f, 4);
     for (const QByteArray &frame : frames)
-        f.tool().dispatchReplyLine(bic1Frame(frame));
+        QVERIFY(f.feed(bic1Frame(frame)));
     for (const QString &pair : expected) {
         const QString label = pair.section(QLatin1Char('='), 0, 0);
         QCOMPARE(label + QLatin1Char('=') + f.controls().caption(label), pair);
@@ -204,12 +205,13 @@ void TestCellDetail::framesShowInThePanel()
 void TestCellDetail::arrivedGroupsFlashForOneTick()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     c.setTimerPeriod(statusTimer, 0);
     startCellReading(f, 4);
-    f.tool().dispatchReplyLine(bic1Frame("1,10080000,19FFFFFF"));
-    f.tool().dispatchReplyLine(bic1Frame("3,0D000D01,0D020D03"));
-    f.tool().dispatchReplyLine(bic1Frame("7,05FF06FF,07FF08FF"));
+    QVERIFY(f.feed(bic1Frame("1,10080000,19FFFFFF")));
+    QVERIFY(f.feed(bic1Frame("3,0D000D01,0D020D03")));
+    QVERIFY(f.feed(bic1Frame("7,05FF06FF,07FF08FF")));
 
     f.tool().statusTick().statusRefreshTick();
     QCOMPARE(c.background(QStringLiteral("电压编号标签5")), cyan);
@@ -253,15 +255,16 @@ void TestCellDetail::framesThatChangeNothing()
     QFETCH(QByteArray, line);
 
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     f.controls().setTimerPeriod(statusTimer, 0);
     startCellReading(f, 16);
     for (int i = 1; i < selectedBic; ++i)
         f.click(nextBic);
     QCOMPARE(f.tool().bicNavigation().selected(), selectedBic);
     const QByteArray hh = gateway::hexByte(selectedBic);
-    f.tool().dispatchReplyLine(replyLine("09A111" + hh, "10080001", "19FFFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A112" + hh, "0CE40CE5", "0CE60CE7"));
-    f.tool().dispatchReplyLine(replyLine("09A116" + hh, "01FF02FF", "03FF04FF"));
+    QVERIFY(f.feed(replyLine("09A111" + hh, "10080001", "19FFFFFF")));
+    QVERIFY(f.feed(replyLine("09A112" + hh, "0CE40CE5", "0CE60CE7")));
+    QVERIFY(f.feed(replyLine("09A116" + hh, "01FF02FF", "03FF04FF")));
     if (!reading)
         f.click(cellReading);
     ToolState &s = f.tool().state();
@@ -269,7 +272,7 @@ void TestCellDetail::framesThatChangeNothing()
     s.cellGroupReceived.fill(false);
     const QStringList before = panelTexts(f);
 
-    f.tool().dispatchReplyLine(line);
+    QVERIFY(f.feed(line));
     QCOMPARE(panelTexts(f), before);
     QVERIFY(!anyFrameFlagRaised(s));
 }
@@ -294,6 +297,7 @@ void TestCellDetail::steppingStaysWithinTheInstalledBics()
     QFETCH(int, expected);
 
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     f.openDebugWindow();
     startCellReading(f, installedBics);
     for (QChar click : clicks)
@@ -311,12 +315,13 @@ void TestCellDetail::steppingStaysWithinTheInstalledBics()
 void TestCellDetail::uncheckingAndStartStopClearTheView()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     startCellReading(f, 4);
     f.click(nextBic);
-    f.tool().dispatchReplyLine(replyLine("09A11102", "10080001", "19FFFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A11202", "0CE40CE5", "0CE60CE7"));
-    f.tool().dispatchReplyLine(replyLine("09A11602", "01FF02FF", "03FF04FF"));
+    QVERIFY(f.feed(replyLine("09A11102", "10080001", "19FFFFFF")));
+    QVERIFY(f.feed(replyLine("09A11202", "0CE40CE5", "0CE60CE7")));
+    QVERIFY(f.feed(replyLine("09A11602", "01FF02FF", "03FF04FF")));
     QCOMPARE(c.caption(balanceLabel(1)), QStringLiteral("ON"));
     const auto cleared = [&] {
         QCOMPARE(c.caption(plannedBic), QStringLiteral("*"));
@@ -354,16 +359,16 @@ void TestCellDetail::uncheckingAndStartStopClearTheView()
     QCOMPARE(c.caption(plannedBic), QStringLiteral("1"));
     QVERIFY(c.isEnabled(nextBic));
 
-    // Start/Stop (here a start that fails): cleared, and locked until the BMC reports again.
-    f.tool().dispatchReplyLine(replyLine("09A11101", "10080001", "19FFFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A11201", "0CE40CE5", "0CE60CE7"));
+    // Start/Stop (here the Stop of the open link): cleared, and locked until the BMC
+    // reports again.
+    QVERIFY(f.feed(replyLine("09A11101", "10080001", "19FFFFFF")));
+    QVERIFY(f.feed(replyLine("09A11201", "0CE40CE5", "0CE60CE7")));
     QCOMPARE(c.caption(liveBic), QStringLiteral("1"));
     // The same values as before the clearing show again, not the "*" of the clearing.
     QCOMPARE(c.caption(voltageLabel(1)), QStringLiteral("3.300V"));
     QCOMPARE(c.caption(voltageLabel(4)), QStringLiteral("3.303V"));
     QCOMPARE(c.caption(balanceLabel(1)), QStringLiteral("ON"));
     QCOMPARE(c.textColour(balanceLabel(1)), QColor(255, 0, 0));
-    f.useSerial(31);
     f.click(QStringLiteral("通信按钮"));
     cleared();
     if (QTest::currentTestFailed())
@@ -376,6 +381,7 @@ void TestCellDetail::uncheckingAndStartStopClearTheView()
 void TestCellDetail::switchToCellViewStartsReadingOnlyWhenUnlocked()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     const QString mainTabs = QStringLiteral("总选择夹");
 
@@ -385,7 +391,7 @@ void TestCellDetail::switchToCellViewStartsReadingOnlyWhenUnlocked()
     QVERIFY(!c.isChecked(cellReading));
     QVERIFY(!c.isEnabled(nextBic));
 
-    f.tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF", "FFFFFFFF"));
+    QVERIFY(f.feed(replyLine("09A10101", "04FFFFFF", "FFFFFFFF")));
     c.setCurrentPage(mainTabs, 1);
     f.tool().cellPanel().switchToCellView();
     QCOMPARE(c.currentPage(mainTabs), 0);
@@ -396,7 +402,7 @@ void TestCellDetail::switchToCellViewStartsReadingOnlyWhenUnlocked()
 
     // What the BIC calibration window mirrors.
     f.tool().cellPanel().selectNextBic();
-    f.tool().dispatchReplyLine(replyLine("09A11102", "10080000", "19FFFFFF"));
+    QVERIFY(f.feed(replyLine("09A11102", "10080000", "19FFFFFF")));
     QCOMPARE(f.tool().cellPanel().numbers().planned, QStringLiteral("2"));
     QCOMPARE(f.tool().cellPanel().numbers().live, QStringLiteral("2"));
     QCOMPARE(c.caption(liveBic), QStringLiteral("2"));

@@ -96,8 +96,9 @@ void verifyReplyRow()
     QFETCH(Shown, shown);
     QFETCH(bool, raisesError);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     waitEverywhere(f.controls());
-    f.tool().dispatchReplyLine(line);
+    QVERIFY(f.feed(line));
     QCOMPARE(changedLabels(f.controls()), shown);
     QCOMPARE(f.tool().alert().isPending(), raisesError);
 }
@@ -297,11 +298,12 @@ void TestParameterReplies::settingModeAnswerFollowsTheLanguage()
     QFETCH(QString, text);
     QFETCH(bool, raisesError);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     f.click(chinese ? QStringLiteral("简体中文单选框") : QStringLiteral("英文单选框"));
     QCOMPARE(f.tool().isChineseSelected(), chinese);
     f.tool().alert().clear();
 
-    f.tool().dispatchReplyLine(replyLine("09A1001F", word1));
+    QVERIFY(f.feed(replyLine("09A1001F", word1)));
     QCOMPARE(f.controls().caption(settingModeLabel), text);
     QCOMPARE(f.tool().alert().isPending(), raisesError);
 }
@@ -309,20 +311,21 @@ void TestParameterReplies::settingModeAnswerFollowsTheLanguage()
 void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     waitEverywhere(c);
     const auto kWh = [&] { return c.caption(ratedEnergyLabel); };
 
-    f.tool().dispatchReplyLine(replyLine("09A10131", "00FFFFFF", "42C80000")); // 100 Ah
-    QCOMPARE(kWh(), QStringLiteral("Wait"));                                   // the voltage is not known yet
-    f.tool().dispatchReplyLine(replyLine("09A10131", "01FFFFFF", "424CCCCD")); // 51.2 V
+    QVERIFY(f.feed(replyLine("09A10131", "00FFFFFF", "42C80000"))); // 100 Ah
+    QCOMPARE(kWh(), QStringLiteral("Wait"));                        // the voltage is not known yet
+    QVERIFY(f.feed(replyLine("09A10131", "01FFFFFF", "424CCCCD"))); // 51.2 V
     QCOMPARE(kWh(), QStringLiteral("5.120"));
-    f.tool().dispatchReplyLine(replyLine("09A10131", "00FFFFFF", "43480000")); // 200 Ah
+    QVERIFY(f.feed(replyLine("09A10131", "00FFFFFF", "43480000"))); // 200 Ah
     QCOMPARE(kWh(), QStringLiteral("10.240"));
 
     // A saved capacity shows "Done", which is no number: the rated energy stays.
-    f.tool().dispatchReplyLine(replyLine("09A10133", "00AAFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A10131", "01FFFFFF", "42480000")); // 50 V
+    QVERIFY(f.feed(replyLine("09A10133", "00AAFFFF")));
+    QVERIFY(f.feed(replyLine("09A10131", "01FFFFFF", "42480000"))); // 50 V
     QCOMPARE(c.caption(QStringLiteral("额定总电压显示标签")), QStringLiteral("50.0"));
     QCOMPARE(kWh(), QStringLiteral("10.240"));
 
@@ -337,21 +340,23 @@ void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()
 void TestParameterReplies::installedBicCountUnlocksCellReading()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     QVERIFY(!f.tool().bicNavigation().isCountKnown());
     QVERIFY(!f.controls().isEnabled(cellReading));
 
-    f.tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF"));
+    QVERIFY(f.feed(replyLine("09A10101", "04FFFFFF")));
     QCOMPARE(f.tool().bicNavigation().installedCount(), 4);
     QVERIFY(f.tool().bicNavigation().isCountKnown());
     QVERIFY(f.controls().isEnabled(cellReading));
 
-    f.tool().dispatchReplyLine(replyLine("09A10101", "FFFFFFFF"));
+    QVERIFY(f.feed(replyLine("09A10101", "FFFFFFFF")));
     QCOMPARE(f.tool().bicNavigation().installedCount(), 255);
 }
 
 void TestParameterReplies::calibrationWindowAnswersOnlyWhileOpen()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     const QStringList factoryLabels = {
         QStringLiteral("标定BMC编号回应显示标签"), QStringLiteral("标定累计工作时间回应显示标签"),
@@ -363,23 +368,23 @@ void TestParameterReplies::calibrationWindowAnswersOnlyWhileOpen()
     addLabel(c, bic, bicWindowLabel);
 
     // Character 8 of the reply ID names the item; 2 names none.
-    f.tool().dispatchReplyLine(replyLine("09A13002", "AAFFFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A13005", "AAFFFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A13007", "55FFFFFF"));
+    QVERIFY(f.feed(replyLine("09A13002", "AAFFFFFF")));
+    QVERIFY(f.feed(replyLine("09A13005", "AAFFFFFF")));
+    QVERIFY(f.feed(replyLine("09A13007", "55FFFFFF")));
     QStringList captions;
     for (const QString &label : factoryLabels)
         captions << c.caption(label);
     QCOMPARE(captions, (QStringList{"Wait", "Wait", "Done", "Wait"}));
 
-    f.tool().dispatchReplyLine(replyLine("09A12D05", "0E10FFFF"));
+    QVERIFY(f.feed(replyLine("09A12D05", "0E10FFFF")));
     QCOMPARE(c.caption(bicWindowLabel), QStringLiteral("3600"));
-    f.tool().dispatchReplyLine(replyLine("09A12F05", "AAFFFFFF"));
+    QVERIFY(f.feed(replyLine("09A12F05", "AAFFFFFF")));
     QCOMPARE(c.caption(bicWindowLabel), QStringLiteral("Done"));
 
     delete factory;
     delete bic;
-    f.tool().dispatchReplyLine(replyLine("09A13001", "AAFFFFFF"));
-    f.tool().dispatchReplyLine(replyLine("09A12D05", "0E10FFFF"));
+    QVERIFY(f.feed(replyLine("09A13001", "AAFFFFFF")));
+    QVERIFY(f.feed(replyLine("09A12D05", "0E10FFFF")));
     QVERIFY(!c.exists(bicWindowLabel));
 }
 

@@ -59,13 +59,14 @@ private Q_SLOTS:
 void TestReplyDispatcher::everyRowReachesItsDecoder()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     f.controls().setEnabled(cellReading, true);
     f.controls().setChecked(cellReading, true);
     QList<int> fired;
     f.tool().dispatcher().setRouteObserver([&](const RouteRow &row) { fired << row.number; });
     for (const RouteRow &row : routingTable()) {
         fired.clear();
-        f.tool().dispatchReplyLine(replyLine(replyIdFor(row)));
+        QVERIFY(f.feed(replyLine(replyIdFor(row))));
         QCOMPARE(fired, QList<int>{row.number});
     }
     QCOMPARE(routingTable().size(), qsizetype(73));
@@ -103,10 +104,11 @@ void TestReplyDispatcher::linesThatRouteNowhere()
 {
     QFETCH(QByteArray, line);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     f.openDebugWindow();
     int fired = 0;
     f.tool().dispatcher().setRouteObserver([&](const RouteRow &) { ++fired; });
-    f.tool().dispatchReplyLine(line);
+    QVERIFY(f.feed(line));
     QCOMPARE(fired, 0);
     QCOMPARE(f.controls().caption(QStringLiteral("电流标签")), QStringLiteral("*"));
     // The line is still shown as received.
@@ -116,18 +118,19 @@ void TestReplyDispatcher::linesThatRouteNowhere()
 void TestReplyDispatcher::cellFramesOnlyForTheSelectedBicWhileReading()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     QList<int> fired;
     f.tool().dispatcher().setRouteObserver([&](const RouteRow &row) { fired << row.number; });
     f.tool().bicNavigation().select(3);
 
-    f.tool().dispatchReplyLine(replyLine("09A11203")); // reading off: dropped
+    QVERIFY(f.feed(replyLine("09A11203"))); // reading off: dropped
     QVERIFY(fired.isEmpty());
 
     f.controls().setEnabled(cellReading, true);
     f.controls().setChecked(cellReading, true);
-    f.tool().dispatchReplyLine(replyLine("09A11202")); // another BIC: dropped
+    QVERIFY(f.feed(replyLine("09A11202"))); // another BIC: dropped
     QVERIFY(fired.isEmpty());
-    f.tool().dispatchReplyLine(replyLine("09A11203"));
+    QVERIFY(f.feed(replyLine("09A11203")));
     QCOMPARE(fired, QList<int>{51});
     QVERIFY(f.tool().state().cellGroupReceived[0]);
 }
@@ -135,34 +138,39 @@ void TestReplyDispatcher::cellFramesOnlyForTheSelectedBicWhileReading()
 void TestReplyDispatcher::linkLevelLines()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     f.openDebugWindow();
     RelaySession &s = f.tool().session().relaySession();
 
     s.helloPending = true;
-    f.tool().dispatchReplyLine("T,05F5E100,S2,\r");
+    QVERIFY(f.feed("T,05F5E100,S2,\r"));
     QVERIFY(!s.helloPending);
 
-    f.tool().dispatchReplyLine("T,05F5E100,D,1,\r");
+    QVERIFY(f.feed("T,05F5E100,D,1,\r"));
     QVERIFY(s.loginConfirmed);
     QVERIFY(!f.tool().alert().isPending());
 
     // A result not followed by "," before the line end does not match.
     s.loginConfirmed = false;
-    f.tool().dispatchReplyLine("T,05F5E100,D,0\r\n");
+    QVERIFY(f.feed("T,05F5E100,D,0\r\n"));
     QVERIFY(!f.tool().alert().isPending());
-    f.tool().dispatchReplyLine("T,05F5E100,D,0,\r");
+    QVERIFY(f.feed("T,05F5E100,D,0,\r"));
     QVERIFY(f.tool().alert().isPending());
     QVERIFY(f.rxLog().contains(QStringLiteral("Password error!")));
 
+    // The refused login ended the link.
+    QVERIFY(f.openPeerLink());
     f.tool().alert().clear();
-    f.tool().dispatchReplyLine("T,05F5E100,F,0,\r");
+    QVERIFY(f.feed("T,05F5E100,F,0,\r"));
     QVERIFY(f.tool().alert().isPending());
     QCOMPARE(f.controls().caption(QStringLiteral("修改密码状态标签")), QStringLiteral("Error"));
-    f.tool().dispatchReplyLine("T,05F5E100,F,1,\r");
+    QVERIFY(f.feed("T,05F5E100,F,1,\r"));
     QCOMPARE(f.controls().caption(QStringLiteral("修改密码状态标签")), QStringLiteral("Done"));
 
+    // So did the password change.
+    QVERIFY(f.openPeerLink());
     // A hello from the far side is answered with field 2 upper-cased.
-    f.tool().dispatchReplyLine("T,05f5e100,1,\r");
+    QVERIFY(f.feed("T,05f5e100,1,\r"));
     QVERIFY(f.txLog().contains(QStringLiteral("T,05F5E100,2,1,")));
 }
 
@@ -181,35 +189,37 @@ void TestReplyDispatcher::bmcNumberIsWrittenBack()
     QFETCH(QByteArray, line);
     QFETCH(QString, shown);
     ToolFixture f;
-    f.controls().setText(bmcBox, QStringLiteral("555555555"));
-    f.tool().dispatchReplyLine(line);
+    QVERIFY(f.openPeerLink(ToolFixture::Ticks::Held, QStringLiteral("555555555")));
+    QVERIFY(f.feed(line));
     QCOMPARE(f.controls().text(bmcBox), shown);
 }
 
 void TestReplyDispatcher::debugEchoIsTheRawRequestPlusOne()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     const QString echo = QStringLiteral("调试命令接收编辑框");
     const QString before = f.controls().text(echo);
     f.tool().state().lastDebugRequestId = 0x09A00100;
-    f.tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF"));
+    QVERIFY(f.feed(replyLine("09A10101", "04FFFFFF")));
     QCOMPARE(f.controls().text(echo), before);
-    f.tool().dispatchReplyLine(replyLine("09A00101", "12345678", "9ABCDEF0"));
+    QVERIFY(f.feed(replyLine("09A00101", "12345678", "9ABCDEF0")));
     QCOMPARE(f.controls().text(echo), QStringLiteral("09A00101,12345678,9ABCDEF0,"));
 }
 
 void TestReplyDispatcher::runInfoSetCompletesOnceInAnyOrder()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     ToolState &s = f.tool().state();
     const QByteArray float100 = "42C80000";
     for (const char *id : {"09A10003", "09A10001", "09A10002", "09A10004", "09A10001"}) {
-        f.tool().dispatchReplyLine(replyLine(id, float100, float100));
+        QVERIFY(f.feed(replyLine(id, float100, float100)));
         QVERIFY(!s.runInfoComplete);
     }
-    f.tool().dispatchReplyLine(replyLine("09A10013", "00000065")); // other replies between
+    QVERIFY(f.feed(replyLine("09A10013", "00000065"))); // other replies between
     QVERIFY(!s.runInfoComplete);
-    f.tool().dispatchReplyLine(replyLine("09A10005", "00001E1C", "15407D46"));
+    QVERIFY(f.feed(replyLine("09A10005", "00001E1C", "15407D46")));
     QVERIFY(s.runInfoComplete);
     const auto &received = f.tool().dispatcher().runInfoReceived();
     QVERIFY(std::none_of(received.begin(), received.end(), [](bool b) { return b; }));

@@ -219,9 +219,10 @@ void TestRunInfo::frameTexts()
     QFETCH(bool, chinese);
     QFETCH(QString, expected);
     ToolFixture f(ToolConfig::defaults(), chinese ? chineseSettings : QByteArray());
+    QVERIFY(f.openPeerLink());
     QCOMPARE(f.tool().isChineseSelected(), chinese);
     QVERIFY2(f.controls().exists(control), qPrintable(control));
-    f.tool().dispatchReplyLine(line);
+    QVERIFY(f.feed(line));
     QCOMPARE(f.controls().caption(control), expected);
 }
 
@@ -240,10 +241,11 @@ void TestRunInfo::stateOfChargeBar()
     QFETCH(QByteArray, word1);
     QFETCH(int, position);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     auto *bar = qobject_cast<QProgressBar *>(f.controls().widget(QStringLiteral("电量进度条")));
     QVERIFY(bar);
     bar->setValue(50);
-    f.tool().dispatchReplyLine(reply("09A10004", word1, "0CE41EF6"));
+    QVERIFY(f.feed(reply("09A10004", word1, "0CE41EF6")));
     // A position beyond the bar's end shows the bar full.
     QCOMPARE(bar->value(), qMin(position, bar->maximum()));
 }
@@ -267,10 +269,11 @@ void TestRunInfo::relayIndicator()
     QFETCH(QColor, background);
     QFETCH(QColor, text);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     const QString relay = QStringLiteral("分压继电器指示灯");
     // From the other state, so that a decoder that leaves the relay alone fails.
     showMainContactor(f.controls(), caption == QLatin1String("OFF"));
-    f.tool().dispatchReplyLine(reply("09A10004", word1, "0CE41EF6"));
+    QVERIFY(f.feed(reply("09A10004", word1, "0CE41EF6")));
     QCOMPARE(f.controls().caption(relay), caption);
     QVERIFY(sameColour(f.controls().background(relay), background));
     QVERIFY(sameColour(f.controls().textColour(relay), text));
@@ -295,10 +298,11 @@ void TestRunInfo::completionRule()
     QFETCH(bool, complete);
     QFETCH(QByteArray, flagsLeft);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     for (char n : frames) {
-        f.tool().dispatchReplyLine(runInfoFrame(n));
+        QVERIFY(f.feed(runInfoFrame(n)));
         // A button reply between the frames neither counts nor clears.
-        f.tool().dispatchReplyLine(reply("09A10013", "00000065", "00000000"));
+        QVERIFY(f.feed(reply("09A10013", "00000065", "00000000")));
     }
     const ToolState &s = f.tool().state();
     QCOMPARE(s.runInfoComplete, complete);
@@ -311,11 +315,12 @@ void TestRunInfo::completionRule()
 void TestRunInfo::runInfoLampIsCyanForOneTick()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     const QString lamp = QStringLiteral("运行信息指示灯");
     QVERIFY(sameColour(f.controls().fill(lamp), silver));
     // Two full sets between two ticks still make a single cyan tick.
     for (char n : QByteArray("1234554321"))
-        f.tool().dispatchReplyLine(runInfoFrame(n));
+        QVERIFY(f.feed(runInfoFrame(n)));
 
     f.tool().indicators().runInfoLampStep();
     QVERIFY(sameColour(f.controls().fill(lamp), cyan));
@@ -342,6 +347,7 @@ void TestRunInfo::freshnessToggleFlipsFiveLabels()
     QFETCH(QColor, first);
     QFETCH(QColor, second);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     // Looked up, their pages are built.
     for (const char *label : freshnessLabels)
@@ -352,10 +358,10 @@ void TestRunInfo::freshnessToggleFlipsFiveLabels()
     c.setBackground(freshnessLeader, start);
 
     const QByteArray pack = reply("09A10003", "42C80000", "43C80000");
-    f.tool().dispatchReplyLine(pack);
+    QVERIFY(f.feed(pack));
     for (const char *label : freshnessLabels)
         QVERIFY2(sameColour(c.background(name(label)), first), label);
-    f.tool().dispatchReplyLine(pack);
+    QVERIFY(f.feed(pack));
     for (const char *label : freshnessLabels)
         QVERIFY2(sameColour(c.background(name(label)), second), label);
 }
@@ -375,14 +381,16 @@ void TestRunInfo::pagesOpenedLaterShowWhatArrived()
 {
     QFETCH(int, frames);
     ToolFixture early;
+    QVERIFY(early.openPeerLink());
     early.controls().buildAll();
     ToolFixture late;
+    QVERIFY(late.openPeerLink());
     Controls &c = late.controls();
     QVERIFY(!c.isBuilt(freshnessLeader));
     for (int i = 0; i < frames; ++i) {
         const QByteArray pack = reply("09A10003", QByteArray::number(0x42C80000 + i, 16).toUpper(), "43C80000");
-        early.tool().dispatchReplyLine(pack);
-        late.tool().dispatchReplyLine(pack);
+        QVERIFY(early.feed(pack));
+        QVERIFY(late.feed(pack));
     }
     for (const char *label : freshnessLabels)
         QVERIFY2(!c.isBuilt(name(label)), label);
@@ -430,8 +438,9 @@ void TestRunInfo::malformedLinesLeaveLabelsUntouched()
 {
     QFETCH(QByteArray, line);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
-    f.tool().dispatchReplyLine(reply("09A10003", "42C80000", "43C80000"));
+    QVERIFY(f.feed(reply("09A10003", "42C80000", "43C80000")));
 
     // clang-format off
     const QStringList labels = {
@@ -448,7 +457,7 @@ void TestRunInfo::malformedLinesLeaveLabelsUntouched()
     const QColor freshness = c.background(freshnessLeader);
     const auto flags = f.tool().dispatcher().runInfoReceived();
 
-    f.tool().dispatchReplyLine(line);
+    QVERIFY(f.feed(line));
 
     QStringList after;
     for (const QString &label : labels)
@@ -461,11 +470,12 @@ void TestRunInfo::malformedLinesLeaveLabelsUntouched()
 void TestRunInfo::resetKeepsOnlyTheLastingTexts()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     for (const QByteArray &line :
          {reply("09A10001", "42480000", "43C9999A"), reply("09A10003", "42C80000", "43C80000"),
           reply("09A10004", "83E80D05", "0CE41EF6"), reply("09A10005", "00001928", "F6403C0E")})
-        f.tool().dispatchReplyLine(line);
+        QVERIFY(f.feed(line));
 
     f.tool().runInfo().resetRunInfoDisplay();
 
@@ -483,12 +493,13 @@ void TestRunInfo::resetKeepsOnlyTheLastingTexts()
 void TestRunInfo::timeEstimateFollowsTheLanguageSwitch()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
     QCOMPARE(c.caption(estimateLabel), QStringLiteral("Estimated time"));
     f.click(QStringLiteral("简体中文单选框"));
     QCOMPARE(c.caption(estimateLabel), QStringLiteral("预计时间"));
 
-    f.tool().dispatchReplyLine(reply("09A10005", "00000000", "00407D00"));
+    QVERIFY(f.feed(reply("09A10005", "00000000", "00407D00")));
     QCOMPARE(c.caption(estimateLabel), QStringLiteral("预计放电可持续时间2小时5分钟"));
     f.click(QStringLiteral("英文单选框"));
     QCOMPARE(c.caption(estimateLabel), QStringLiteral("Estimated discharge time: 2 hours 5 minutes"));
@@ -516,8 +527,9 @@ void TestRunInfo::lampsFlashTheirFlags()
     QFETCH(int, faultBits);
     QFETCH(int, warningBits);
     ToolFixture f;
+    QVERIFY(f.openPeerLink());
     Controls &c = f.controls();
-    f.tool().dispatchReplyLine(reply("09A10005", flagDigits + "1928", "F6403C0E"));
+    QVERIFY(f.feed(reply("09A10005", flagDigits + "1928", "F6403C0E")));
 
     f.tool().indicators().flashTick();
     verifyLamps(c, faultBits, warningBits);
@@ -530,11 +542,12 @@ void TestRunInfo::lampsFlashTheirFlags()
 void TestRunInfo::clearedFlagTurnsLampWhiteAtNextTick()
 {
     ToolFixture f;
-    f.tool().dispatchReplyLine(reply("09A10005", "01021928", "F6403C0E"));
+    QVERIFY(f.openPeerLink());
+    QVERIFY(f.feed(reply("09A10005", "01021928", "F6403C0E")));
     f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0x01, 0x02);
 
-    f.tool().dispatchReplyLine(reply("09A10005", "00001928", "F6403C0E"));
+    QVERIFY(f.feed(reply("09A10005", "00001928", "F6403C0E")));
     f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0, 0);
     f.tool().indicators().flashTick();
@@ -544,12 +557,13 @@ void TestRunInfo::clearedFlagTurnsLampWhiteAtNextTick()
 void TestRunInfo::lampsToggleOnTheirOwnFill()
 {
     ToolFixture f;
-    f.tool().dispatchReplyLine(reply("09A10005", "01001928", "F6403C0E"));
+    QVERIFY(f.openPeerLink());
+    QVERIFY(f.feed(reply("09A10005", "01001928", "F6403C0E")));
     f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0x01, 0);
 
     // A flag set a tick later lights at once, out of step with the lamp already blinking.
-    f.tool().dispatchReplyLine(reply("09A10005", "03001928", "F6403C0E"));
+    QVERIFY(f.feed(reply("09A10005", "03001928", "F6403C0E")));
     f.tool().indicators().flashTick();
     verifyLamps(f.controls(), 0x02, 0);
     f.tool().indicators().flashTick();
