@@ -96,7 +96,8 @@ ReadAll readAllInTheWindow(const QString &pty)
     settle.start();
     while (link.rxCount() == 0 && settle.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    auto *window = qobject_cast<ParameterFileWindow *>(fixture.tool().openParameterFileWindow());
+    auto *window = fixture.openWith<ParameterFileWindow>(names::mainwindow::parameterFileButton,
+                                                         names::parameterfile::window);
     if (!window)
         return result;
     QEventLoop loop;

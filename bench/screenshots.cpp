@@ -13,6 +13,8 @@
 #include "app/monitoringtools.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
+#include "ui/names/mainwindow.h"
+#include "ui/names/parameterfile.h"
 #include "ui/windows/chartswindow.h"
 
 #include "core/params/parameterexchange.h"
@@ -126,7 +128,8 @@ int main(int argc, char **argv)
         c.setCurrentPage(tabs, 0);
     }
     f.click(QStringLiteral("简体中文单选框"));
-    auto *parameters = qobject_cast<ParameterFileWindow *>(f.tool().openParameterFileWindow());
+    auto *parameters = f.openWith<ParameterFileWindow>(names::mainwindow::parameterFileButton,
+                                                       names::parameterfile::window);
     parameters->readAll();
     if (!waitUntil([&] { return !parameters->job().isRunning(); })) {
         std::fprintf(stderr, "bms-screenshots: the parameters were not read\n");
@@ -169,7 +172,7 @@ int main(int argc, char **argv)
         {QStringLiteral("cell.chargeEndVoltage"), QStringLiteral("mV"), QStringLiteral("3600"), {}, {}}};
     QString failure;
     const QString templatePath = records.filePath(QStringLiteral("approved.json"));
-    auto *reportWindow = qobject_cast<ReportWindow *>(f.tool().openReportWindow());
+    auto *reportWindow = f.openWith<ReportWindow>(names::mainwindow::reportButton, names::report::window);
     if (!report::saveTemplate(templatePath, approved, &failure) || !reportWindow) {
         std::fprintf(stderr, "bms-screenshots: no commissioning report window\n");
         return 1;
@@ -190,7 +193,7 @@ int main(int argc, char **argv)
     }
 #ifdef BMS_HAS_MQTT
     // The publish window with a broker typed in, not publishing (no broker here).
-    auto *publishWindow = qobject_cast<PublishWindow *>(f.tool().openPublishWindow());
+    auto *publishWindow = f.openWith<PublishWindow>(names::mainwindow::publishButton, names::publish::window);
     if (!publishWindow) {
         std::fprintf(stderr, "bms-screenshots: no publish window\n");
         return 1;

@@ -25,7 +25,13 @@
 #include "ui/binders/statustick.h"
 #include "ui/controls/language.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/biccalibration.h"
+#include "ui/names/factorycalibration.h"
 #include "ui/names/mainwindow.h"
+#include "ui/names/parameterfile.h"
+#include "ui/names/publish.h"
+#include "ui/names/report.h"
+#include "ui/names/serialports.h"
 #include "ui/widgets/firstevent.h"
 #include "ui/windows/biccalibrationwindow.h"
 #include "ui/windows/debugwindow.h"
@@ -62,8 +68,9 @@ namespace bms {
 
 namespace mw = names::mainwindow;
 
-Tool::Tool(const ToolConfig &config, QObject *parent)
-    : QObject(parent), m_config(config), m_mainWindow(std::make_unique<MainWindow>())
+Tool::Tool(const ToolConfig &config, SerialPortLister serialPorts, QObject *parent)
+    : QObject(parent), m_config(config), m_serialPorts(std::move(serialPorts)),
+      m_mainWindow(std::make_unique<MainWindow>())
 {
     // The link session runs its poll schedule on the main window's `通信控制定时器`.
     m_session = std::make_unique<LinkSession>(m_dispatcher, m_bicNavigation, nullptr,
@@ -79,10 +86,7 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
     bindReplies();
     connect(&m_dispatcher, &ReplyDispatcher::canReplyReceived, this, [this](const ReplyWords &reply) {
         m_settingMode.takeReply(reply);
-        if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
-            window->takeReply(reply);
-        if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
-            window->takeReply(reply);
+        forJobWindows([&reply](auto &window) { window.takeReply(reply); });
     });
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_bicNavigation, m_state);
@@ -109,21 +113,33 @@ Tool::Tool(const ToolConfig &config, QObject *parent)
             m_link->showValuesNotLive();
     });
     hintRefusedKeystrokes(m_controls, m_mainWindow.get());
+    m_windows = new WindowRegistry(m_mainWindow.get());
     wireControls();
     wireTimers();
     wirePublishing();
-    connect(m_mainWindow.get(), &MainWindow::closing, this, &Tool::closeSecondaryWindows);
+    addSecondaryWindows();
+    connect(m_mainWindow.get(), &MainWindow::closing, m_windows, &WindowRegistry::closeAll);
 }
 
 Tool::~Tool()
 {
     // The publish window refers to the publishing: it goes first.
-    delete m_publishWindow.data();
+    delete m_windows->find(names::publish::window);
 #ifdef BMS_HAS_MQTT
     delete m_publishing;
 #endif
     // Secondary windows are children of the main window and go with it.
     m_controls.removeWindow(m_mainWindow.get());
+}
+
+// The windows that run jobs over the link: they hear its replies and its closing.
+template<typename Each>
+void Tool::forJobWindows(Each each)
+{
+    if (auto *window = m_windows->find<ParameterFileWindow>(names::parameterfile::window))
+        each(*window);
+    if (auto *window = m_windows->find<ReportWindow>(names::report::window))
+        each(*window);
 }
 
 // What the windows do with what the dispatcher reports beyond the models: the
@@ -159,18 +175,12 @@ void Tool::wireConnectionColumn()
         resetRunDisplay();
         resetBicNavigation();
         m_settingMode.forget();
-        if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
-            window->linkClosed();
-        if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
-            window->linkClosed();
+        forJobWindows([](auto &window) { window.linkClosed(); });
     });
     connect(m_link, &ConnectionColumn::linkLost, this, [this] {
         resetBicNavigation();
         m_settingMode.forget();
-        if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
-            window->linkClosed();
-        if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
-            window->linkClosed();
+        forJobWindows([](auto &window) { window.linkClosed(); });
     });
     connect(m_link, &ConnectionColumn::opened, this, &Tool::saveUserSettings);
     connect(m_link, &ConnectionColumn::errorMessage, this, &Tool::showErrorMessageBox);
@@ -218,12 +228,6 @@ void Tool::wireControls()
     onClick(mw::debugButton, [this] { m_debugLog->showDebugWindow(); });
     onClick(mw::zeroTxCountButton, [this] { m_link->zeroTxCount(); });
     onClick(mw::zeroRxCountButton, [this] { m_link->zeroRxCount(); });
-    onClick(mw::factoryCalibrationButton, [this] { openFactoryCalibrationWindow(); });
-    onClick(mw::bicCalibrationButton, [this] { openBicCalibrationWindow(); });
-    onClick(mw::serialPortsButton, [this] { openSerialPortsWindow(systemSerialPorts()); });
-    onClick(mw::parameterFileButton, [this] { openParameterFileWindow(); });
-    onClick(mw::reportButton, [this] { openReportWindow(); });
-    onClick(mw::publishButton, [this] { openPublishWindow(); });
     watchSerialItems(m_controls, m_serialDeviceOf);
     // The first picture does not need the items' tooltips (listing the system's ports
     // takes long): they are written on the turn after the window's first paint.
@@ -373,57 +377,81 @@ void Tool::readFactoryMarker()
     m_controls.setVisible(mw::bicCalibrationButton, visible);
 }
 
-SecondaryWindow *Tool::openFactoryCalibrationWindow()
+// Each secondary window with its factory, opened by its button of the main window.
+void Tool::addSecondaryWindows()
 {
-    return SecondaryWindow::open(m_factoryWindow, [this] {
+    addCalibrationWindows();
+    m_windows->add(names::serialports::window, [this] {
+        const int item = qMax(0, m_controls.selectedIndex(mw::serialPortCombo));
+        return new SerialPortsWindow(
+            m_controls, m_serialPorts(), item, m_config.serialDevice(item),
+            [this](int picked, const QString &device) { mapSerialItem(picked, device); }, m_mainWindow.get());
+    });
+    addParameterFileWindow();
+    addReportWindow();
+    addPublishWindow();
+    const std::pair<const QString &, const QString &> openers[] = {
+        {mw::factoryCalibrationButton, names::factorycalibration::window},
+        {mw::bicCalibrationButton, names::biccalibration::window},
+        {mw::serialPortsButton, names::serialports::window},
+        {mw::parameterFileButton, names::parameterfile::window},
+        {mw::reportButton, names::report::window},
+        {mw::publishButton, names::publish::window},
+    };
+    for (const auto &[button, window] : openers)
+        m_windows->openOnClick(m_controls, button, window);
+    closeAlsoWithMainWindow();
+}
+
+void Tool::addCalibrationWindows()
+{
+    m_windows->add(names::factorycalibration::window, [this] {
         auto *window = new FactoryCalibrationWindow(*m_requestParts, m_mainWindow.get());
         languages::applyCalibrationWindowCaptions(m_controls);
         return window;
     });
-}
-
-SecondaryWindow *Tool::openBicCalibrationWindow()
-{
-    return SecondaryWindow::open(m_bicCalibrationWindow, [this] {
+    m_windows->add(names::biccalibration::window, [this] {
         auto *window = new BicCalibrationWindow(*m_requestParts, *m_cellPanel, m_mainWindow.get());
         languages::applyCalibrationWindowCaptions(m_controls);
         return window;
     });
 }
 
-SecondaryWindow *Tool::openSerialPortsWindow(const QList<SerialPortEntry> &ports)
+void Tool::addParameterFileWindow()
 {
-    return SecondaryWindow::open(m_serialPortsWindow, [this, &ports] {
-        const int item = qMax(0, m_controls.selectedIndex(mw::serialPortCombo));
-        return new SerialPortsWindow(
-            m_controls, ports, item, m_config.serialDevice(item),
-            [this](int picked, const QString &device) { mapSerialItem(picked, device); }, m_mainWindow.get());
-    });
-}
-
-SecondaryWindow *Tool::openParameterFileWindow()
-{
-    return SecondaryWindow::open(m_parameterFileWindow, [this] {
-        ParameterFileParts parts{
-            *m_sender, [this] { return m_link->isLinkOpen(); }, [this] { return m_settingMode.isEntered(); },
-            [this](bool held) { m_poller->setHeld(&m_parameterFileWindow, held); }, QStringLiteral(BMS_TOOL_VERSION)};
+    m_windows->add(names::parameterfile::window, [this] {
+        ParameterFileParts parts{*m_sender, [this] { return m_link->isLinkOpen(); },
+                                 [this] { return m_settingMode.isEntered(); },
+                                 [this](bool held) { m_poller->setHeld(&names::parameterfile::window, held); },
+                                 QStringLiteral(BMS_TOOL_VERSION)};
         auto *window = new ParameterFileWindow(m_controls, std::move(parts), m_mainWindow.get());
         languages::applyCalibrationWindowCaptions(m_controls);
         return window;
     });
 }
 
-SecondaryWindow *Tool::openReportWindow()
+void Tool::addReportWindow()
 {
-    return SecondaryWindow::open(m_reportWindow, [this] {
+    m_windows->add(names::report::window, [this] {
         ReportParts parts{*m_sender,
                           m_link->controller(),
                           [this] { return m_link->isLinkOpen(); },
-                          [this](bool held) { m_poller->setHeld(&m_reportWindow, held); },
+                          [this](bool held) { m_poller->setHeld(&names::report::window, held); },
                           [this] { return m_session->settings().recordingHeader(); },
                           QStringLiteral(BMS_TOOL_VERSION)};
         return new ReportWindow(m_controls, std::move(parts), m_mainWindow.get());
     });
+}
+
+// The windows that are not secondary windows but go with the main window too.
+void Tool::closeAlsoWithMainWindow()
+{
+    m_windows->closeAlso([this] {
+        if (m_debugLog->window())
+            m_debugLog->window()->close();
+    });
+    m_windows->closeAlso([this] { m_errorPrompt->close(); });
+    m_windows->closeAlso([this] { m_monitoring->closeWindows(); });
 }
 
 void Tool::wirePublishing()
@@ -444,12 +472,13 @@ void Tool::wirePublishing()
     m_controls.setVisible(mw::publishStatusLabel, shown);
 }
 
-SecondaryWindow *Tool::openPublishWindow()
+// None where the tool is built without the MQTT feed.
+void Tool::addPublishWindow()
 {
 #ifdef BMS_HAS_MQTT
     if (!m_publishing)
-        return nullptr;
-    return SecondaryWindow::open(m_publishWindow, [this] {
+        return;
+    m_windows->add(names::publish::window, [this] {
         PublishParts parts{*m_publishing, [this] { return m_config.publish; },
                            [this](const PublishSettings &settings, QString *failure) {
                                return m_config.setPublishSettings(settings, failure);
@@ -462,8 +491,6 @@ SecondaryWindow *Tool::openPublishWindow()
                            }};
         return new PublishWindow(m_controls, std::move(parts), m_mainWindow.get());
     });
-#else
-    return nullptr;
 #endif
 }
 
@@ -479,26 +506,6 @@ void Tool::mapSerialItem(int item, const QString &device)
     }
     describeSerialItems(m_controls, m_serialDeviceOf);
     m_link->takeSettings();
-}
-
-void Tool::closeSecondaryWindows()
-{
-    if (m_factoryWindow)
-        m_factoryWindow->close();
-    if (m_bicCalibrationWindow)
-        m_bicCalibrationWindow->close();
-    if (m_serialPortsWindow)
-        m_serialPortsWindow->close();
-    if (m_parameterFileWindow)
-        m_parameterFileWindow->close();
-    if (m_reportWindow)
-        m_reportWindow->close();
-    if (m_publishWindow)
-        m_publishWindow->close();
-    if (m_debugLog->window())
-        m_debugLog->window()->close();
-    m_errorPrompt->close();
-    m_monitoring->closeWindows();
 }
 
 usersettings::LoadSteps Tool::settingsLoadSteps()
@@ -522,14 +529,11 @@ void Tool::applyLanguage()
     m_monitoring->retranslate();
     m_recording->recaption();
     m_link->note().rewrite();
-    if (auto *window = qobject_cast<ParameterFileWindow *>(m_parameterFileWindow.data()))
-        window->applyLanguage();
-    if (auto *window = qobject_cast<ReportWindow *>(m_reportWindow.data()))
-        window->applyLanguage();
+    forJobWindows([](auto &window) { window.applyLanguage(); });
 #ifdef BMS_HAS_MQTT
     if (m_publishing)
         m_publishing->retranslate();
-    if (auto *window = qobject_cast<PublishWindow *>(m_publishWindow.data()))
+    if (auto *window = m_windows->find<PublishWindow>(names::publish::window))
         window->applyLanguage();
 #endif
 }

@@ -15,11 +15,11 @@
 #include "ui/controls/controls.h"
 #include "ui/windows/errorprompt.h"
 #include "ui/windows/secondarywindow.h"
+#include "ui/windows/windowregistry.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -56,7 +56,10 @@ class Tool : public QObject
 {
     Q_OBJECT
 public:
-    explicit Tool(const ToolConfig &config, QObject *parent = nullptr);
+    // The serial port list shows what `serialPorts` lists (the system's ports).
+    using SerialPortLister = std::function<QList<SerialPortEntry>()>;
+    explicit Tool(const ToolConfig &config, SerialPortLister serialPorts = systemSerialPorts,
+                  QObject *parent = nullptr);
     ~Tool() override;
 
     MainWindow &mainWindow() { return *m_mainWindow; }
@@ -135,16 +138,8 @@ public:
     ErrorPrompt &errorPromptHost() { return *m_errorPrompt; }
     ErrorPromptWindow *errorPrompt() const { return m_errorPrompt->window(); }
 
-    // The factory calibration and BIC calibration windows.
-    SecondaryWindow *openFactoryCalibrationWindow();
-    SecondaryWindow *openBicCalibrationWindow();
-    // The serial port list, showing `ports` (the system's when the button is clicked).
-    SecondaryWindow *openSerialPortsWindow(const QList<SerialPortEntry> &ports);
-    // The parameter file window: read all, save, load, compare and write.
-    SecondaryWindow *openParameterFileWindow();
-    SecondaryWindow *openReportWindow();
-    // The publish window; none where the tool is built without the MQTT feed.
-    SecondaryWindow *openPublishWindow();
+    // The secondary windows, opened by the main window's buttons.
+    WindowRegistry &windows() { return *m_windows; }
     Publishing *publishing() const { return m_publishing; }
     PasswordStore *brokerPasswordStore() const { return m_brokerPasswordStore; }
 
@@ -161,7 +156,14 @@ private:
     void writeAboutText();
     void placeMainWindow();
     void readFactoryMarker();
-    void closeSecondaryWindows();
+    void addSecondaryWindows();
+    void addCalibrationWindows();
+    void addParameterFileWindow();
+    void addReportWindow();
+    void addPublishWindow();
+    void closeAlsoWithMainWindow();
+    template<typename Each>
+    void forJobWindows(Each each);
     void reportStoreUnavailable(const QString &reason);
     bool linkSendsPassword() const;
     void mapSerialItem(int item, const QString &device);
@@ -207,13 +209,9 @@ private:
     // The settings file's language while setLanguageForThisRun holds another.
     std::optional<bool> m_languageInFile;
     std::unique_ptr<ErrorPrompt> m_errorPrompt;
-    QPointer<SecondaryWindow> m_factoryWindow;
-    QPointer<SecondaryWindow> m_bicCalibrationWindow;
-    QPointer<SecondaryWindow> m_serialPortsWindow;
-    QPointer<SecondaryWindow> m_parameterFileWindow;
-    QPointer<SecondaryWindow> m_reportWindow;
-    QPointer<SecondaryWindow> m_publishWindow;
-    Publishing *m_publishing = nullptr; // deleted by the tool; none without the MQTT feed
+    SerialPortLister m_serialPorts;
+    WindowRegistry *m_windows = nullptr; // owned by the main window
+    Publishing *m_publishing = nullptr;  // deleted by the tool; none without the MQTT feed
     PasswordStore *m_brokerPasswordStore = nullptr;
     // Whether the BMC confirmed setting mode since the link opened.
     params::SettingModeWatch m_settingMode;

@@ -8,6 +8,9 @@
 #include "ui/binders/poller.h"
 #include "ui/binders/statustick.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/biccalibration.h"
+#include "ui/names/factorycalibration.h"
+#include "ui/names/mainwindow.h"
 #include "ui/widgets/lamp.h"
 #include "ui/windows/chartswindow.h"
 #include "ui/windows/debugwindow.h"
@@ -157,9 +160,9 @@ QWidget *openWindow(ToolFixture &f, const QString &which)
         return f.tool().debugLog().window();
     }
     if (which == QLatin1String("factory"))
-        return f.tool().openFactoryCalibrationWindow();
+        return f.open(names::factorycalibration::window);
     if (which == QLatin1String("bic"))
-        return f.tool().openBicCalibrationWindow();
+        return f.open(names::biccalibration::window);
     f.tool().alert().raise();
     f.tool().statusTick().statusRefreshTick();
     return f.tool().errorPrompt();
@@ -446,7 +449,7 @@ void TestLanguages::changingTextsAreWhatAScreenReaderReads()
     f.click(QStringLiteral("记录数据按钮"));
     QCOMPARE(readOut(c.widget(QStringLiteral("数据记录状态标签"))), QString());
 
-    f.tool().openParameterFileWindow();
+    f.click(names::mainwindow::parameterFileButton);
     const QString status = QStringLiteral("参数文件状态标签");
     c.setCaption(status, QStringLiteral("已读取 44 个参数"));
     QCOMPARE(readOut(c.widget(status)), QStringLiteral("已读取 44 个参数"));

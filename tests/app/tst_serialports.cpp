@@ -2,6 +2,8 @@
 // that maps an item to one of the system's ports in the tool config.
 #include "app/tool.h"
 #include "support/toolfixture.h"
+#include "ui/names/mainwindow.h"
+#include "ui/names/serialports.h"
 #include "ui/windows/secondarywindow.h"
 
 #include <QComboBox>
@@ -28,6 +30,11 @@ const QList<SerialPortEntry> ports = {
     {QStringLiteral("/dev/ttyACM7"), QStringLiteral("USB serial"), QStringLiteral("FTDI"), QStringLiteral("A10K")},
     {QStringLiteral("/dev/ttyS9"), QStringLiteral("Built-in port"), QString(), QString()},
 };
+
+QList<SerialPortEntry> listPorts()
+{
+    return ports;
+}
 
 // Picks row `row` of the open port list and uses it.
 void useRow(ToolFixture &f, SecondaryWindow *window, int row)
@@ -78,9 +85,9 @@ void TestSerialPorts::pickedPortIsKeptInTheConfig()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bms-tool.ini"));
-    ToolFixture f(ToolConfig::load(path));
+    ToolFixture f(ToolConfig::load(path), {}, {}, listPorts);
     f.controls().setSelectedIndex(serialCombo, 2);
-    SecondaryWindow *window = f.tool().openSerialPortsWindow(ports);
+    SecondaryWindow *window = f.openWith(names::mainwindow::serialPortsButton, names::serialports::window);
     QVERIFY(window);
     useRow(f, window, 1);
     QTRY_VERIFY(!f.controls().exists(QStringLiteral("串口列表窗口")));
@@ -97,10 +104,10 @@ void TestSerialPorts::pickedPortIsKeptInTheConfig()
 
 void TestSerialPorts::unwritableConfigKeepsTheMapForTheRun()
 {
-    ToolFixture f(ToolConfig::load(QStringLiteral("/proc/no-such-folder/bms-tool.ini")));
+    ToolFixture f(ToolConfig::load(QStringLiteral("/proc/no-such-folder/bms-tool.ini")), {}, {}, listPorts);
     f.openDebugWindow();
     f.click(QStringLiteral("英文单选框"));
-    useRow(f, f.tool().openSerialPortsWindow(ports), 0);
+    useRow(f, f.openWith(names::mainwindow::serialPortsButton, names::serialports::window), 0);
     QCOMPARE(f.tool().config().serialDevice(0), QStringLiteral("/dev/ttyACM7"));
     QVERIFY2(f.rxLog().contains(QStringLiteral("The serial port map could not be saved")), qPrintable(f.rxLog()));
 }

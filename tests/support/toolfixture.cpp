@@ -41,8 +41,9 @@ void writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
-ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings, const QByteArray &factoryMarker)
-    : m_tool((installToolStyleOnce(), std::make_unique<Tool>(config)))
+ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings, const QByteArray &factoryMarker,
+                         Tool::SerialPortLister serialPorts)
+    : m_tool((installToolStyleOnce(), std::make_unique<Tool>(config, std::move(serialPorts))))
 {
     if (!settings.isEmpty())
         writeFile(m_runDirectory.filePath(QStringLiteral("bms_user.txt")), settings);
@@ -72,6 +73,21 @@ void ToolFixture::click(const QString &name)
     const bool indicator = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
     const QPoint at = indicator ? QPoint(6, button->height() / 2) : button->rect().center();
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+SecondaryWindow *ToolFixture::open(const QString &window)
+{
+    return m_tool->windows().open(window);
+}
+
+QWidget *ToolFixture::window(const QString &name)
+{
+    const auto windows = m_tool->mainWindow().findChildren<QWidget *>(name);
+    for (QWidget *window : windows) {
+        if (window->isWindow() && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 void ToolFixture::type(const QString &name, const QString &text)

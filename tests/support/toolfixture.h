@@ -19,8 +19,9 @@ public:
     // The tool starts with its run directory in a fresh temporary folder, so no
     // settings file of the user's is read or written; `settings` is written there first,
     // and `factoryMarker` as the factory marker file BMS_Factory.txt.
+    // The serial port list shows what `serialPorts` lists.
     explicit ToolFixture(const ToolConfig &config = ToolConfig::defaults(), const QByteArray &settings = QByteArray(),
-                         const QByteArray &factoryMarker = {});
+                         const QByteArray &factoryMarker = {}, Tool::SerialPortLister serialPorts = systemSerialPorts);
     ~ToolFixture();
 
     Tool &tool() { return *m_tool; }
@@ -28,6 +29,18 @@ public:
 
     // Clicks the named button (or check box, radio button) like a user does.
     void click(const QString &name);
+    // Clicks `button` and gives the window named `window` that it opened.
+    template<typename W = SecondaryWindow>
+    W *openWith(const QString &button, const QString &window)
+    {
+        click(button);
+        return qobject_cast<W *>(this->window(window));
+    }
+    // Opens the window named `window` as its button does, where the button is hidden
+    // in this run (the calibration windows without the factory marker).
+    SecondaryWindow *open(const QString &window);
+    // The open window of this tool named `name` (a secondary window, the error prompt).
+    QWidget *window(const QString &name);
     // Types into the named edit box, replacing its text.
     void type(const QString &name, const QString &text);
     // Closes open message boxes; returns the text of the last one closed.

@@ -5,6 +5,9 @@
 #include "support/wiresync.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/biccalibration.h"
+#include "ui/names/factorycalibration.h"
+#include "ui/names/mainwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -197,8 +200,8 @@ bool TestCalibrationWindows::allAnswersHandled()
 
 void TestCalibrationWindows::rowsNameControlsOfTheirKind()
 {
-    QWidget *factory = m_fixture->tool().openFactoryCalibrationWindow();
-    QWidget *bic = m_fixture->tool().openBicCalibrationWindow();
+    QWidget *factory = m_fixture->openWith(openFactoryButton, names::factorycalibration::window);
+    QWidget *bic = m_fixture->openWith(names::mainwindow::bicCalibrationButton, names::biccalibration::window);
     QStringList wrong;
     const auto one = [&](QWidget *window, const QString &name, const char *kind) {
         const auto found = window->findChildren<QWidget *>(name);
@@ -366,7 +369,7 @@ void TestCalibrationWindows::malformedMarkerSendsNothing()
 {
     QFETCH(QByteArray, marker);
     startTool(marker);
-    m_fixture->tool().openFactoryCalibrationWindow();
+    m_fixture->openWith(openFactoryButton, names::factorycalibration::window);
     const int before = syncWithSimulator();
     const QString txBefore = m_fixture->txLog();
 

@@ -1,6 +1,8 @@
 #include "app/tool.h"
 #include "support/toolfixture.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/biccalibration.h"
+#include "ui/names/factorycalibration.h"
 #include "ui/windows/debugwindow.h"
 
 #include <QPlainTextEdit>
@@ -229,20 +231,20 @@ void TestDebugWindow::calibrationWindowsOpenCentredOnce()
     // Centred over the main window as it stands when the window opens.
     main.move(200, 150);
     const QRect frame = main.frameGeometry();
-    SecondaryWindow *w = factory ? f.tool().openFactoryCalibrationWindow() : f.tool().openBicCalibrationWindow();
+    SecondaryWindow *w = factory ? f.open(names::factorycalibration::window) : f.open(names::biccalibration::window);
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->size(), size);
     QCOMPARE(w->frameGeometry().topLeft(),
              QPoint(frame.x() + (1024 - size.width()) / 2, frame.y() + (560 - size.height()) / 2));
-    QCOMPARE(factory ? f.tool().openFactoryCalibrationWindow() : f.tool().openBicCalibrationWindow(), w);
+    QCOMPARE(factory ? f.open(names::factorycalibration::window) : f.open(names::biccalibration::window), w);
 }
 
 void TestDebugWindow::closingTheMainWindowClosesTheOthers()
 {
     ToolFixture f;
     f.openDebugWindow();
-    QPointer<SecondaryWindow> factory = f.tool().openFactoryCalibrationWindow();
-    QPointer<SecondaryWindow> bic = f.tool().openBicCalibrationWindow();
+    QPointer<SecondaryWindow> factory = f.open(names::factorycalibration::window);
+    QPointer<SecondaryWindow> bic = f.open(names::biccalibration::window);
     f.tool().mainWindow().close();
     QTRY_VERIFY(!factory && !bic && !f.tool().debugLog().isOpen());
 }

@@ -2,6 +2,7 @@
 // language chosen; the box keeps its text and its input kind.
 #include "app/tool.h"
 #include "support/toolfixture.h"
+#include "ui/names/factorycalibration.h"
 #include "ui/windows/secondarywindow.h"
 
 #include <QLineEdit>
@@ -53,7 +54,7 @@ void TestKeystrokeHints::refusedKeystrokeIsHinted()
     f.click(chinese ? QStringLiteral("简体中文单选框") : QStringLiteral("英文单选框"));
     QString name = box;
     if (box.contains(QLatin1Char('/'))) {
-        f.tool().openFactoryCalibrationWindow();
+        f.open(names::factorycalibration::window);
         name = box.section(QLatin1Char('/'), 1);
     }
     auto *edit = qobject_cast<QLineEdit *>(f.controls().widget(name));

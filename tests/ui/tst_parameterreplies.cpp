@@ -1,6 +1,8 @@
 #include "app/tool.h"
 #include "core/params/replycatalogue.h"
 #include "support/toolfixture.h"
+#include "ui/names/biccalibration.h"
+#include "ui/names/factorycalibration.h"
 
 #include <QLabel>
 #include <QMap>
@@ -361,10 +363,10 @@ void TestParameterReplies::calibrationWindowAnswersOnlyWhileOpen()
     const QStringList factoryLabels = {
         QStringLiteral("标定BMC编号回应显示标签"), QStringLiteral("标定累计工作时间回应显示标签"),
         QStringLiteral("标定累计充电电量回应显示标签"), QStringLiteral("标定累计放电电量回应显示标签")};
-    QWidget *factory = f.tool().openFactoryCalibrationWindow();
+    QWidget *factory = f.open(names::factorycalibration::window);
     for (const QString &label : factoryLabels)
         addLabel(c, factory, label);
-    QWidget *bic = f.tool().openBicCalibrationWindow();
+    QWidget *bic = f.open(names::biccalibration::window);
     addLabel(c, bic, bicWindowLabel);
 
     // Character 8 of the reply ID names the item; 2 names none.

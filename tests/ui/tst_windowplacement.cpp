@@ -4,6 +4,7 @@
 #include "app/tool.h"
 #include "support/toolfixture.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/factorycalibration.h"
 #include "ui/windows/debugwindow.h"
 #include "ui/windows/errorprompt.h"
 #include "ui/windows/screenfit.h"
@@ -131,7 +132,7 @@ void TestWindowPlacement::centredWindowsOnTheScreen()
             size);
     };
 
-    SecondaryWindow *factory = f.tool().openFactoryCalibrationWindow();
+    SecondaryWindow *factory = f.open(names::factorycalibration::window);
     QCOMPARE(factory->frameGeometry(), fittedInto(centred(factory->frameGeometry().size()), available()));
     QVERIFY(available().contains(factory->frameGeometry()));
 
