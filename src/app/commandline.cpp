@@ -116,9 +116,9 @@ CommandLine readCommandLine(const QStringList &arguments)
     if (parser.isSet(language)) {
         const QString value = parser.value(language);
         if (value == QLatin1String("zh"))
-            line.chinese = true;
+            line.language = Language::Chinese;
         else if (value == QLatin1String("en"))
-            line.chinese = false;
+            line.language = Language::English;
         else
             return refuse(QStringLiteral("--lang takes zh or en, not '%1'.").arg(value));
     }

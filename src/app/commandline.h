@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ struct CommandLine {
     // per-user config folder); empty for the default.
     QString configPath;
     // The language of this run, over the one in the settings file; unset keeps it.
-    std::optional<bool> chinese;
+    std::optional<Language> language;
     // The layout's scale in percent for this run, over the tool config's ui/scale.
     std::optional<int> scale;
     // A recording to play in place of the link, and how many times faster than

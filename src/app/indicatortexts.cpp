@@ -79,12 +79,11 @@ std::span<const IndicatorText> rows()
     return indicatorRows;
 }
 
-void apply(Controls &controls, bool chinese)
+void apply(Controls &controls, Language language)
 {
     for (const IndicatorText &row : indicatorRows) {
-        controls.describe(QString::fromUtf8(row.control),
-                          QString::fromUtf8(chinese ? row.chineseName : row.englishName),
-                          QString::fromUtf8(chinese ? row.chinese : row.english));
+        controls.describe(QString::fromUtf8(row.control), inLanguage(language, row.chineseName, row.englishName),
+                          inLanguage(language, row.chinese, row.english));
     }
 }
 

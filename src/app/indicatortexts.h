@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language.h"
+
 #include <span>
 
 namespace bms {
@@ -23,7 +25,7 @@ struct IndicatorText {
 
 std::span<const IndicatorText> rows();
 
-void apply(Controls &controls, bool chinese);
+void apply(Controls &controls, Language language);
 
 } // namespace indicatortexts
 

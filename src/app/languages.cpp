@@ -446,12 +446,10 @@ constexpr StartStopWord startStopWords[] = {
 
 namespace mw = names::mainwindow;
 
-enum class Language { Chinese, English };
-
 template<typename Row>
 QString textOf(const Row &row, Language language)
 {
-    return QString::fromUtf8(language == Language::Chinese ? row.chinese : row.english);
+    return inLanguage(language, row.chinese, row.english);
 }
 
 Language otherThan(Language language)
@@ -510,9 +508,9 @@ void applyCaptions(const Scene &scene, Language language, const QString &title)
     writeComboItems(c, language);
     writeCalibrationWindows(c, language);
     translateStartStop(c, language);
-    indicatortexts::apply(c, language == Language::Chinese);
-    scene.runInfo.showTimeEstimate(language == Language::Chinese);
-    scene.log.applyLanguage(language == Language::Chinese);
+    indicatortexts::apply(c, language);
+    scene.runInfo.showTimeEstimate(language);
+    scene.log.applyLanguage(language);
 }
 
 } // namespace
@@ -539,7 +537,7 @@ std::span<const CaptionRow> calibrationWindowRows()
 
 void applyCalibrationWindowCaptions(Controls &controls)
 {
-    writeCalibrationWindows(controls, isChineseSelected(controls) ? Language::Chinese : Language::English);
+    writeCalibrationWindows(controls, selectedLanguage(controls));
 }
 
 void applyChineseCaptions(const Scene &scene)
@@ -565,7 +563,7 @@ void onEnglishSelected(const Scene &scene)
 
 void applySelectedLanguage(const Scene &scene)
 {
-    if (isChineseSelected(scene.controls))
+    if (selectedLanguage(scene.controls) == Language::Chinese)
         onChineseSelected(scene);
     else
         onEnglishSelected(scene);
@@ -583,7 +581,7 @@ void wireLanguageButtons(Controls &controls, QObject *context, const std::functi
 
 QString newVersionNotice(const Controls &controls)
 {
-    return byLanguage(controls, newVersionRow.english, newVersionRow.chinese);
+    return inSelectedLanguage(controls, newVersionRow.chinese, newVersionRow.english);
 }
 
 } // namespace languages

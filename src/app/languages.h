@@ -19,7 +19,7 @@ class RunInfoView;
 // the run page's time estimate, the debug window's note, the calibration windows and
 // the items of the combo box table; all other captions keep
 // their form texts in both languages, and messages pick their language when they
-// are shown (isChineseSelected in ui/language.h).
+// are shown (selectedLanguage in ui/controls/language.h).
 namespace languages {
 
 // What a caption row writes: the caption of a label, button, group box, check box

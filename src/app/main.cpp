@@ -75,8 +75,8 @@ int main(int argc, char *argv[])
     bms::Tool tool(config);
     tool.mainWindow().show();
     tool.start();
-    if (line.chinese)
-        tool.setLanguageForThisRun(*line.chinese);
+    if (line.language)
+        tool.setLanguageForThisRun(*line.language);
     if (!line.replayPath.isEmpty())
         tool.startReplay(bms::recording::readFile(line.replayPath), line.replaySpeed);
     return QApplication::exec();

@@ -12,9 +12,9 @@ QtTranslations::~QtTranslations()
         QCoreApplication::removeTranslator(&m_chinese);
 }
 
-bool QtTranslations::follow(bool chinese)
+bool QtTranslations::follow(Language language)
 {
-    if (!chinese) {
+    if (language == Language::English) {
         if (m_installed)
             QCoreApplication::removeTranslator(&m_chinese);
         m_installed = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language.h"
+
 #include <QObject>
 #include <QTranslator>
 
@@ -18,7 +20,7 @@ public:
 
     // False when Chinese is asked for and Qt's catalogue is not there (Qt's texts
     // then stay English).
-    bool follow(bool chinese);
+    bool follow(Language language);
 
 private:
     QTranslator m_chinese;

@@ -343,7 +343,7 @@ void Tool::writeIdentityTexts()
 // In the language shown, with the version `bms-tool --version` prints.
 void Tool::writeAboutText()
 {
-    const QString text = isChineseSelected()
+    const QString text = selectedLanguage() == Language::Chinese
                              ? QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\n版本：%4")
                              : QStringLiteral(
                                  "ORVELT series products  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\nVersion: %4");
@@ -523,7 +523,7 @@ void Tool::applyLanguage()
     languages::applySelectedLanguage(
         {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
     writeAboutText();
-    if (!m_qtTranslations->follow(isChineseSelected()))
+    if (!m_qtTranslations->follow(selectedLanguage()))
         m_debugLog->logNote(QStringLiteral("Qt's Simplified Chinese texts (qt_zh_CN.qm) are not installed: its "
                                            "dialogs and buttons stay in English.\r\n"));
     m_monitoring->retranslate();
@@ -538,23 +538,23 @@ void Tool::applyLanguage()
 #endif
 }
 
-void Tool::setLanguageForThisRun(bool chinese)
+void Tool::setLanguageForThisRun(Language language)
 {
     if (!m_languageInFile)
-        m_languageInFile = isChineseSelected();
-    m_controls.setChecked(mw::chineseRadio, chinese);
-    m_controls.setChecked(mw::englishRadio, !chinese);
+        m_languageInFile = selectedLanguage();
+    m_controls.setChecked(mw::chineseRadio, language == Language::Chinese);
+    m_controls.setChecked(mw::englishRadio, language == Language::English);
     applyLanguage();
 }
 
-bool Tool::isChineseSelected() const
+Language Tool::selectedLanguage() const
 {
-    return bms::isChineseSelected(m_controls);
+    return bms::selectedLanguage(m_controls);
 }
 
-QString Tool::byLanguage(const char *english, const char *chinese) const
+QString Tool::inSelectedLanguage(const char *chinese, const char *english) const
 {
-    return bms::byLanguage(m_controls, english, chinese);
+    return bms::inSelectedLanguage(m_controls, chinese, english);
 }
 
 QByteArray Tool::bmcHex() const
@@ -653,8 +653,8 @@ void Tool::reportStoreUnavailable(const QString &reason)
 void Tool::showErrorMessageBox(const QString &text)
 {
     // Window-modal but not a nested event loop: the timers keep their order.
-    auto *box = new QMessageBox(QMessageBox::Critical, byLanguage("Error message", "错误信息"), text, QMessageBox::Ok,
-                                m_mainWindow.get());
+    auto *box = new QMessageBox(QMessageBox::Critical, inSelectedLanguage("错误信息", "Error message"), text,
+                                QMessageBox::Ok, m_mainWindow.get());
     box->setObjectName(mw::errorMessageBox);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

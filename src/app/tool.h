@@ -3,6 +3,7 @@
 #include "app/toolconfig.h"
 #include "app/usersettings.h"
 #include "core/alert.h"
+#include "core/language.h"
 #include "core/link/linksession.h"
 #include "core/link/recording.h"
 #include "core/link/serialports.h"
@@ -114,10 +115,10 @@ public:
     void applyLanguage();
     // Shows the tool in this language (bms-tool --lang) without changing the one the
     // settings file holds, until the user picks a language with the radio buttons.
-    void setLanguageForThisRun(bool chinese);
+    void setLanguageForThisRun(Language language);
 
-    bool isChineseSelected() const;
-    QString byLanguage(const char *english, const char *chinese) const;
+    Language selectedLanguage() const;
+    QString inSelectedLanguage(const char *chinese, const char *english) const;
 
     // The operations the app's parts and the tests call.
     void sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2);
@@ -207,7 +208,7 @@ private:
     bool m_passwordWanted = false;
     bool m_passwordAsked = false;
     // The settings file's language while setLanguageForThisRun holds another.
-    std::optional<bool> m_languageInFile;
+    std::optional<Language> m_languageInFile;
     std::unique_ptr<ErrorPrompt> m_errorPrompt;
     SerialPortLister m_serialPorts;
     WindowRegistry *m_windows = nullptr; // owned by the main window

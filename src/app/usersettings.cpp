@@ -2,6 +2,7 @@
 
 #include "core/protocol/gatewaylines.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/language.h"
 #include "ui/names/mainwindow.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ void applySettingsText(Controls &c, const QByteArray &content, const LoadSteps &
         steps.restorePassword();
 }
 
-QByteArray settingsText(const Controls &c, std::optional<bool> chineseKept)
+QByteArray settingsText(const Controls &c, std::optional<Language> languageKept)
 {
     QByteArray out;
     const auto add = [&out](const QByteArray &field) { out += field + ','; };
@@ -91,7 +92,7 @@ QByteArray settingsText(const Controls &c, std::optional<bool> chineseKept)
     add(gateway::gbkBytes(c.text(mw::serverPortEdit)));
     add(QByteArray()); // the password lives in the credential store
     add(gateway::gbkBytes(c.text(mw::bmcNumberEdit)));
-    add(chineseKept.value_or(c.isChecked(mw::chineseRadio)) ? "1" : "0");
+    add(languageKept.value_or(selectedLanguage(c)) == Language::Chinese ? "1" : "0");
     add(QByteArray::number(c.selectedIndex(mw::serialPortCombo)));
     add(QByteArray::number(c.selectedIndex(mw::networkModeCombo)));
     add(c.isChecked(mw::serialRadio) ? "0" : "1");
@@ -103,10 +104,11 @@ void loadUserSettings(Controls &controls, const QString &path, const LoadSteps &
     applySettingsText(controls, readWholeFile(path), steps);
 }
 
-bool saveUserSettings(const Controls &controls, const QString &path, QString *failure, std::optional<bool> chineseKept)
+bool saveUserSettings(const Controls &controls, const QString &path, QString *failure,
+                      std::optional<Language> languageKept)
 {
     QSaveFile file(path);
-    const QByteArray content = settingsText(controls, chineseKept);
+    const QByteArray content = settingsText(controls, languageKept);
     if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
         return true;
     if (failure) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,15 +37,15 @@ struct LoadSteps {
 
 // Applies the settings text to the connection column and the language radios.
 void applySettingsText(Controls &controls, const QByteArray &content, const LoadSteps &steps);
-// The settings text for the current controls. `chineseKept`, when set, is written as
+// The settings text for the current controls. `languageKept`, when set, is written as
 // the language instead of the radios' (a language chosen for one run only).
-QByteArray settingsText(const Controls &controls, std::optional<bool> chineseKept = {});
+QByteArray settingsText(const Controls &controls, std::optional<Language> languageKept = {});
 
 void loadUserSettings(Controls &controls, const QString &path, const LoadSteps &steps);
 // Replaces the file atomically; on failure false, and `failure` (when given) says why
 // in a line for the debug window.
 bool saveUserSettings(const Controls &controls, const QString &path, QString *failure,
-                      std::optional<bool> chineseKept = {});
+                      std::optional<Language> languageKept = {});
 
 } // namespace usersettings
 

@@ -177,7 +177,7 @@ void reportWrite(Run &run, const ParameterFileJob &job, End end)
     using params::WriteOutcome;
     for (const params::WriteRow &row : job.writeRows()) {
         const WriteOutcome outcome = row.outcome.value_or(WriteOutcome::NotSent);
-        run.out << row.record->id << ": " << params::outcomeText(outcome, false);
+        run.out << row.record->id << ": " << params::outcomeText(outcome, Language::English);
         if (outcome == WriteOutcome::Differs && row.readBack)
             run.out << " (BMC " << withUnit(*row.readBack, *row.record) << ")";
         run.out << "\n";
@@ -301,7 +301,7 @@ void monitor(Run &run)
     const int periodMs = 1000;
 #endif
     if (csv) {
-        run.out << csvLine(RunLog::runHeaders(false));
+        run.out << csvLine(RunLog::runHeaders(Language::English));
         run.out.flush();
     }
     struct Heard {
@@ -334,7 +334,7 @@ void monitor(Run &run)
                     const QStringList set = runinfo::namesOf(bits);
                     return set.isEmpty() ? QStringLiteral("none") : set.join(QStringLiteral(", "));
                 };
-                const QStringList headers = RunLog::runHeaders(false);
+                const QStringList headers = RunLog::runHeaders(Language::English);
                 const auto value = [&](const char *header) {
                     return or_(values.value(headers.indexOf(QLatin1String(header)) - 2));
                 };

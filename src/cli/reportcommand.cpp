@@ -48,7 +48,7 @@ struct ReportOptions {
     report::FileFact templateFile;
     QString folder;
     int seconds = 60;
-    bool chinese = false;
+    Language language = Language::English;
     std::optional<report::Signer> signer;
 };
 
@@ -69,7 +69,7 @@ std::optional<ReportOptions> reportOptions(Run &run)
         run.finish(exitUsage);
         return std::nullopt;
     }
-    options.chinese = lang == QLatin1String("zh");
+    options.language = lang == QLatin1String("zh") ? Language::Chinese : Language::English;
     const QString templatePath = run.values.value(QStringLiteral("--template"));
     const report::LoadedTemplate loaded = report::loadTemplate(templatePath);
     for (const QString &problem : loaded.problems)
@@ -154,7 +154,7 @@ void makeReport(Run &run)
             record.recording = report::FileFact{QLatin1String(report::recordingName), {}};
         }
         QString error;
-        if (!report::writeRecordFolder(record, job->parameterFile(), options->folder, options->chinese,
+        if (!report::writeRecordFolder(record, job->parameterFile(), options->folder, options->language,
                                        options->signer ? &*options->signer : nullptr, &error)) {
             run.err << error << "\n";
             run.finish(exitFileError);

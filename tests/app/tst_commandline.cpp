@@ -61,7 +61,7 @@ void TestCommandLine::outcomes()
     QVERIFY2(line.text.contains(textHas), qPrintable(line.text));
     if (outcome == CommandLine::Outcome::Refuse)
         QVERIFY2(line.text.startsWith(QStringLiteral("bms-tool: ")), qPrintable(line.text));
-    QCOMPARE(line.chinese.has_value() ? int(*line.chinese) : -1, chinese);
+    QCOMPARE(line.language.has_value() ? int(*line.language == Language::Chinese) : -1, chinese);
     QVERIFY(!line.text.contains(QStringLiteral("platform")));
 }
 

@@ -800,7 +800,7 @@ void TestLanguages::messagesFollowTheLanguage()
     config.serialDevices[0] = QStringLiteral("/dev/ttyNoSuchAdapter7");
     Relay relay;
     ToolFixture f(config, chinese ? chineseSettings : QByteArray());
-    QCOMPARE(f.tool().isChineseSelected(), chinese);
+    QCOMPARE(f.tool().selectedLanguage() == Language::Chinese, chinese);
     f.openDebugWindow();
 
     if (situation == QLatin1String("serial port cannot be opened")) {

@@ -180,7 +180,7 @@ void TestUserSettings::failedSaveIsReported()
 void TestUserSettings::languageForThisRunIsNotSaved()
 {
     ToolFixture f(ToolConfig::defaults(), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
-    f.tool().setLanguageForThisRun(false);
+    f.tool().setLanguageForThisRun(Language::English);
     QVERIFY(f.tool().mainWindow().windowTitle().startsWith(QStringLiteral("Battery management system")));
     f.tool().saveUserSettings();
     QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));

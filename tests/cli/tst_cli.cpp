@@ -385,7 +385,7 @@ void TestCli::monitorPrintsACsvRowASecond()
     const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     // The header of the window's "Log data" file in English.
-    QCOMPARE(lines[0], QString::fromUtf8(csv::row(RunLog::runHeaders(false))).trimmed());
+    QCOMPARE(lines[0], QString::fromUtf8(csv::row(RunLog::runHeaders(Language::English))).trimmed());
     const QStringList header = lines[0].split(QLatin1Char(','));
     const QStringList row = lines[2].split(QLatin1Char(','));
     QCOMPARE(row.size(), header.size());

@@ -302,7 +302,7 @@ void TestParameterReplies::settingModeAnswerFollowsTheLanguage()
     ToolFixture f;
     QVERIFY(f.openPeerLink());
     f.click(chinese ? QStringLiteral("简体中文单选框") : QStringLiteral("英文单选框"));
-    QCOMPARE(f.tool().isChineseSelected(), chinese);
+    QCOMPARE(f.tool().selectedLanguage() == Language::Chinese, chinese);
     f.tool().alert().clear();
 
     QVERIFY(f.feed(replyLine("09A1001F", word1)));

@@ -165,7 +165,7 @@ void TestRequestActions::aimAtBic(bool ticked, const QString &address)
 void TestRequestActions::selectChinese(bool chinese)
 {
     controls().setChecked(chinese ? QStringLiteral("简体中文单选框") : QStringLiteral("英文单选框"), true);
-    QCOMPARE(m_fixture->tool().isChineseSelected(), chinese);
+    QCOMPARE(m_fixture->tool().selectedLanguage() == Language::Chinese, chinese);
 }
 
 int TestRequestActions::syncWithSimulator()

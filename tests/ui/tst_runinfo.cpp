@@ -220,7 +220,7 @@ void TestRunInfo::frameTexts()
     QFETCH(QString, expected);
     ToolFixture f(ToolConfig::defaults(), chinese ? chineseSettings : QByteArray());
     QVERIFY(f.openPeerLink());
-    QCOMPARE(f.tool().isChineseSelected(), chinese);
+    QCOMPARE(f.tool().selectedLanguage() == Language::Chinese, chinese);
     QVERIFY2(f.controls().exists(control), qPrintable(control));
     QVERIFY(f.feed(line));
     QCOMPARE(f.controls().caption(control), expected);

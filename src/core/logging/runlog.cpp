@@ -36,75 +36,70 @@ QString supplyText(const runinfo::Status &s)
 }
 
 struct RunColumn {
-    const char *english;
     const char *chinese;
+    const char *english;
     QString (*value)(const RunInfoModel &m);
 };
 
 // clang-format off
 const RunColumn runColumns[] = {
-    // English header, Chinese header, value
-    {"SOC (%)", "预计电量 (%)", [](const RunInfoModel &m) {
+    // Chinese header, English header, value
+    {"预计电量 (%)", "SOC (%)", [](const RunInfoModel &m) {
          return ofFrame(m.chargeState(), [](const auto &s) { return fixed(s.stateOfCharge, 1); }); }},
-    {"Current (A)", "电流 (A)", [](const RunInfoModel &m) {
+    {"电流 (A)", "Current (A)", [](const RunInfoModel &m) {
          return ofFrame(m.packMeasurements(), [](const auto &p) { return fixed(p.current, 3); }); }},
-    {"Voltage (V)", "总电压 (V)", [](const RunInfoModel &m) {
+    {"总电压 (V)", "Voltage (V)", [](const RunInfoModel &m) {
          return ofFrame(m.packMeasurements(), [](const auto &p) { return fixed(p.voltage, 1); }); }},
-    {"Power (kW)", "功率 (kW)", [](const RunInfoModel &m) {
+    {"功率 (kW)", "Power (kW)", [](const RunInfoModel &m) {
          return ofFrame(m.packMeasurements(), [](const auto &p) { return fixed(p.power() / 1000.0, 3); }); }},
-    {"Max cell voltage (V)", "最高单体电压 (V)", [](const RunInfoModel &m) {
+    {"最高单体电压 (V)", "Max cell voltage (V)", [](const RunInfoModel &m) {
          return ofFrame(m.chargeState(), [](const auto &s) { return fixed(s.maxCellVoltage, 3); }); }},
-    {"Min cell voltage (V)", "最低单体电压 (V)", [](const RunInfoModel &m) {
+    {"最低单体电压 (V)", "Min cell voltage (V)", [](const RunInfoModel &m) {
          return ofFrame(m.chargeState(), [](const auto &s) { return fixed(s.minCellVoltage, 3); }); }},
-    {"Max cell temperature (°C)", "最高单体温度 (°C)", [](const RunInfoModel &m) {
+    {"最高单体温度 (°C)", "Max cell temperature (°C)", [](const RunInfoModel &m) {
          return ofFrame(m.chargeState(), [](const auto &s) { return QString::number(s.maxCellTemperature); }); }},
-    {"Min cell temperature (°C)", "最低单体温度 (°C)", [](const RunInfoModel &m) {
+    {"最低单体温度 (°C)", "Min cell temperature (°C)", [](const RunInfoModel &m) {
          return ofFrame(m.chargeState(), [](const auto &s) { return QString::number(s.minCellTemperature); }); }},
-    {"Main contactor", "主接触器", [](const RunInfoModel &m) {
+    {"主接触器", "Main contactor", [](const RunInfoModel &m) {
          return ofFrame(m.chargeState(), [](const auto &s) {
              return s.mainContactorClosed ? QStringLiteral("ON") : QStringLiteral("OFF"); }); }},
-    {"Charge current limit (A)", "充电接受能力 (A)", [](const RunInfoModel &m) {
+    {"充电接受能力 (A)", "Charge current limit (A)", [](const RunInfoModel &m) {
          return ofFrame(m.chargeAcceptance(), [](const auto &a) { return fixed(a.currentLimit, 3); }); }},
-    {"Charge voltage (V)", "充电电压 (V)", [](const RunInfoModel &m) {
+    {"充电电压 (V)", "Charge voltage (V)", [](const RunInfoModel &m) {
          return ofFrame(m.chargeAcceptance(), [](const auto &a) { return fixed(a.voltage, 1); }); }},
-    {"Discharge current limit (A)", "放电接受能力 (A)", [](const RunInfoModel &m) {
+    {"放电接受能力 (A)", "Discharge current limit (A)", [](const RunInfoModel &m) {
          return ofFrame(m.dischargeAcceptance(), [](const auto &a) { return fixed(a.currentLimit, 3); }); }},
-    {"Discharge voltage (V)", "放电电压 (V)", [](const RunInfoModel &m) {
+    {"放电电压 (V)", "Discharge voltage (V)", [](const RunInfoModel &m) {
          return ofFrame(m.dischargeAcceptance(), [](const auto &a) { return fixed(a.voltage, 1); }); }},
-    {"BMC temperature (°C)", "管理器主机温度 (°C)", [](const RunInfoModel &m) {
+    {"管理器主机温度 (°C)", "BMC temperature (°C)", [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) { return QString::number(s.bmcTemperature); }); }},
-    {"Max BIC board temperature (°C)", "最高BIC电路板温度 (°C)", [](const RunInfoModel &m) {
+    {"最高BIC电路板温度 (°C)", "Max BIC board temperature (°C)", [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) { return QString::number(s.maxBoardTemperature); }); }},
-    {"Min BIC board temperature (°C)", "最低BIC电路板温度 (°C)", [](const RunInfoModel &m) {
+    {"最低BIC电路板温度 (°C)", "Min BIC board temperature (°C)", [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) { return QString::number(s.minBoardTemperature); }); }},
-    {"12 V supply (V)", "12V供电电源 (V)", [](const RunInfoModel &m) {
+    {"12V供电电源 (V)", "12 V supply (V)", [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) { return supplyText(s); }); }},
-    {"Estimate", "预计", [](const RunInfoModel &m) {
+    {"预计", "Estimate", [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) {
              if (!s.estimate.valid)
                  return QString();
              return s.estimate.charging ? QStringLiteral("charge") : QStringLiteral("discharge"); }); }},
-    {"Estimated time (min)", "预计时间 (分钟)", [](const RunInfoModel &m) {
+    {"预计时间 (分钟)", "Estimated time (min)", [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) {
              return s.estimate.valid ? QString::number(s.estimate.minutes) : QString(); }); }},
     // Eight binary digits, most significant first: the lamps from right to left.
-    {"Fault bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)", "故障位 (Other Set Contact INSUL PCC Cell-T Cell-V BIC)",
+    {"故障位 (Other Set Contact INSUL PCC Cell-T Cell-V BIC)", "Fault bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)",
      [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) { return runinfo::bitsText(s.faults); }); }},
-    {"Warning bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)", "预警位 (Other Set Contact INSUL PCC Cell-T Cell-V BIC)",
+    {"预警位 (Other Set Contact INSUL PCC Cell-T Cell-V BIC)", "Warning bits (Other Set Contact INSUL PCC Cell-T Cell-V BIC)",
      [](const RunInfoModel &m) {
          return ofFrame(m.status(), [](const auto &s) { return runinfo::bitsText(s.warnings); }); }},
 };
 // clang-format on
 
-QString byLanguage(bool chinese, const char *english, const char *chineseText)
+QStringList timeHeaders(Language language)
 {
-    return chinese ? QString::fromUtf8(chineseText) : QString::fromUtf8(english);
-}
-
-QStringList timeHeaders(bool chinese)
-{
-    return {byLanguage(chinese, "Time", "时间"), byLanguage(chinese, "Seconds since start (s)", "开始后秒数 (s)")};
+    return {inLanguage(language, "时间", "Time"), inLanguage(language, "开始后秒数 (s)", "Seconds since start (s)")};
 }
 
 } // namespace
@@ -129,11 +124,11 @@ QString RunLog::freshFileName(const QString &folder, const QDateTime &at, const 
     return dir.filePath(name);
 }
 
-QStringList RunLog::runHeaders(bool chinese)
+QStringList RunLog::runHeaders(Language language)
 {
-    QStringList headers = timeHeaders(chinese);
+    QStringList headers = timeHeaders(language);
     for (const RunColumn &column : runColumns)
-        headers << byLanguage(chinese, column.english, column.chinese);
+        headers << inLanguage(language, column.chinese, column.english);
     return headers;
 }
 
@@ -145,17 +140,17 @@ QStringList RunLog::runValues(const RunInfoModel &model)
     return values;
 }
 
-QStringList RunLog::cellHeaders(bool chinese)
+QStringList RunLog::cellHeaders(Language language)
 {
-    QStringList headers = timeHeaders(chinese);
-    headers << QStringLiteral("BIC") << byLanguage(chinese, "Cells", "单体数")
-            << byLanguage(chinese, "Sensors", "传感器数")
-            << byLanguage(chinese, "Board temperature (°C)", "电路板温度 (°C)");
+    QStringList headers = timeHeaders(language);
+    headers << QStringLiteral("BIC") << inLanguage(language, "单体数", "Cells")
+            << inLanguage(language, "传感器数", "Sensors")
+            << inLanguage(language, "电路板温度 (°C)", "Board temperature (°C)");
     for (int cell = 1; cell <= cellsPerBic; ++cell)
-        headers << (chinese ? QStringLiteral("单体%1 (V)") : QStringLiteral("Cell %1 (V)")).arg(cell);
-    headers << byLanguage(chinese, "Balancing cells", "均衡单体");
+        headers << inLanguage(language, "单体%1 (V)", "Cell %1 (V)").arg(cell);
+    headers << inLanguage(language, "均衡单体", "Balancing cells");
     for (int sensor = 1; sensor <= sensorsPerBic; ++sensor)
-        headers << (chinese ? QStringLiteral("温度%1 (°C)") : QStringLiteral("Sensor %1 (°C)")).arg(sensor);
+        headers << inLanguage(language, "温度%1 (°C)", "Sensor %1 (°C)").arg(sensor);
     return headers;
 }
 
@@ -186,13 +181,13 @@ QString RunLog::cellPath() const
                                                                      : run + QStringLiteral("-cells.csv");
 }
 
-bool RunLog::start(const QString &path, bool chineseHeaders, QString *error)
+bool RunLog::start(const QString &path, Language headers, QString *error)
 {
     stop();
-    m_chinese = chineseHeaders;
+    m_headers = headers;
     if (!m_runFile.create(path, error))
         return false;
-    if (!m_runFile.writeRow(runHeaders(m_chinese), error)) {
+    if (!m_runFile.writeRow(runHeaders(m_headers), error)) {
         m_runFile.close();
         return false;
     }
@@ -261,7 +256,7 @@ void RunLog::writeCellRound()
     m_cellRoundPending = false;
     QString error;
     if (!m_cellFile.isOpen()) {
-        if (!m_cellFile.create(cellPath(), &error) || !m_cellFile.writeRow(cellHeaders(m_chinese), &error)) {
+        if (!m_cellFile.create(cellPath(), &error) || !m_cellFile.writeRow(cellHeaders(m_headers), &error)) {
             fail(error);
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "core/logging/csvfile.h"
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/runinfomodel.h"
@@ -32,7 +33,7 @@ public:
 
     // Starts writing to `path` (the run file; the cell file is made beside it when the
     // first cell round comes). False with the reason when the file cannot be made.
-    bool start(const QString &path, bool chineseHeaders, QString *error);
+    bool start(const QString &path, Language headers, QString *error);
     void stop();
     bool isLogging() const { return m_runFile.isOpen(); }
 
@@ -53,14 +54,14 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // The headers and one row as they are written, for the run file and the cell file.
-    static QStringList runHeaders(bool chinese);
+    static QStringList runHeaders(Language language);
     static QStringList runValues(const RunInfoModel &model);
     // A row's time fields: the wall-clock time (ISO 8601 with ms, local time with its
     // offset) and the seconds since `start`.
     static QStringList timeFields(const QDateTime &start, const QDateTime &now);
     // The run values of a row for which nothing was heard: every field empty.
     static QStringList silentRunValues();
-    static QStringList cellHeaders(bool chinese);
+    static QStringList cellHeaders(Language language);
     static QStringList cellValues(const BicDetail &detail);
 
 Q_SIGNALS:
@@ -78,7 +79,7 @@ private:
     Clock m_clock = [] { return QDateTime::currentDateTime(); };
     CsvFile m_runFile;
     CsvFile m_cellFile;
-    bool m_chinese = false;
+    Language m_headers = Language::English;
     QDateTime m_startedAt;
     bool m_cellRoundPending = false;
     qint64 m_rows = 0;

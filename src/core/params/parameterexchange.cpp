@@ -188,18 +188,18 @@ CanRequest SettingModeWatch::request()
     return {"09A0001E", "00FFFFFF", "FFFFFFFF"};
 }
 
-QString outcomeText(WriteOutcome outcome, bool chinese)
+QString outcomeText(WriteOutcome outcome, Language language)
 {
     switch (outcome) {
     case WriteOutcome::Written:
-        return chinese ? QStringLiteral("写入成功") : QStringLiteral("Written");
+        return inLanguage(language, "写入成功", "Written");
     case WriteOutcome::Differs:
-        return chinese ? QStringLiteral("不一致") : QStringLiteral("Differs");
+        return inLanguage(language, "不一致", "Differs");
     case WriteOutcome::NoAnswer:
-        return chinese ? QStringLiteral("无应答") : QStringLiteral("No answer");
+        return inLanguage(language, "无应答", "No answer");
     case WriteOutcome::Refused:
     case WriteOutcome::NotSent:
-        return chinese ? QStringLiteral("未发送") : QStringLiteral("Not sent");
+        return inLanguage(language, "未发送", "Not sent");
     }
     return {};
 }

@@ -130,7 +130,7 @@ enum class WriteOutcome {
     NotSent,  // the write ended (cancelled, the link lost) before it was sent
 };
 
-QString outcomeText(WriteOutcome outcome, bool chinese);
+QString outcomeText(WriteOutcome outcome, Language language);
 
 // The outcome of a written value from its read-back (none: no answer came).
 WriteOutcome outcomeOf(const ParameterRecord &record, const QString &written, const std::optional<QString> &readBack);

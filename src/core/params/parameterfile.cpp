@@ -80,8 +80,9 @@ QByteArray toJson(const ParameterFile &file)
             {QStringLiteral("words"), QJsonArray{QString::fromLatin1(entry.word1), QString::fromLatin1(entry.word2)}},
         };
         if (record) {
-            object.insert(QStringLiteral("caption"), QJsonObject{{QStringLiteral("zh"), captionOf(*record, true)},
-                                                                 {QStringLiteral("en"), captionOf(*record, false)}});
+            object.insert(QStringLiteral("caption"),
+                          QJsonObject{{QStringLiteral("zh"), captionOf(*record, Language::Chinese)},
+                                      {QStringLiteral("en"), captionOf(*record, Language::English)}});
             const int item = int(itemsOf(*record).indexOf(entry.value));
             if (record->type == ValueType::Choice && item >= 0) {
                 object.insert(QStringLiteral("value"), itemCodeOf(*record, entry.value));
@@ -196,7 +197,7 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
             typed = itemOf(*record, typed).value_or(typed);
         const QString refusal = refusalOf(*record, typed);
         if (!refusal.isEmpty()) {
-            problem(refusal, refusalOf(*record, typed, true));
+            problem(refusal, refusalOf(*record, typed, Language::Chinese));
             continue;
         }
         seen.append(id);

@@ -57,8 +57,11 @@ struct LoadedFile {
     QStringList notes;
     QStringList chineseNotes;
 
-    const QStringList &problemsIn(bool chinese) const { return chinese ? chineseProblems : problems; }
-    const QStringList &notesIn(bool chinese) const { return chinese ? chineseNotes : notes; }
+    const QStringList &problemsIn(Language language) const
+    {
+        return language == Language::Chinese ? chineseProblems : problems;
+    }
+    const QStringList &notesIn(Language language) const { return language == Language::Chinese ? chineseNotes : notes; }
 };
 
 // `bmcNumber`: the BMC the file is for, when it must be that one.

@@ -73,40 +73,39 @@ bool passesTypeCheck(Check check, const QString &text)
     return false;
 }
 
-QString typeName(Check check, bool chinese)
+QString typeName(Check check, Language language)
 {
     switch (check) {
     case Check::SignedInteger:
-        return chinese ? QStringLiteral("整数") : QStringLiteral("a whole number");
+        return inLanguage(language, "整数", "a whole number");
     case Check::UnsignedInteger:
-        return chinese ? QStringLiteral("不小于0的整数") : QStringLiteral("a whole number of 0 or more");
+        return inLanguage(language, "不小于0的整数", "a whole number of 0 or more");
     case Check::PositiveInteger:
-        return chinese ? QStringLiteral("不小于1的整数") : QStringLiteral("a whole number of 1 or more");
+        return inLanguage(language, "不小于1的整数", "a whole number of 1 or more");
     case Check::Decimal:
     case Check::Number:
-        return chinese ? QStringLiteral("小数") : QStringLiteral("a decimal number");
+        return inLanguage(language, "小数", "a decimal number");
     case Check::None:
     case Check::Selection:
         break;
     }
-    return chinese ? QStringLiteral("数值") : QStringLiteral("a value");
+    return inLanguage(language, "数值", "a value");
 }
 
-QString rangeText(const Range &range, bool chinese)
+QString rangeText(const Range &range, Language language)
 {
     const auto number = [](double x) { return QString::number(x, 'g', 7); };
     const bool lowBound = std::isfinite(range.low);
     const bool highBound = std::isfinite(range.high);
     if (lowBound && highBound)
-        return (chinese ? QStringLiteral("%1 至 %2") : QStringLiteral("%1 to %2"))
-            .arg(number(range.low), number(range.high));
+        return inLanguage(language, "%1 至 %2", "%1 to %2").arg(number(range.low), number(range.high));
     if (lowBound && range.lowOpen)
-        return (chinese ? QStringLiteral("大于 %1") : QStringLiteral("above %1")).arg(number(range.low));
+        return inLanguage(language, "大于 %1", "above %1").arg(number(range.low));
     if (lowBound)
-        return (chinese ? QStringLiteral("不小于 %1") : QStringLiteral("%1 or more")).arg(number(range.low));
+        return inLanguage(language, "不小于 %1", "%1 or more").arg(number(range.low));
     if (highBound)
-        return (chinese ? QStringLiteral("不大于 %1") : QStringLiteral("%1 or less")).arg(number(range.high));
-    return chinese ? QStringLiteral("数据字能容纳的值") : QStringLiteral("what its data word holds");
+        return inLanguage(language, "不大于 %1", "%1 or less").arg(number(range.high));
+    return inLanguage(language, "数据字能容纳的值", "what its data word holds");
 }
 
 std::optional<SourceValue> sourceValueOf(const ParameterRecord &record, const QString &typed)
@@ -196,9 +195,9 @@ std::optional<QString> itemOf(const ParameterRecord &record, const QString &code
     return std::nullopt;
 }
 
-QString captionOf(const ParameterRecord &record, bool chinese)
+QString captionOf(const ParameterRecord &record, Language language)
 {
-    return name(chinese ? record.chinese : record.english);
+    return inLanguage(language, record.chinese, record.english);
 }
 
 std::optional<ReadAnswer> readAnswerOf(const ParameterRecord &record)
@@ -280,22 +279,20 @@ std::optional<QString> typedValueOf(const ParameterRecord &record, const ReplyWo
     return items[number];
 }
 
-QString refusalOf(const ParameterRecord &record, const QString &typed, bool chinese)
+QString refusalOf(const ParameterRecord &record, const QString &typed, Language language)
 {
     const RequestRow *save = saveRowOf(record);
     if (!save)
-        return chinese ? QStringLiteral("该参数不能保存") : QStringLiteral("the parameter cannot be saved");
+        return inLanguage(language, "该参数不能保存", "the parameter cannot be saved");
     const std::optional<SourceValue> value = sourceValueOf(record, typed);
-    const QString items = itemsOf(record).join(chinese ? QStringLiteral("、") : QStringLiteral(", "));
+    const QString items = itemsOf(record).join(inLanguage(language, "、", ", "));
     if (!value)
-        return (chinese ? QStringLiteral("“%1”不是 %2 之一") : QStringLiteral("\"%1\" is not one of %2"))
-            .arg(typed, items);
+        return inLanguage(language, "“%1”不是 %2 之一", "\"%1\" is not one of %2").arg(typed, items);
     if (!passesTypeCheck(save->check, typed))
-        return (chinese ? QStringLiteral("“%1”不是%2") : QStringLiteral("\"%1\" is not %2"))
-            .arg(typed, typeName(save->check, chinese));
+        return inLanguage(language, "“%1”不是%2", "\"%1\" is not %2").arg(typed, typeName(save->check, language));
     if (!passesCheck(*save, *value) || !buildRequest(*save, *value))
-        return (chinese ? QStringLiteral("%1 超出范围（%2）") : QStringLiteral("%1 is outside its range (%2)"))
-            .arg(typed, rangeText(save->range, chinese));
+        return inLanguage(language, "%1 超出范围（%2）", "%1 is outside its range (%2)")
+            .arg(typed, rangeText(save->range, language));
     return {};
 }
 

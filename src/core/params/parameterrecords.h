@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "core/params/parametertable.h"
 #include "core/params/replycatalogue.h"
 #include "core/params/requestbuilder.h"
@@ -41,7 +42,7 @@ QString itemCodeOf(const ParameterRecord &record, const QString &typed);
 // The item (as typed on the page) for a code, for an item text in either language, or
 // none.
 std::optional<QString> itemOf(const ParameterRecord &record, const QString &codeOrText);
-QString captionOf(const ParameterRecord &record, bool chinese);
+QString captionOf(const ParameterRecord &record, Language language);
 
 // Where the answer to a record's read comes: the reply ID, the selector byte in w1 1-2
 // for a family member (empty otherwise) and the catalogue's reading of the value.
@@ -65,7 +66,7 @@ bool answersRead(const ParameterRecord &record, const ReplyWords &reply);
 std::optional<QString> typedValueOf(const ParameterRecord &record, const ReplyWords &reply);
 
 // Why a typed value cannot be saved, in English or Chinese: empty when it can.
-QString refusalOf(const ParameterRecord &record, const QString &typed, bool chinese = false);
+QString refusalOf(const ParameterRecord &record, const QString &typed, Language language = Language::English);
 
 // The save of a typed value through the same checks and encoders as the page's Save
 // button; none when refused.

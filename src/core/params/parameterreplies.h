@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "core/params/replycatalogue.h"
 #include "core/protocol/replywords.h"
 
@@ -24,7 +25,10 @@ struct LabelText {
     bool raisesError = false;
     AfterStep after = AfterStep::None;
 
-    const QString &textIn(bool chinese) const { return chinese && !chineseText.isEmpty() ? chineseText : text; }
+    const QString &textIn(Language language) const
+    {
+        return language == Language::Chinese && !chineseText.isEmpty() ? chineseText : text;
+    }
 };
 
 // Every label the reply writes, in the order of the catalogue: its rows, then the

@@ -25,7 +25,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 } // namespace
 
 bool writeRecordFolder(CommissioningRecord &record, const params::ParameterFile &parameters, const QString &folder,
-                       bool chinese, const Signer *signer, QString *error)
+                       Language language, const Signer *signer, QString *error)
 {
     const QDir dir(folder);
     if (!QDir().mkpath(folder)) {
@@ -43,12 +43,12 @@ bool writeRecordFolder(CommissioningRecord &record, const params::ParameterFile 
     if (record.recording)
         record.recording->sha256 = sha256OfFile(dir.filePath(record.recording->name));
 
-    const QByteArray pdf = recordPdf(record, chinese);
+    const QByteArray pdf = recordPdf(record, language);
     if (pdf.isEmpty()) {
         *error = QStringLiteral("%1: the PDF could not be drawn").arg(dir.filePath(QLatin1String(recordPdfName)));
         return false;
     }
-    const QByteArray html = recordHtmlFile(record, chinese);
+    const QByteArray html = recordHtmlFile(record, language);
     if (!writeWhole(dir.filePath(QLatin1String(recordPdfName)), pdf, error)
         || !writeWhole(dir.filePath(QLatin1String(recordHtmlName)), html, error))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "core/params/parameterfile.h"
 #include "export/report/commissioningrecord.h"
 
@@ -16,6 +17,6 @@ class Signer;
 // signer, signed. Fills in the record's parameter file and recording facts. Refuses a
 // folder that holds a record already, so that none is overwritten.
 bool writeRecordFolder(CommissioningRecord &record, const params::ParameterFile &parameters, const QString &folder,
-                       bool chinese, const Signer *signer, QString *error);
+                       Language language, const Signer *signer, QString *error);
 
 } // namespace bms::report

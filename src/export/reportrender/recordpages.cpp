@@ -18,7 +18,7 @@ namespace {
 struct Texts {
     const char *chinese;
     const char *english;
-    QString in(bool zh) const { return QString::fromUtf8(zh ? chinese : english); }
+    QString in(Language language) const { return inLanguage(language, chinese, english); }
 };
 
 // clang-format off
@@ -65,26 +65,20 @@ constexpr RunValueText runValueTexts[] = {
 };
 // clang-format on
 
-QString tr2(bool zh, const char *chinese, const char *english)
-{
-    return QString::fromUtf8(zh ? chinese : english);
-}
-
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
 }
 
-QString resultWord(bool pass, bool zh)
+QString resultWord(bool pass, Language language)
 {
-    return zh ? (pass ? QStringLiteral("合格") : QStringLiteral("不合格"))
-              : (pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
+    return pass ? inLanguage(language, "合格", "PASS") : inLanguage(language, "不合格", "FAIL");
 }
 
-QString resultCell(bool pass, bool zh)
+QString resultCell(bool pass, Language language)
 {
     return QStringLiteral("<td><span style=\"color:%1; font-weight:bold\">%2</span></td>")
-        .arg(pass ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"), resultWord(pass, zh));
+        .arg(pass ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"), resultWord(pass, language));
 }
 
 QString number(double value, int decimals)
@@ -105,19 +99,19 @@ QString jsonText(const QJsonValue &value)
     return value.toString();
 }
 
-QString checkNameOf(const QString &id, bool zh)
+QString checkNameOf(const QString &id, Language language)
 {
     for (const CheckText &text : checkTexts) {
         if (id == QLatin1String(text.id))
-            return text.name.in(zh);
+            return text.name.in(language);
     }
     return id;
 }
 
-QString thresholdText(const Check &check, bool zh)
+QString thresholdText(const Check &check, Language language)
 {
     if (check.comparison == QLatin1String("any"))
-        return tr2(zh, "不限", "any");
+        return inLanguage(language, "不限", "any");
     const QString unit = check.unit.isEmpty() ? QString() : QLatin1Char(' ') + check.unit;
     return (check.comparison == QLatin1String("<=") ? QStringLiteral("≤ ") : QStringLiteral("= "))
            + jsonText(check.threshold) + unit;
@@ -132,15 +126,15 @@ QString measuredText(const Check &check)
     return text;
 }
 
-QString settingResultText(SettingResult result, bool zh)
+QString settingResultText(SettingResult result, Language language)
 {
     switch (result) {
     case SettingResult::Equal:
-        return tr2(zh, "一致", "Equal");
+        return inLanguage(language, "一致", "Equal");
     case SettingResult::Differs:
-        return tr2(zh, "不一致", "Differs");
+        return inLanguage(language, "不一致", "Differs");
     case SettingResult::NotRead:
-        return tr2(zh, "未读到", "Not read");
+        return inLanguage(language, "未读到", "Not read");
     }
     return {};
 }
@@ -150,14 +144,15 @@ QString timeText(const QDateTime &time)
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")) : QStringLiteral("—");
 }
 
-QString linkText(const recording::Header &link, bool zh)
+QString linkText(const recording::Header &link, Language language)
 {
     if (link.value(QStringLiteral("transport")) == QLatin1String("serial"))
-        return tr2(zh, "串口/485/CAN ", "Serial ") + link.value(QStringLiteral("device"));
+        return inLanguage(language, "串口/485/CAN ", "Serial ") + link.value(QStringLiteral("device"));
     if (link.value(QStringLiteral("transport")) == QLatin1String("replay"))
-        return tr2(zh, "回放 ", "Replay ") + link.value(QStringLiteral("file"));
+        return inLanguage(language, "回放 ", "Replay ") + link.value(QStringLiteral("file"));
     const bool remote = link.value(QStringLiteral("mode")) == QLatin1String("remote");
-    return (remote ? tr2(zh, "远程网络 ", "Remote network ") : tr2(zh, "直连网络 ", "Direct network "))
+    return (remote ? inLanguage(language, "远程网络 ", "Remote network ")
+                   : inLanguage(language, "直连网络 ", "Direct network "))
            + link.value(QStringLiteral("host")) + QLatin1Char(':') + link.value(QStringLiteral("port"));
 }
 
@@ -209,7 +204,7 @@ constexpr char barsResource[] = "cellbars.png";
 
 // A choice as its item in the record's language ("02" is "02-BMC测量值" or "02-BMC"),
 // anything else as it stands.
-QString shownValue(const params::ParameterRecord *parameter, const QString &value, bool zh)
+QString shownValue(const params::ParameterRecord *parameter, const QString &value, Language language)
 {
     if (!parameter || parameter->type != params::ValueType::Choice)
         return value;
@@ -218,19 +213,19 @@ QString shownValue(const params::ParameterRecord *parameter, const QString &valu
         return value;
     const qsizetype index = params::itemsOf(*parameter).indexOf(*item);
     const QStringList english = params::englishItemsOf(*parameter);
-    return zh || index < 0 || index >= english.size() ? *item : english[index];
+    return language == Language::Chinese || index < 0 || index >= english.size() ? *item : english[index];
 }
 
 } // namespace
 
-QString checkName(const QString &id, bool chinese)
+QString checkName(const QString &id, Language language)
 {
-    return checkNameOf(id, chinese);
+    return checkNameOf(id, language);
 }
 
-QString checkThresholdText(const Check &check, bool chinese)
+QString checkThresholdText(const Check &check, Language language)
 {
-    return thresholdText(check, chinese);
+    return thresholdText(check, language);
 }
 
 QString checkMeasuredText(const Check &check)
@@ -238,12 +233,12 @@ QString checkMeasuredText(const Check &check)
     return measuredText(check);
 }
 
-QString resultText(bool pass, bool chinese)
+QString resultText(bool pass, Language language)
 {
-    return resultWord(pass, chinese);
+    return resultWord(pass, language);
 }
 
-QImage cellBarsPicture(const CommissioningRecord &record, bool chinese)
+QImage cellBarsPicture(const CommissioningRecord &record, Language language)
 {
     QList<const BicObservation *> shown;
     for (const BicObservation &bic : record.bics) {
@@ -261,11 +256,11 @@ QImage cellBarsPicture(const CommissioningRecord &record, bool chinese)
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QRect(10, 5, width - 20, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                     tr2(chinese, "单体电压（mV），最低蓝、最高橙、异常红，B = 均衡",
-                         "Cell voltages (mV): lowest blue, highest orange, outliers red, B = balancing"));
+                     inLanguage(language, "单体电压（mV），最低蓝、最高橙、异常红，B = 均衡",
+                                "Cell voltages (mV): lowest blue, highest orange, outliers red, B = balancing"));
     if (shown.isEmpty()) {
         painter.drawText(QRect(0, 40, width, rowHeight), Qt::AlignCenter,
-                         tr2(chinese, "没有读到单体", "No cells read"));
+                         inLanguage(language, "没有读到单体", "No cells read"));
         return image;
     }
     // One scale for the whole pack, so that BICs can be compared by eye.
@@ -288,7 +283,7 @@ QImage cellBarsPicture(const CommissioningRecord &record, bool chinese)
         painter.drawText(QRect(5, top, left - 10, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("BIC %1").arg(bic.bic));
         painter.drawText(QRect(left, top + 2, plotWidth, 26), Qt::AlignLeft | Qt::AlignVCenter,
-                         tr2(chinese, "压差 %1 mV，平均 %2 mV", "spread %1 mV, mean %2 mV")
+                         inLanguage(language, "压差 %1 mV，平均 %2 mV", "spread %1 mV, mean %2 mV")
                              .arg(number(bic.cells->spread, 1), number(bic.cells->mean, 1)));
         const int count = int(bic.cellMillivolts.size());
         const double slot = double(plotWidth) / count;
@@ -315,7 +310,7 @@ QImage cellBarsPicture(const CommissioningRecord &record, bool chinese)
     return image;
 }
 
-QString recordHtml(const CommissioningRecord &record, bool zh, const QString &barsSource)
+QString recordHtml(const CommissioningRecord &record, Language language, const QString &barsSource)
 {
     QString html;
     html += QStringLiteral(
@@ -324,15 +319,18 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
                 "th,td{border:1px solid #999; padding:2px 6px; font-size:9pt;} th{background:#e8e8e8;} "
                 "h1{font-size:18pt;} h2{font-size:12pt; margin-top:12px;} .small{font-size:8pt;}"
                 "</style></head><body>\n")
-                .arg(tr2(zh, "调试报告", "Commissioning report"), QString::number(record.bmc), cjkFamily());
-    html += QStringLiteral("<h1>%1 — BMC %2</h1>\n").arg(tr2(zh, "调试报告", "Commissioning report")).arg(record.bmc);
+                .arg(inLanguage(language, "调试报告", "Commissioning report"), QString::number(record.bmc),
+                     cjkFamily());
+    html += QStringLiteral("<h1>%1 — BMC %2</h1>\n")
+                .arg(inLanguage(language, "调试报告", "Commissioning report"))
+                .arg(record.bmc);
     html += QStringLiteral("<p style=\"font-size:16pt; font-weight:bold; color:%1\">%2: %3</p>\n")
                 .arg(record.pass ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"),
-                     tr2(zh, "总体结果", "Overall result"), resultWord(record.pass, zh));
+                     inLanguage(language, "总体结果", "Overall result"), resultWord(record.pass, language));
 
-    html += QStringLiteral("<h2>%1</h2><table>\n").arg(tr2(zh, "标识", "Identity"));
+    html += QStringLiteral("<h2>%1</h2><table>\n").arg(inLanguage(language, "标识", "Identity"));
     const auto identity = [&](const char *chinese, const char *english, const QString &value) {
-        html += row({tr2(zh, chinese, english), esc(value)});
+        html += row({inLanguage(language, chinese, english), esc(value)});
     };
     identity("BMC编号", "BMC number", QString::number(record.bmc));
     identity("BMC主机版本", "BMC firmware version",
@@ -343,68 +341,80 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
     identity("时区", "Time zone", record.timeZone);
     identity("调试人员", "Technician", record.technician.isEmpty() ? QStringLiteral("—") : record.technician);
     identity("现场", "Site", record.site.isEmpty() ? QStringLiteral("—") : record.site);
-    identity("连接", "Link", linkText(record.link, zh));
+    identity("连接", "Link", linkText(record.link, language));
     identity("安装BIC数量", "Installed BICs",
              record.installedBics ? QString::number(*record.installedBics) : QStringLiteral("—"));
     html += QStringLiteral("</table>\n");
 
-    html += QStringLiteral("<h2>%1</h2><table>\n").arg(tr2(zh, "检查项", "Checks"));
-    html += row({tr2(zh, "检查", "Check"), tr2(zh, "限值", "Threshold"), tr2(zh, "测量值", "Measured"),
-                 tr2(zh, "结果", "Result")},
+    html += QStringLiteral("<h2>%1</h2><table>\n").arg(inLanguage(language, "检查项", "Checks"));
+    html += row({inLanguage(language, "检查", "Check"), inLanguage(language, "限值", "Threshold"),
+                 inLanguage(language, "测量值", "Measured"), inLanguage(language, "结果", "Result")},
                 true);
     for (const Check &check : record.checks)
-        html += row({esc(checkNameOf(check.id, zh)), esc(thresholdText(check, zh)), esc(measuredText(check)),
-                     resultCell(check.pass, zh)});
-    html += row({QStringLiteral("<b>%1</b>").arg(tr2(zh, "总体结果", "Overall result")), QString(), QString(),
-                 resultCell(record.pass, zh)});
+        html += row({esc(checkNameOf(check.id, language)), esc(thresholdText(check, language)),
+                     esc(measuredText(check)), resultCell(check.pass, language)});
+    html += row({QStringLiteral("<b>%1</b>").arg(inLanguage(language, "总体结果", "Overall result")), QString(),
+                 QString(), resultCell(record.pass, language)});
     html += QStringLiteral("</table>\n");
 
-    html += QStringLiteral("<h2>%1</h2>\n").arg(tr2(zh, "设定值与模板对比", "Settings against the template"));
+    html +=
+        QStringLiteral("<h2>%1</h2>\n").arg(inLanguage(language, "设定值与模板对比", "Settings against the template"));
     html += QStringLiteral("<p class=\"small\">%1 %2 / %3 · %4 %5</p><table>\n")
-                .arg(tr2(zh, "读到参数", "Parameters read"))
+                .arg(inLanguage(language, "读到参数", "Parameters read"))
                 .arg(record.parametersRead)
                 .arg(record.parametersAsked)
-                .arg(tr2(zh, "模板", "Template"), esc(record.templateFile.name));
-    html += row({tr2(zh, "参数", "Parameter"), tr2(zh, "单位", "Unit"), tr2(zh, "模板值", "Approved"),
-                 tr2(zh, "BMC值", "BMC"), tr2(zh, "结果", "Result")},
+                .arg(inLanguage(language, "模板", "Template"), esc(record.templateFile.name));
+    html += row({inLanguage(language, "参数", "Parameter"), inLanguage(language, "单位", "Unit"),
+                 inLanguage(language, "模板值", "Approved"), inLanguage(language, "BMC值", "BMC"),
+                 inLanguage(language, "结果", "Result")},
                 true);
     for (const SettingRow &setting : record.settings) {
         const params::ParameterRecord *parameter = params::recordById(setting.id);
-        const QString caption = parameter ? params::captionOf(*parameter, zh) : setting.id;
+        const QString caption = parameter ? params::captionOf(*parameter, language) : setting.id;
         const bool equal = setting.result == SettingResult::Equal;
         html += row({esc(caption) + QStringLiteral(" <span class=\"small\">%1</span>").arg(esc(setting.id)),
-                     esc(setting.unit), esc(shownValue(parameter, setting.approved, zh)),
-                     esc(setting.read ? shownValue(parameter, *setting.read, zh) : QStringLiteral("—")),
+                     esc(setting.unit), esc(shownValue(parameter, setting.approved, language)),
+                     esc(setting.read ? shownValue(parameter, *setting.read, language) : QStringLiteral("—")),
                      QStringLiteral("<td><span style=\"color:%1; font-weight:bold\">%2</span></td>")
                          .arg(equal ? QStringLiteral("#1a7f37") : QStringLiteral("#c62828"),
-                              settingResultText(setting.result, zh))});
+                              settingResultText(setting.result, language))});
     }
     html += QStringLiteral("</table>\n");
 
-    html += QStringLiteral("<h2>%1</h2>\n").arg(tr2(zh, "观察期间的运行值", "Run values during the observation"));
+    html += QStringLiteral("<h2>%1</h2>\n")
+                .arg(inLanguage(language, "观察期间的运行值", "Run values during the observation"));
     html += QStringLiteral("<p class=\"small\">%1 %2 s: %3 – %4</p><table>\n")
-                .arg(tr2(zh, "观察时间", "Observed for"))
+                .arg(inLanguage(language, "观察时间", "Observed for"))
                 .arg(record.observationSeconds)
                 .arg(timeText(record.observationStart), timeText(record.observationEnd));
-    html += row({tr2(zh, "值", "Value"), tr2(zh, "单位", "Unit"), tr2(zh, "最小", "Min"), tr2(zh, "平均", "Mean"),
-                 tr2(zh, "最大", "Max"), tr2(zh, "样本", "Samples")},
+    html += row({inLanguage(language, "值", "Value"), inLanguage(language, "单位", "Unit"),
+                 inLanguage(language, "最小", "Min"), inLanguage(language, "平均", "Mean"),
+                 inLanguage(language, "最大", "Max"), inLanguage(language, "样本", "Samples")},
                 true);
     for (const RunValue &value : record.runValues) {
         QString name = value.key;
         for (const RunValueText &text : runValueTexts) {
             if (value.key == QLatin1String(text.key))
-                name = text.name.in(zh);
+                name = text.name.in(language);
         }
         html += row({esc(name), esc(value.unit), number(value.summary.min, 3), number(value.summary.mean, 3),
                      number(value.summary.max, 3), QString::number(value.summary.count)});
     }
     html += QStringLiteral("</table>\n");
 
-    html += QStringLiteral("<h2>%1</h2><table width=\"100%\">\n").arg(tr2(zh, "单体电压（mV）", "Cell voltages (mV)"));
-    const QStringList statsHeader{QStringLiteral("BIC"),       tr2(zh, "最小", "Min"),      QStringLiteral("P25"),
-                                  tr2(zh, "中位数", "Median"), QStringLiteral("P75"),       tr2(zh, "最大", "Max"),
-                                  tr2(zh, "压差", "Spread"),   tr2(zh, "标准差", "Std dev")};
-    html += row(statsHeader + QStringList{tr2(zh, "异常单体", "Outlier cells"), tr2(zh, "均衡单体", "Balancing")},
+    html += QStringLiteral("<h2>%1</h2><table width=\"100%\">\n")
+                .arg(inLanguage(language, "单体电压（mV）", "Cell voltages (mV)"));
+    const QStringList statsHeader{QStringLiteral("BIC"),
+                                  inLanguage(language, "最小", "Min"),
+                                  QStringLiteral("P25"),
+                                  inLanguage(language, "中位数", "Median"),
+                                  QStringLiteral("P75"),
+                                  inLanguage(language, "最大", "Max"),
+                                  inLanguage(language, "压差", "Spread"),
+                                  inLanguage(language, "标准差", "Std dev")};
+    html += row(statsHeader
+                    + QStringList{inLanguage(language, "异常单体", "Outlier cells"),
+                                  inLanguage(language, "均衡单体", "Balancing")},
                 true);
     for (const BicObservation &bic : record.bics) {
         QStringList balancing;
@@ -419,8 +429,10 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
     html += QStringLiteral("<p><img src=\"%1\" width=\"500\"></p>\n").arg(barsSource);
 
     html += QStringLiteral("<h2>%1</h2><table width=\"100%\">\n")
-                .arg(tr2(zh, "传感器温度（°C）", "Sensor temperatures (°C)"));
-    html += row(statsHeader + QStringList{tr2(zh, "异常传感器", "Outlier sensors"), tr2(zh, "电路板温度", "Board")},
+                .arg(inLanguage(language, "传感器温度（°C）", "Sensor temperatures (°C)"));
+    html += row(statsHeader
+                    + QStringList{inLanguage(language, "异常传感器", "Outlier sensors"),
+                                  inLanguage(language, "电路板温度", "Board")},
                 true);
     for (const BicObservation &bic : record.bics)
         html += QStringLiteral("<tr><td>%1</td>%2<td>%3</td><td>%4</td></tr>\n")
@@ -429,45 +441,48 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
                          bic.boardCelsius ? QString::number(*bic.boardCelsius) : QStringLiteral("—"));
     html += QStringLiteral("</table>\n");
 
-    html += QStringLiteral("<h2>%1</h2><table>\n").arg(tr2(zh, "标定", "Calibration"));
+    html += QStringLiteral("<h2>%1</h2><table>\n").arg(inLanguage(language, "标定", "Calibration"));
     const auto optional = [](const std::optional<double> &value) {
         return value ? QString::number(*value, 'g', 6) : QStringLiteral("—");
     };
-    html += row({tr2(zh, "总电压量程", "Total voltage range"), optional(record.totalVoltageRange)});
-    html += row({tr2(zh, "总电流量程", "Total current range"), optional(record.totalCurrentRange)});
-    html += row({tr2(zh, "电流传感器零位", "Current sensor zero"),
+    html += row({inLanguage(language, "总电压量程", "Total voltage range"), optional(record.totalVoltageRange)});
+    html += row({inLanguage(language, "总电流量程", "Total current range"), optional(record.totalCurrentRange)});
+    html += row({inLanguage(language, "电流传感器零位", "Current sensor zero"),
                  record.currentSensorZero ? QString::number(*record.currentSensorZero) : QStringLiteral("—")});
     for (const char *key : {"packCurrent", "packVoltage"}) {
         const RunValue *value = record.runValue(QLatin1String(key));
         const bool current = QLatin1String(key) == QLatin1String("packCurrent");
-        html += row({current ? tr2(zh, "实时电流", "Live current") : tr2(zh, "实时总电压", "Live total voltage"),
+        html += row({current ? inLanguage(language, "实时电流", "Live current")
+                             : inLanguage(language, "实时总电压", "Live total voltage"),
                      value && value->summary.count > 0
                          ? QStringLiteral("%1 … %2 %3 (%4 %5)")
                                .arg(number(value->summary.min, 3), number(value->summary.max, 3), value->unit,
-                                    tr2(zh, "平均", "mean"), number(value->summary.mean, 3))
+                                    inLanguage(language, "平均", "mean"), number(value->summary.mean, 3))
                          : QStringLiteral("—")});
     }
     html += QStringLiteral("</table>\n");
 
-    html += QStringLiteral("<h2>%1</h2>\n").arg(tr2(zh, "出现过的故障和预警", "Faults and warnings seen"));
+    html += QStringLiteral("<h2>%1</h2>\n").arg(inLanguage(language, "出现过的故障和预警", "Faults and warnings seen"));
     if (record.conditions.isEmpty()) {
-        html += QStringLiteral("<p>%1</p>\n").arg(tr2(zh, "无", "None"));
+        html += QStringLiteral("<p>%1</p>\n").arg(inLanguage(language, "无", "None"));
     } else {
         html += QStringLiteral("<table>\n");
-        html += row({tr2(zh, "类型", "Kind"), tr2(zh, "类别", "Category"), tr2(zh, "首次", "First seen"),
-                     tr2(zh, "最后", "Last seen"), tr2(zh, "帧数", "Frames")},
+        html += row({inLanguage(language, "类型", "Kind"), inLanguage(language, "类别", "Category"),
+                     inLanguage(language, "首次", "First seen"), inLanguage(language, "最后", "Last seen"),
+                     inLanguage(language, "帧数", "Frames")},
                     true);
         for (const ConditionSeen &condition : record.conditions)
-            html += row({condition.fault ? tr2(zh, "故障", "Fault") : tr2(zh, "预警", "Warning"),
-                         categoryTexts[condition.bit].in(zh), timeText(condition.first), timeText(condition.last),
-                         QString::number(condition.frames)});
+            html += row(
+                {condition.fault ? inLanguage(language, "故障", "Fault") : inLanguage(language, "预警", "Warning"),
+                 categoryTexts[condition.bit].in(language), timeText(condition.first), timeText(condition.last),
+                 QString::number(condition.frames)});
         html += QStringLiteral("</table>\n");
     }
 
-    html += QStringLiteral("<h2>%1</h2><table>\n").arg(tr2(zh, "文件", "Files"));
-    html += row({tr2(zh, "文件", "File"), QStringLiteral("SHA-256")}, true);
+    html += QStringLiteral("<h2>%1</h2><table>\n").arg(inLanguage(language, "文件", "Files"));
+    html += row({inLanguage(language, "文件", "File"), QStringLiteral("SHA-256")}, true);
     const auto fileRow = [&](const char *chinese, const char *english, const FileFact &file) {
-        html += row({tr2(zh, chinese, english) + QStringLiteral(": ") + esc(file.name),
+        html += row({inLanguage(language, chinese, english) + QStringLiteral(": ") + esc(file.name),
                      QStringLiteral("<span class=\"small\">%1</span>").arg(file.sha256)});
     };
     fileRow("参数文件", "Parameter file", record.parameterFile);
@@ -475,14 +490,14 @@ QString recordHtml(const CommissioningRecord &record, bool zh, const QString &ba
     if (record.recording)
         fileRow("通信录制", "Recording", *record.recording);
     html += QStringLiteral("</table>\n<p class=\"small\">%1</p>\n")
-                .arg(tr2(zh, "record.json 含本报告PDF和HTML的SHA-256；用 bms-cli report verify 校验。",
-                         "record.json holds the SHA-256 of this report's PDF and HTML; check them with bms-cli "
-                         "report verify."));
+                .arg(inLanguage(language, "record.json 含本报告PDF和HTML的SHA-256；用 bms-cli report verify 校验。",
+                                "record.json holds the SHA-256 of this report's PDF and HTML; check them with bms-cli "
+                                "report verify."));
     html += QStringLiteral("</body></html>\n");
     return html;
 }
 
-QByteArray recordPdf(const CommissioningRecord &record, bool chinese)
+QByteArray recordPdf(const CommissioningRecord &record, Language language)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -490,7 +505,8 @@ QByteArray recordPdf(const CommissioningRecord &record, bool chinese)
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 18), QPageLayout::Millimeter);
     writer.setResolution(300);
-    writer.setTitle(tr2(chinese, "调试报告", "Commissioning report") + QStringLiteral(" BMC %1").arg(record.bmc));
+    writer.setTitle(inLanguage(language, "调试报告", "Commissioning report")
+                    + QStringLiteral(" BMC %1").arg(record.bmc));
     writer.setCreator(QStringLiteral("bms-tool ") + record.toolVersion);
 
     QTextDocument document;
@@ -498,8 +514,8 @@ QByteArray recordPdf(const CommissioningRecord &record, bool chinese)
     font.setPointSizeF(9);
     document.setDefaultFont(font);
     document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(barsResource)),
-                         cellBarsPicture(record, chinese));
-    document.setHtml(recordHtml(record, chinese, QLatin1String(barsResource)));
+                         cellBarsPicture(record, language));
+    document.setHtml(recordHtml(record, language, QLatin1String(barsResource)));
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -531,23 +547,23 @@ QByteArray recordPdf(const CommissioningRecord &record, bool chinese)
         painter.setFont(footer);
         painter.setPen(Qt::darkGray);
         painter.drawText(footerRect, Qt::AlignLeft | Qt::AlignBottom,
-                         tr2(chinese, "调试报告", "Commissioning report")
+                         inLanguage(language, "调试报告", "Commissioning report")
                              + QStringLiteral(" · BMC %1 · %2").arg(record.bmc).arg(timeText(record.startedAt)));
         painter.drawText(footerRect, Qt::AlignRight | Qt::AlignBottom,
-                         tr2(chinese, "第 %1 页 / 共 %2 页", "Page %1 of %2").arg(i + 1).arg(pages));
+                         inLanguage(language, "第 %1 页 / 共 %2 页", "Page %1 of %2").arg(i + 1).arg(pages));
     }
     painter.end();
     return buffer.data();
 }
 
-QByteArray recordHtmlFile(const CommissioningRecord &record, bool chinese)
+QByteArray recordHtmlFile(const CommissioningRecord &record, Language language)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    cellBarsPicture(record, chinese).save(&buffer, "PNG");
+    cellBarsPicture(record, language).save(&buffer, "PNG");
     const QString source = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-    return recordHtml(record, chinese, source).toUtf8();
+    return recordHtml(record, language, source).toUtf8();
 }
 
 } // namespace bms::report

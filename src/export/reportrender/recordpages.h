@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "export/report/commissioningrecord.h"
 
 #include <QByteArray>
@@ -13,22 +14,22 @@ namespace bms::report {
 
 // The cells of every BIC as bars (lowest and highest of each BIC in their own colours,
 // outliers red, balancing cells marked), with the spread above each BIC.
-QImage cellBarsPicture(const CommissioningRecord &record, bool chinese);
+QImage cellBarsPicture(const CommissioningRecord &record, Language language);
 
 // `barsSource`: what the picture's <img> points at (a data: URL for the HTML file, a
 // document resource name for the PDF).
-QString recordHtml(const CommissioningRecord &record, bool chinese, const QString &barsSource);
+QString recordHtml(const CommissioningRecord &record, Language language, const QString &barsSource);
 
 // A4 PDF with the CJK font embedded and "page n / N" on every page; empty on failure.
-QByteArray recordPdf(const CommissioningRecord &record, bool chinese);
+QByteArray recordPdf(const CommissioningRecord &record, Language language);
 
 // The texts of one check and of a result, as the pages show them.
-QString checkName(const QString &id, bool chinese);
-QString checkThresholdText(const Check &check, bool chinese);
+QString checkName(const QString &id, Language language);
+QString checkThresholdText(const Check &check, Language language);
 QString checkMeasuredText(const Check &check);
-QString resultText(bool pass, bool chinese);
+QString resultText(bool pass, Language language);
 
 // A self-contained HTML file (the picture inlined).
-QByteArray recordHtmlFile(const CommissioningRecord &record, bool chinese);
+QByteArray recordHtmlFile(const CommissioningRecord &record, Language language);
 
 } // namespace bms::report

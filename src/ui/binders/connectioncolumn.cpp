@@ -124,9 +124,8 @@ void ConnectionColumn::setLinkSettingsEnabled(bool enabled)
 
 void ConnectionColumn::setStartStopCaption(bool open)
 {
-    const bool chinese = isChineseSelected(m_controls);
-    const QString caption = open ? (chinese ? QStringLiteral("停止") : QStringLiteral("Stop"))
-                                 : (chinese ? QStringLiteral("开始") : QStringLiteral("Start"));
+    const Language language = selectedLanguage(m_controls);
+    const QString caption = open ? inLanguage(language, "停止", "Stop") : inLanguage(language, "开始", "Start");
     m_controls.setCaption(mw::startStopButton, caption);
 }
 
@@ -176,34 +175,33 @@ void ConnectionColumn::showStartFailure(LinkSession::StartFailure failure, const
     // the one error, and the note counts the tries.
     if (m_session.isReconnecting()) {
         const QString message = failure == LinkSession::StartFailure::SerialOpen
-                                    ? byLanguage(m_controls,
-                                                 "Failed to open serial port, please check if it is "
-                                                 "occupied or exists!\r\n",
-                                                 "串口未能打开，请检查是这个串口否占用或者存在！\r\n")
-                                    : byLanguage(
-                                        m_controls,
-                                        "Failed to connect to the remote server, please check your network!\r\n",
-                                        "未能连接远程服务器，请检查您的网络设置！\r\n");
+                                    ? inSelectedLanguage(m_controls,
+                                                         "串口未能打开，请检查是这个串口否占用或者存在！\r\n",
+                                                         "Failed to open serial port, please check if it is "
+                                                         "occupied or exists!\r\n")
+                                    : inSelectedLanguage(
+                                        m_controls, "未能连接远程服务器，请检查您的网络设置！\r\n",
+                                        "Failed to connect to the remote server, please check your network!\r\n");
         m_log.logNote(message);
         return;
     }
     switch (failure) {
     case LinkSession::StartFailure::BmcNumber:
-        Q_EMIT errorMessage(byLanguage(m_controls, "Please enter the correct BMC number!", "请输入正确的BMC编号！"));
+        Q_EMIT errorMessage(
+            inSelectedLanguage(m_controls, "请输入正确的BMC编号！", "Please enter the correct BMC number!"));
         return;
     case LinkSession::StartFailure::ServerPort:
-        m_log.logReceived(byLanguage(m_controls, "Please enter a server port from 1 to 65535!\r\n",
-                                     "请输入1到65535之间的服务器端口！\r\n"));
+        m_log.logReceived(inSelectedLanguage(m_controls, "请输入1到65535之间的服务器端口！\r\n",
+                                             "Please enter a server port from 1 to 65535!\r\n"));
         break;
     case LinkSession::StartFailure::Unreachable:
-        m_log.logReceived(byLanguage(m_controls,
-                                     "Failed to connect to the remote server, please check your network!\r\n",
-                                     "未能连接远程服务器，请检查您的网络设置！\r\n"));
+        m_log.logReceived(inSelectedLanguage(m_controls, "未能连接远程服务器，请检查您的网络设置！\r\n",
+                                             "Failed to connect to the remote server, please check your network!\r\n"));
         break;
     case LinkSession::StartFailure::SerialOpen:
-        m_log.logReceived(byLanguage(m_controls,
-                                     "Failed to open serial port, please check if it is occupied or exists!\r\n",
-                                     "串口未能打开，请检查是这个串口否占用或者存在！\r\n"));
+        m_log.logReceived(
+            inSelectedLanguage(m_controls, "串口未能打开，请检查是这个串口否占用或者存在！\r\n",
+                               "Failed to open serial port, please check if it is occupied or exists!\r\n"));
         m_log.logReceived(detail);
         break;
     }
@@ -257,19 +255,18 @@ void ConnectionColumn::showLost(LinkController::CloseReason reason)
 void ConnectionColumn::logLoss(LinkController::CloseReason reason)
 {
     if (reason == LinkController::CloseReason::AdapterRemoved) {
-        m_log.logReceived(byLanguage(m_controls, "The serial adapter was removed or stopped working!\r\n",
-                                     "串口设备已被拔出或停止工作！\r\n"));
-        m_log.logNote((isChineseSelected(m_controls) ? QStringLiteral("断开的链路：串口 %1\r\n")
-                                                     : QStringLiteral("The link lost: serial %1\r\n"))
+        m_log.logReceived(inSelectedLanguage(m_controls, "串口设备已被拔出或停止工作！\r\n",
+                                             "The serial adapter was removed or stopped working!\r\n"));
+        m_log.logNote(inSelectedLanguage(m_controls, "断开的链路：串口 %1\r\n", "The link lost: serial %1\r\n")
                           .arg(m_session.settings().serialDevice));
         return;
     }
-    m_log.logReceived(byLanguage(m_controls, "Remote connection disconnected!\r\n", "远程连接被断开！\r\n"));
+    m_log.logReceived(inSelectedLanguage(m_controls, "远程连接被断开！\r\n", "Remote connection disconnected!\r\n"));
     const LinkSettings &s = m_session.settings();
     const bool direct = s.mode == LinkSettings::NetworkMode::Direct;
     const QString address = s.host + QLatin1Char(':') + s.port;
     m_log.logNote(
-        isChineseSelected(m_controls)
+        selectedLanguage(m_controls) == Language::Chinese
             ? QStringLiteral("断开的链路：%1 %2\r\n")
                   .arg(direct ? QStringLiteral("直连网络") : QStringLiteral("远程网络"), address)
             : QStringLiteral("The link lost: %1 %2\r\n")

@@ -22,7 +22,7 @@ DataLogView::DataLogView(Controls &controls, RunLog &log, std::function<QString(
     : m_controls(controls), m_log(log), m_bmcNumber(std::move(bmcNumber)), m_dialogParent(dialogParent)
 {
     m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
-        auto *dialog = new QFileDialog(parent, byLanguage(m_controls, "Log data", "记录数据"));
+        auto *dialog = new QFileDialog(parent, inSelectedLanguage(m_controls, "记录数据", "Log data"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -36,8 +36,8 @@ DataLogView::DataLogView(Controls &controls, RunLog &log, std::function<QString(
     connect(&log, &RunLog::rowWritten, this, &DataLogView::showState);
     connect(&log, &RunLog::failed, this, [this](const QString &reason) {
         showState();
-        Q_EMIT errorMessage(byLanguage(m_controls, "Logging stopped: %1 could not be written (%2).",
-                                       "数据记录已停止：无法写入 %1（%2）。")
+        Q_EMIT errorMessage(inSelectedLanguage(m_controls, "数据记录已停止：无法写入 %1（%2）。",
+                                               "Logging stopped: %1 could not be written (%2).")
                                 .arg(QDir::toNativeSeparators(m_log.path()), reason));
     });
     showState();
@@ -64,9 +64,9 @@ void DataLogView::startAt(const QString &path)
     if (path.isEmpty() || m_log.isLogging())
         return;
     QString error;
-    if (!m_log.start(path, isChineseSelected(m_controls), &error)) {
-        Q_EMIT errorMessage(byLanguage(m_controls, "Logging could not start: %1 could not be made (%2).",
-                                       "无法开始数据记录：无法创建 %1（%2）。")
+    if (!m_log.start(path, selectedLanguage(m_controls), &error)) {
+        Q_EMIT errorMessage(inSelectedLanguage(m_controls, "无法开始数据记录：无法创建 %1（%2）。",
+                                               "Logging could not start: %1 could not be made (%2).")
                                 .arg(QDir::toNativeSeparators(path), error));
         return;
     }
@@ -88,8 +88,8 @@ void DataLogView::retranslate()
 void DataLogView::showState()
 {
     const bool logging = m_log.isLogging();
-    m_controls.setCaption(mw::logDataButton, logging ? byLanguage(m_controls, "Stop logging", "停止记录")
-                                                     : byLanguage(m_controls, "Log data", "记录数据"));
+    m_controls.setCaption(mw::logDataButton, logging ? inSelectedLanguage(m_controls, "停止记录", "Stop logging")
+                                                     : inSelectedLanguage(m_controls, "记录数据", "Log data"));
     auto *label = qobject_cast<QLabel *>(m_controls.widget(mw::loggingStatusLabel));
     if (!label)
         return;
@@ -100,7 +100,7 @@ void DataLogView::showState()
     }
     // The name of the file; its folder is the one chosen when logging started.
     const QString rows = QString::number(m_log.rowsWritten());
-    const QString shown = byLanguage(m_controls, "Logging: %1, %2 rows", "记录中：%1，%2 行")
+    const QString shown = inSelectedLanguage(m_controls, "记录中：%1，%2 行", "Logging: %1, %2 rows")
                               .arg(QFileInfo(m_log.path()).fileName(), rows);
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, label->width()));
     // A screen reader gets the whole line, not what fits.

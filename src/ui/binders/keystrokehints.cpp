@@ -16,16 +16,16 @@ namespace {
 // What each input kind takes, by the pattern of its validator.
 struct KeystrokeHint {
     const char *pattern;
-    const char *english;
     const char *chinese;
+    const char *english;
 };
 
 // clang-format off
 constexpr KeystrokeHint patternHints[] = {
-    {"-?[0-9]*",           "Whole numbers only",                         "只能输入整数"},
-    {"-?[0-9]*\\.?[0-9]*", "Numbers only: digits and one decimal point", "只能输入数字和一个小数点"},
-    {"[0-9]*",             "Digits only",                                "只能输入数字"},
-    {"^.{0,11}$",          "At most 11 characters",                      "最多输入11个字符"},
+    {"-?[0-9]*",           "只能输入整数",             "Whole numbers only"},
+    {"-?[0-9]*\\.?[0-9]*", "只能输入数字和一个小数点", "Numbers only: digits and one decimal point"},
+    {"[0-9]*",             "只能输入数字",             "Digits only"},
+    {"^.{0,11}$",          "最多输入11个字符",         "At most 11 characters"},
 };
 // clang-format on
 
@@ -35,7 +35,7 @@ constexpr int hintShownMs = 2500;
 QString hintFor(const Controls &controls, const QValidator *validator)
 {
     if (auto *range = qobject_cast<const QIntValidator *>(validator)) {
-        return byLanguage(controls, "Whole numbers from %1 to %2 only", "只能输入%1到%2之间的整数")
+        return inSelectedLanguage(controls, "只能输入%1到%2之间的整数", "Whole numbers from %1 to %2 only")
             .arg(range->bottom())
             .arg(range->top());
     }
@@ -45,7 +45,7 @@ QString hintFor(const Controls &controls, const QValidator *validator)
     const QString pattern = expression->regularExpression().pattern();
     for (const KeystrokeHint &hint : patternHints) {
         if (pattern == QLatin1String(hint.pattern))
-            return byLanguage(controls, hint.english, hint.chinese);
+            return inSelectedLanguage(controls, hint.chinese, hint.english);
     }
     return {};
 }

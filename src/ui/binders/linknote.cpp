@@ -51,24 +51,21 @@ void LinkNote::show(Kind kind, int number)
 
 QString LinkNote::text() const
 {
-    const bool chinese = isChineseSelected(m_controls);
+    const Language language = selectedLanguage(m_controls);
     switch (m_kind) {
     case Kind::None:
         return {};
     case Kind::Playing:
-        return chinese ? QStringLiteral("正在回放录制") : QStringLiteral("A recording is playing");
+        return inLanguage(language, "正在回放录制", "A recording is playing");
     case Kind::Played:
-        return chinese ? QStringLiteral("录制已回放完毕") : QStringLiteral("The recording has played");
+        return inLanguage(language, "录制已回放完毕", "The recording has played");
     case Kind::Stopped:
-        return chinese ? QStringLiteral("录制在第%1行停止").arg(m_number)
-                       : QStringLiteral("Recording stopped at line %1").arg(m_number);
+        return inLanguage(language, "录制在第%1行停止", "Recording stopped at line %1").arg(m_number);
     case Kind::Waiting:
-        return chinese ? QStringLiteral("等待重连，第%1次尝试").arg(m_number)
-                       : QStringLiteral("Waiting to reconnect, try %1").arg(m_number);
+        return inLanguage(language, "等待重连，第%1次尝试", "Waiting to reconnect, try %1").arg(m_number);
     case Kind::LastRead: {
         const QString at = QDateTime::fromMSecsSinceEpoch(m_lastReadAt).toString(QStringLiteral("HH:mm:ss"));
-        return chinese ? QStringLiteral("数值为 %1 的最后读数").arg(at)
-                       : QStringLiteral("Values as last read at %1").arg(at);
+        return inLanguage(language, "数值为 %1 的最后读数", "Values as last read at %1").arg(at);
     }
     }
     return {};

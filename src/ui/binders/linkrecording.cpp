@@ -43,7 +43,7 @@ void LinkRecording::wireButton(QWidget *owner)
     connect(button, &QWidget::customContextMenuRequested, this, [this, button, owner](const QPoint &at) {
         auto *menu = new QMenu(button);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(byLanguage(m_controls, "Record to file…", "录制到文件…"), this,
+        menu->addAction(inSelectedLanguage(m_controls, "录制到文件…", "Record to file…"), this,
                         [this, owner] { pickFile(owner); });
         menu->popup(button->mapToGlobal(at));
     });
@@ -52,7 +52,7 @@ void LinkRecording::wireButton(QWidget *owner)
 // Not modal and no nested event loop: the link goes on while the user picks.
 void LinkRecording::pickFile(QWidget *owner)
 {
-    auto *dialog = new QFileDialog(owner, byLanguage(m_controls, "Record to file", "录制到文件"),
+    auto *dialog = new QFileDialog(owner, inSelectedLanguage(m_controls, "录制到文件", "Record to file"),
                                    timestampedPath(QDateTime::currentDateTime()));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     // Qt's own dialog speaks the language the tool shows.
@@ -110,8 +110,8 @@ void LinkRecording::stop()
 
 void LinkRecording::recaption()
 {
-    m_controls.setCaption(mw::recordButton, isRecording() ? byLanguage(m_controls, "Stop recording", "停止录制")
-                                                          : byLanguage(m_controls, "Record", "录制"));
+    m_controls.setCaption(mw::recordButton, isRecording() ? inSelectedLanguage(m_controls, "停止录制", "Stop recording")
+                                                          : inSelectedLanguage(m_controls, "录制", "Record"));
     showWhere();
 }
 
@@ -123,21 +123,21 @@ void LinkRecording::showWhere()
     QString full;
     switch (m_outcome) {
     case Outcome::None:
-        full = byLanguage(m_controls, "Records every line of the link into %1 (right-click: choose the file)",
-                          "将链路的每一行录制到 %1（右键：选择文件）")
+        full = inSelectedLanguage(m_controls, "将链路的每一行录制到 %1（右键：选择文件）",
+                                  "Records every line of the link into %1 (right-click: choose the file)")
                    .arg(QDir::toNativeSeparators(m_setup.folder));
         break;
     case Outcome::Recording:
-        state = byLanguage(m_controls, "Recording: ", "录制中：");
-        full = byLanguage(m_controls, "Recording to %1", "正在录制到 %1").arg(path);
+        state = inSelectedLanguage(m_controls, "录制中：", "Recording: ");
+        full = inSelectedLanguage(m_controls, "正在录制到 %1", "Recording to %1").arg(path);
         break;
     case Outcome::Recorded:
-        state = byLanguage(m_controls, "Recorded: ", "已录制：");
-        full = byLanguage(m_controls, "Recorded %1 lines to %2", "已录制 %1 行到 %2").arg(m_entries).arg(path);
+        state = inSelectedLanguage(m_controls, "已录制：", "Recorded: ");
+        full = inSelectedLanguage(m_controls, "已录制 %1 行到 %2", "Recorded %1 lines to %2").arg(m_entries).arg(path);
         break;
     case Outcome::Failed:
-        state = byLanguage(m_controls, "Recording failed: ", "录制失败：");
-        full = byLanguage(m_controls, "Recording to %1 failed: %2", "录制到 %1 失败：%2").arg(path, m_failure);
+        state = inSelectedLanguage(m_controls, "录制失败：", "Recording failed: ");
+        full = inSelectedLanguage(m_controls, "录制到 %1 失败：%2", "Recording to %1 failed: %2").arg(path, m_failure);
         break;
     }
     if (auto *button = m_controls.widget(mw::recordButton))
@@ -152,9 +152,8 @@ void LinkRecording::showWhere()
     label->setText(state.isEmpty() ? QString() : state + metrics.elidedText(file, Qt::ElideLeft, room));
     label->setToolTip(state.isEmpty() ? QString() : full);
     label->setAccessibleName(state.isEmpty() ? QString() : full);
-    label->setAccessibleDescription(byLanguage(m_controls,
-                                               "Recording: the file the Record button writes, or wrote last",
-                                               "录制：录制按钮正在写或最后写的文件"));
+    label->setAccessibleDescription(inSelectedLanguage(m_controls, "录制：录制按钮正在写或最后写的文件",
+                                                       "Recording: the file the Record button writes, or wrote last"));
 }
 
 } // namespace bms

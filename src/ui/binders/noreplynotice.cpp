@@ -15,7 +15,7 @@ void showNoReplyNotice(Controls &controls, int silentSeconds)
         controls.setCaption(label, QString());
         return;
     }
-    controls.setCaption(label, byLanguage(controls, "No reply for %1 s", "%1 秒无应答").arg(silentSeconds));
+    controls.setCaption(label, inSelectedLanguage(controls, "%1 秒无应答", "No reply for %1 s").arg(silentSeconds));
     controls.setTextColour(label, QColor(192, 0, 0));
 }
 

@@ -23,7 +23,7 @@ void ParameterRepliesView::show(const ReplyWords &reply)
         // A secondary window's label is written only while that window is open.
         if (text.window && !m_controls.exists(QString::fromUtf8(text.window)))
             continue;
-        m_controls.setCaption(QString::fromUtf8(text.label), text.textIn(isChineseSelected(m_controls)));
+        m_controls.setCaption(QString::fromUtf8(text.label), text.textIn(selectedLanguage(m_controls)));
         if (text.raisesError)
             m_alert.raise();
         switch (text.after) {

@@ -51,9 +51,9 @@ Publishing::~Publishing()
     m_broker.reset();
 }
 
-QString Publishing::text(const char *english, const char *chinese) const
+QString Publishing::bilingual(const char *chinese, const char *english) const
 {
-    return byLanguage(m_parts.controls, english, chinese);
+    return inSelectedLanguage(m_parts.controls, chinese, english);
 }
 
 void Publishing::wireLink()
@@ -91,13 +91,13 @@ void Publishing::wireLink()
     });
 }
 
-bool Publishing::start(const PublishSettings &settings, const QString &password, QString *english, QString *chinese)
+bool Publishing::start(const PublishSettings &settings, const QString &password, QString *chinese, QString *english)
 {
     if (m_broker)
         return true;
-    const auto refuse = [&](const QString &en, const QString &zh) {
-        *english = en;
+    const auto refuse = [&](const QString &zh, const QString &en) {
         *chinese = zh;
+        *english = en;
         return false;
     };
     mqtt::BrokerSettings broker;
@@ -105,22 +105,22 @@ bool Publishing::start(const PublishSettings &settings, const QString &password,
     const QString urlProblem = broker.takeUrl(url);
     if (!urlProblem.isEmpty())
         return refuse(
-            QStringLiteral("The broker address is mqtt://HOST[:PORT] or mqtts://HOST[:PORT]: %1.").arg(urlProblem),
-            QStringLiteral("代理服务器地址应为 mqtt://主机[:端口] 或 mqtts://主机[:端口]：%1。").arg(urlProblem));
+            QStringLiteral("代理服务器地址应为 mqtt://主机[:端口] 或 mqtts://主机[:端口]：%1。").arg(urlProblem),
+            QStringLiteral("The broker address is mqtt://HOST[:PORT] or mqtts://HOST[:PORT]: %1.").arg(urlProblem));
     const QString prefix = settings.topicPrefix.trimmed();
     if (!mqtt::isTopicPrefix(prefix))
         return refuse(
-            QStringLiteral("The topic prefix is topic levels without '+', '#' or empty levels, not '%1'.").arg(prefix),
-            QStringLiteral("主题前缀应为不含“+”、“#”和空层级的主题层级，不能是“%1”。").arg(prefix));
+            QStringLiteral("主题前缀应为不含“+”、“#”和空层级的主题层级，不能是“%1”。").arg(prefix),
+            QStringLiteral("The topic prefix is topic levels without '+', '#' or empty levels, not '%1'.").arg(prefix));
     const bool anyFile = !settings.caFile.isEmpty() || !settings.certFile.isEmpty() || !settings.keyFile.isEmpty();
     if (anyFile && !broker.tls)
-        return refuse(QStringLiteral("A CA file, certificate or key goes with an mqtts:// broker."),
-                      QStringLiteral("CA文件、证书和密钥只用于 mqtts:// 代理服务器。"));
+        return refuse(QStringLiteral("CA文件、证书和密钥只用于 mqtts:// 代理服务器。"),
+                      QStringLiteral("A CA file, certificate or key goes with an mqtts:// broker."));
     if (settings.certFile.isEmpty() != settings.keyFile.isEmpty())
-        return refuse(QStringLiteral("A client certificate needs its key, and a key its certificate."),
-                      QStringLiteral("客户端证书和密钥须同时给出。"));
+        return refuse(QStringLiteral("客户端证书和密钥须同时给出。"),
+                      QStringLiteral("A client certificate needs its key, and a key its certificate."));
     if (!password.isEmpty() && settings.user.trimmed().isEmpty())
-        return refuse(QStringLiteral("A password goes with a user name."), QStringLiteral("密码须与用户名一起给出。"));
+        return refuse(QStringLiteral("密码须与用户名一起给出。"), QStringLiteral("A password goes with a user name."));
     broker.caFile = settings.caFile;
     broker.certFile = settings.certFile;
     broker.keyFile = settings.keyFile;
@@ -149,8 +149,8 @@ bool Publishing::start(const PublishSettings &settings, const QString &password,
         m_publisher.reset();
         m_broker.reset();
         showState();
-        return refuse(QStringLiteral("Publishing cannot start: %1.").arg(problem),
-                      QStringLiteral("无法开始发布：%1。").arg(problem));
+        return refuse(QStringLiteral("无法开始发布：%1。").arg(problem),
+                      QStringLiteral("Publishing cannot start: %1.").arg(problem));
     }
     if (m_parts.linkOpen())
         m_publisher->linkOpened();
@@ -280,15 +280,15 @@ QString Publishing::shortText() const
     case State::Stopped:
         return {};
     case State::Connecting:
-        return text("MQTT connecting…", "MQTT 正在连接…");
+        return bilingual("MQTT 正在连接…", "MQTT connecting…");
     case State::Connected:
-        return drops ? text("MQTT: %1 sent, %2 dropped", "MQTT：已发 %1，丢弃 %2").arg(sent, dropped)
-                     : text("MQTT connected: %1 sent", "MQTT 已连接：已发 %1 条").arg(sent);
+        return drops ? bilingual("MQTT：已发 %1，丢弃 %2", "MQTT: %1 sent, %2 dropped").arg(sent, dropped)
+                     : bilingual("MQTT 已连接：已发 %1 条", "MQTT connected: %1 sent").arg(sent);
     case State::Reconnecting:
-        return drops ? text("MQTT reconnecting: %1 dropped", "MQTT 重连中：丢弃 %1 条").arg(dropped)
-                     : text("MQTT reconnecting…", "MQTT 重连中…");
+        return drops ? bilingual("MQTT 重连中：丢弃 %1 条", "MQTT reconnecting: %1 dropped").arg(dropped)
+                     : bilingual("MQTT 重连中…", "MQTT reconnecting…");
     case State::Stopping:
-        return text("MQTT stopping…", "MQTT 正在停止…");
+        return bilingual("MQTT 正在停止…", "MQTT stopping…");
     }
     return {};
 }
@@ -296,29 +296,29 @@ QString Publishing::shortText() const
 QString Publishing::fullText() const
 {
     if (!m_broker)
-        return m_problem.isEmpty() ? text("Not publishing.", "未发布。")
-                                   : text("Not publishing: %1", "未发布：%1").arg(m_problem);
+        return m_problem.isEmpty() ? bilingual("未发布。", "Not publishing.")
+                                   : bilingual("未发布：%1", "Not publishing: %1").arg(m_problem);
     const QString topic = QString::fromUtf8(m_feed0.prefix) + QLatin1Char('/') + QString::number(m_bmc);
     QString stateText;
     switch (state()) {
     case State::Connecting:
-        stateText = text("connecting", "正在连接");
+        stateText = bilingual("正在连接", "connecting");
         break;
     case State::Connected:
-        stateText = text("connected", "已连接");
+        stateText = bilingual("已连接", "connected");
         break;
     case State::Reconnecting:
-        stateText = m_problem.isEmpty() ? text("reconnecting", "重连中")
-                                        : text("reconnecting (%1)", "重连中（%1）").arg(m_problem);
+        stateText = m_problem.isEmpty() ? bilingual("重连中", "reconnecting")
+                                        : bilingual("重连中（%1）", "reconnecting (%1)").arg(m_problem);
         break;
     case State::Stopping:
-        stateText = text("stopping", "正在停止");
+        stateText = bilingual("正在停止", "stopping");
         break;
     case State::Stopped:
         break;
     }
-    return text("Publishing %1 to %2: %3; %4 messages sent, %5 dropped.",
-                "正在将 %1 发布到 %2：%3；已发送 %4 条消息，丢弃 %5 条。")
+    return bilingual("正在将 %1 发布到 %2：%3；已发送 %4 条消息，丢弃 %5 条。",
+                     "Publishing %1 to %2: %3; %4 messages sent, %5 dropped.")
         .arg(topic, where(), stateText)
         .arg(sentCount())
         .arg(droppedCount());
@@ -334,8 +334,9 @@ void Publishing::showState()
         const QString full = shown.isEmpty() ? QString() : fullText();
         label->setToolTip(full);
         label->setAccessibleName(full);
-        label->setAccessibleDescription(text("Publishing to the MQTT broker: its state, messages sent and dropped",
-                                             "发布到 MQTT 代理服务器：状态、已发送和丢弃的消息"));
+        label->setAccessibleDescription(
+            bilingual("发布到 MQTT 代理服务器：状态、已发送和丢弃的消息",
+                      "Publishing to the MQTT broker: its state, messages sent and dropped"));
         const State now = state();
         Controls::setTextColour(label, now == State::Connected  ? QColor(0, 128, 0)
                                        : now == State::Stopping ? QColor(64, 64, 64)

@@ -46,8 +46,8 @@ public:
     ~Publishing() override;
 
     // Checks the settings and starts publishing; false with what is wrong, in both
-    // languages (English first).
-    bool start(const PublishSettings &settings, const QString &password, QString *english, QString *chinese);
+    // languages.
+    bool start(const PublishSettings &settings, const QString &password, QString *chinese, QString *english);
     // "offline" for the pack, then a clean goodbye.
     void stop();
 
@@ -79,7 +79,7 @@ private:
     void takeBmcNumber();
     void finishStopping();
     void showState();
-    QString text(const char *english, const char *chinese) const;
+    QString bilingual(const char *chinese, const char *english) const;
 
     Parts m_parts;
     mqtt::BrokerSettings m_broker0; // checked settings of this run; the pack's topics set per pack

@@ -58,18 +58,17 @@ void RemoteLogin::requestPasswordChange()
     }
     if (!valid) {
         m_alert.raise();
-        m_log.logReceived(byLanguage(c, "Please input correctly!\r\n", "请正确输入！\r\n"));
+        m_log.logReceived(inSelectedLanguage(c, "请正确输入！\r\n", "Please input correctly!\r\n"));
         return;
     }
     if (!newPassword.isEmpty()) {
         sendPasswordChange(newPassword);
         return;
     }
-    askYesNo(m_dialogParent, names::mainwindow::emptyPasswordQuestion, byLanguage(c, "Confirm", "确认"),
-             byLanguage(c,
-                        "The new password is empty: anyone will then be able to log in to the relay server "
-                        "without a password. Change it anyway?",
-                        "新密码为空：修改后任何人无需密码即可登录中继服务器。仍要修改吗？"),
+    askYesNo(m_dialogParent, names::mainwindow::emptyPasswordQuestion, inSelectedLanguage(c, "确认", "Confirm"),
+             inSelectedLanguage(c, "新密码为空：修改后任何人无需密码即可登录中继服务器。仍要修改吗？",
+                                "The new password is empty: anyone will then be able to log in to the relay server "
+                                "without a password. Change it anyway?"),
              [this] {
                  // The link may have ended while the question was open.
                  if (!refuseWhenNotConnected())

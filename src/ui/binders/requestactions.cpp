@@ -184,16 +184,15 @@ void runRequest(RequestParts &parts, const RequestRow &row)
         parts.alert.raise();
         if (decision.reportsRefusal)
             parts.log.logReceived(
-                byLanguage(parts.controls, "Please enter the correct confirmation code", "请输入正确的确认码"));
+                inSelectedLanguage(parts.controls, "请输入正确的确认码", "Please enter the correct confirmation code"));
         return;
     }
     // The setting-mode answer, entered or refused, replaces its waiting text.
-    const QString mark = row.action == Action::SettingMode
-                             ? byLanguage(parts.controls,
-                                          "Please wait. If there is no response after a few seconds, please check "
-                                          "the communication line or other",
-                                          "请稍候，如果超过几秒没有响应，请检查通信线路等")
-                             : waitMark;
+    const QString mark = row.action == Action::SettingMode ? inSelectedLanguage(
+                             parts.controls, "请稍候，如果超过几秒没有响应，请检查通信线路等",
+                             "Please wait. If there is no response after a few seconds, please check "
+                             "the communication line or other")
+                                                           : waitMark;
     showInLabels(parts, row, mark);
     parts.sender.sendCanRequest(decision.request->requestId, decision.request->word1, decision.request->word2);
 }

@@ -79,13 +79,13 @@ QString englishDuration(int minutes)
 }
 
 // Before the first estimate, the label says what it is for.
-QString timeEstimateText(const std::optional<runinfo::TimeEstimate> &estimate, bool chinese)
+QString timeEstimateText(const std::optional<runinfo::TimeEstimate> &estimate, Language language)
 {
     if (!estimate)
-        return chinese ? QStringLiteral("预计时间") : QStringLiteral("Estimated time");
+        return inLanguage(language, "预计时间", "Estimated time");
     if (!estimate->valid)
         return QStringLiteral("****");
-    if (chinese) {
+    if (language == Language::Chinese) {
         const QString sentence = estimate->charging ? QStringLiteral("预计充电需要时间")
                                                     : QStringLiteral("预计放电可持续时间");
         return sentence + chineseDuration(estimate->minutes);
@@ -178,12 +178,12 @@ void RunInfoView::showStatus()
     c.setCaption(mw::minBoardTemperatureLabel, QString::number(s.minBoardTemperature));
     c.setCaption(mw::supplyVoltageLabel, supplyText(s));
     m_shownEstimate = s.estimate;
-    showTimeEstimate(isChineseSelected(c));
+    showTimeEstimate(selectedLanguage(c));
 }
 
-void RunInfoView::showTimeEstimate(bool chinese)
+void RunInfoView::showTimeEstimate(Language language)
 {
-    m_controls.setCaption(mw::timeEstimateLabel, timeEstimateText(m_shownEstimate, chinese));
+    m_controls.setCaption(mw::timeEstimateLabel, timeEstimateText(m_shownEstimate, language));
 }
 
 void RunInfoView::showFirmwareVersion()

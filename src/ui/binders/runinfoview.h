@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "core/monitor/runinfomodel.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@ public:
 
     // The time estimate is a sentence in the chosen language. The page keeps the last
     // one across Start/Stop, so a language switch rewrites that one.
-    void showTimeEstimate(bool chinese);
+    void showTimeEstimate(Language language);
 
 private:
     void showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel, const QString &powerLabel);

@@ -5,14 +5,14 @@
 
 namespace bms {
 
-bool isChineseSelected(const Controls &controls)
+Language selectedLanguage(const Controls &controls)
 {
-    return controls.isChecked(names::mainwindow::chineseRadio);
+    return controls.isChecked(names::mainwindow::chineseRadio) ? Language::Chinese : Language::English;
 }
 
-QString byLanguage(const Controls &controls, const char *english, const char *chinese)
+QString inSelectedLanguage(const Controls &controls, const char *chinese, const char *english)
 {
-    return QString::fromUtf8(isChineseSelected(controls) ? chinese : english);
+    return inLanguage(selectedLanguage(controls), chinese, english);
 }
 
 } // namespace bms

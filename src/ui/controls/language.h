@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "core/language.h"
 
 namespace bms {
 
@@ -8,7 +8,7 @@ class Controls;
 
 // The language the radio buttons of the language group select: Chinese while
 // `简体中文单选框` is checked, English otherwise.
-bool isChineseSelected(const Controls &controls);
-QString byLanguage(const Controls &controls, const char *english, const char *chinese);
+Language selectedLanguage(const Controls &controls);
+QString inSelectedLanguage(const Controls &controls, const char *chinese, const char *english);
 
 } // namespace bms

@@ -105,11 +105,6 @@ constexpr CellSetRow cellSetRows[] = {
     {"Balancing", "均衡", 0xff7f0e},
 };
 
-QString text(const Controls &controls, const char *english, const char *chinese)
-{
-    return byLanguage(controls, english, chinese);
-}
-
 // A value axis over `low`..`high` (widened to the neighbouring ticks) whose ticks
 // stand on round values, labelled with as many decimals as the step has.
 void setRoundRange(QValueAxis *axis, double low, double high, double minStep = 0)
@@ -146,7 +141,7 @@ ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const Ce
         qputenv("TZ", ":/etc/localtime");
 #endif
     m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
-        auto *dialog = new QFileDialog(parent, text(m_controls, "Save as PNG", "保存为PNG"));
+        auto *dialog = new QFileDialog(parent, inSelectedLanguage(m_controls, "保存为PNG", "Save as PNG"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -348,39 +343,39 @@ void ChartsWindow::buildCellsPage(QWidget *page)
 void ChartsWindow::retranslate()
 {
     const Controls &c = m_controls;
-    setWindowTitle(text(c, "Charts", "图表"));
+    setWindowTitle(inSelectedLanguage(c, "图表", "Charts"));
     if (auto *tabs = findChild<QTabWidget *>(ch::tabs)) {
-        tabs->setTabText(0, text(c, "Trends", "趋势"));
-        tabs->setTabText(1, text(c, "Cells", "单体"));
+        tabs->setTabText(0, inSelectedLanguage(c, "趋势", "Trends"));
+        tabs->setTabText(1, inSelectedLanguage(c, "单体", "Cells"));
     }
     for (int t = 0; t < trendCount; ++t) {
         if (auto *check = findChild<QCheckBox *>(ch::seriesCheckPattern.arg(t)))
-            check->setText(text(c, trendRows[t].english, trendRows[t].chinese));
+            check->setText(inSelectedLanguage(c, trendRows[t].chinese, trendRows[t].english));
         for (QLineSeries *segment : m_lines[std::size_t(t)].segments)
-            segment->setName(text(c, trendRows[t].english, trendRows[t].chinese));
+            segment->setName(inSelectedLanguage(c, trendRows[t].chinese, trendRows[t].english));
     }
     for (std::size_t i = 0; i < m_charts.size(); ++i)
-        m_charts[i].chart->setTitle(text(c, chartRows[i].english, chartRows[i].chinese));
+        m_charts[i].chart->setTitle(inSelectedLanguage(c, chartRows[i].chinese, chartRows[i].english));
     if (auto *span = findChild<QComboBox *>(ch::spanCombo)) {
-        span->setAccessibleName(text(c, "Time span", "时间跨度"));
+        span->setAccessibleName(inSelectedLanguage(c, "时间跨度", "Time span"));
         for (std::size_t i = 0; i < std::size(spanRows); ++i)
-            span->setItemText(int(i), text(c, spanRows[i].english, spanRows[i].chinese));
+            span->setItemText(int(i), inSelectedLanguage(c, spanRows[i].chinese, spanRows[i].english));
     }
     if (auto *pause = findChild<QPushButton *>(ch::pauseButton))
-        pause->setText(m_paused ? text(c, "Resume", "继续") : text(c, "Pause", "暂停"));
+        pause->setText(m_paused ? inSelectedLanguage(c, "继续", "Resume") : inSelectedLanguage(c, "暂停", "Pause"));
     if (auto *exportButton = findChild<QPushButton *>(ch::exportButton))
-        exportButton->setText(text(c, "Save as PNG…", "保存为PNG…"));
+        exportButton->setText(inSelectedLanguage(c, "保存为PNG…", "Save as PNG…"));
     for (std::size_t i = 0; i < m_cellSets.size(); ++i)
-        m_cellSets[i]->setLabel(text(c, cellSetRows[i].english, cellSetRows[i].chinese));
-    m_sensorSet->setLabel(text(c, "Temperature (°C)", "温度 (°C)"));
-    m_sensorChart->setTitle(text(c, "Sensor temperatures (°C)", "传感器温度 (°C)"));
+        m_cellSets[i]->setLabel(inSelectedLanguage(c, cellSetRows[i].chinese, cellSetRows[i].english));
+    m_sensorSet->setLabel(inSelectedLanguage(c, "温度 (°C)", "Temperature (°C)"));
+    m_sensorChart->setTitle(inSelectedLanguage(c, "传感器温度 (°C)", "Sensor temperatures (°C)"));
     if (auto *view = findChild<QChartView *>(ch::cellChart))
-        view->setAccessibleName(text(c, "Cell voltages", "单体电压"));
+        view->setAccessibleName(inSelectedLanguage(c, "单体电压", "Cell voltages"));
     if (auto *view = findChild<QChartView *>(ch::sensorChart))
-        view->setAccessibleName(text(c, "Sensor temperatures", "传感器温度"));
+        view->setAccessibleName(inSelectedLanguage(c, "传感器温度", "Sensor temperatures"));
     for (std::size_t i = 0; i < m_charts.size(); ++i) {
         if (auto *view = findChild<QChartView *>(ch::trendChartPattern.arg(i)))
-            view->setAccessibleName(text(c, chartRows[i].english, chartRows[i].chinese));
+            view->setAccessibleName(inSelectedLanguage(c, chartRows[i].chinese, chartRows[i].english));
     }
     refreshCells();
 }
@@ -558,7 +553,7 @@ void ChartsWindow::refreshCells()
     }
     for (int i = 0; i < cellCount; ++i) {
         const bool balancing = d.isBalancing(i + 1);
-        categories << (balancing ? QString::number(i + 1) + text(c, "B", "均") : QString::number(i + 1));
+        categories << (balancing ? QString::number(i + 1) + inSelectedLanguage(c, "均", "B") : QString::number(i + 1));
         CellMark mark = Normal;
         if (i == lowest)
             mark = Lowest;
@@ -587,9 +582,10 @@ void ChartsWindow::refreshCells()
     const QString bic = d.bic ? QStringLiteral("BIC %1").arg(*d.bic) : QStringLiteral("BIC");
     if (cellCount == 0) {
         // Cells are read only while the main window's check box is ticked.
-        m_cellChart->setTitle(bic + QStringLiteral(": ")
-                              + text(c, "no cells read: tick “%1” in the main window", "未读取单体：请在主窗口勾选“%1”")
-                                    .arg(c.caption(names::mainwindow::cellReadCheck)));
+        m_cellChart->setTitle(
+            bic + QStringLiteral(": ")
+            + inSelectedLanguage(c, "未读取单体：请在主窗口勾选“%1”", "no cells read: tick “%1” in the main window")
+                  .arg(c.caption(names::mainwindow::cellReadCheck)));
         setRoundRange(m_cellValues, 0, 1);
     } else {
         const double low = d.cellMillivolts[std::size_t(lowest)] / 1000.0;
@@ -597,8 +593,9 @@ void ChartsWindow::refreshCells()
         const QString spread = QString::number(d.cellMillivolts[std::size_t(highest)]
                                                - d.cellMillivolts[std::size_t(lowest)]);
         const QString mean = QString::number(sum / cellCount / 1000.0, 'f', 3);
-        m_cellChart->setTitle(bic + QStringLiteral(" — ")
-                              + text(c, "spread %1 mV, mean %2 V", "压差 %1 mV，平均 %2 V").arg(spread, mean));
+        m_cellChart->setTitle(
+            bic + QStringLiteral(" — ")
+            + inSelectedLanguage(c, "压差 %1 mV，平均 %2 V", "spread %1 mV, mean %2 V").arg(spread, mean));
         const double margin = std::max((high - low) * 0.5, 0.005);
         setRoundRange(m_cellValues, std::max(0.0, low - margin), high + margin);
     }
@@ -712,8 +709,9 @@ bool ChartsWindow::savePicture(const QString &path)
         picture.setText(QStringLiteral("Creation Time"), at);
         saved = picture.save(path, "PNG");
     }
-    m_note->setText(saved ? text(c, "Saved %1", "已保存 %1").arg(QDir::toNativeSeparators(path))
-                          : text(c, "Could not save %1", "无法保存 %1").arg(QDir::toNativeSeparators(path)));
+    m_note->setText(
+        saved ? inSelectedLanguage(c, "已保存 %1", "Saved %1").arg(QDir::toNativeSeparators(path))
+              : inSelectedLanguage(c, "无法保存 %1", "Could not save %1").arg(QDir::toNativeSeparators(path)));
     return saved;
 }
 

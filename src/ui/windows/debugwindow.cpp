@@ -105,7 +105,7 @@ DebugWindow::DebugWindow(Controls &controls, QWidget *parent) : QWidget(parent, 
     styleLogArea(findChild<QWidget *>(dw::txArea));
     if (auto *stretch = findChild<QPushButton *>(dw::stretchButton))
         stretch->setIcon(chevronsIcon());
-    applyLanguage(isChineseSelected(m_controls));
+    applyLanguage(selectedLanguage(m_controls));
 
     m_rxArea = findChild<LogArea *>(dw::rxArea);
     m_txArea = findChild<LogArea *>(dw::txArea);
@@ -157,10 +157,10 @@ bool DebugWindow::isRunning() const
     return m_pauseButton && m_pauseButton->text() == QLatin1String(pauseCaption);
 }
 
-void DebugWindow::applyLanguage(bool chinese)
+void DebugWindow::applyLanguage(Language language)
 {
     if (auto *note = findChild<QLabel *>(dw::noteLabel))
-        note->setText(QString::fromUtf8(chinese ? chineseNote : englishNote));
+        note->setText(inLanguage(language, chineseNote, englishNote));
 }
 
 void DebugWindow::togglePause()
@@ -238,10 +238,10 @@ void DebugLog::place(int left, QSize size)
         m_window->move(frame.topLeft());
 }
 
-void DebugLog::applyLanguage(bool chinese)
+void DebugLog::applyLanguage(Language language)
 {
     if (m_window)
-        m_window->applyLanguage(chinese);
+        m_window->applyLanguage(language);
 }
 
 void DebugLog::logSent(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language.h"
+
 #include <QByteArrayView>
 #include <QPointer>
 #include <QString>
@@ -36,7 +38,7 @@ public:
     bool isRunning() const;
 
     // The note beside the areas in the chosen language; it opens in the one selected.
-    void applyLanguage(bool chinese);
+    void applyLanguage(Language language);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -63,7 +65,7 @@ public:
     bool isOpen() const { return !m_window.isNull(); }
     void showDebugWindow();
     // The language switch: the window, if open, follows it.
-    void applyLanguage(bool chinese);
+    void applyLanguage(Language language);
 
     void logSent(const QString &text);
     // A message of the tool's own (a refusal, a failure, a note) into the RX area.

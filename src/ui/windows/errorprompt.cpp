@@ -41,7 +41,7 @@ constexpr PromptTexts englishTexts{
 
 } // namespace
 
-ErrorPromptWindow::ErrorPromptWindow(Controls &controls, bool chinese, QWidget *mainWindow)
+ErrorPromptWindow::ErrorPromptWindow(Controls &controls, Language language, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window), m_controls(controls)
 {
     setObjectName(names::errorprompt::window);
@@ -49,7 +49,7 @@ ErrorPromptWindow::ErrorPromptWindow(Controls &controls, bool chinese, QWidget *
     setFixedSize(promptWidth, promptHeight);
     buildControls(this, promptRows);
 
-    const PromptTexts &texts = chinese ? chineseTexts : englishTexts;
+    const PromptTexts &texts = language == Language::Chinese ? chineseTexts : englishTexts;
     setWindowTitle(QString::fromUtf8(texts.title));
     auto *content = findChild<QLabel *>(names::errorprompt::contentLabel);
     content->setWordWrap(true);
@@ -82,7 +82,7 @@ void ErrorPrompt::open()
 {
     if (m_window)
         return;
-    m_window = new ErrorPromptWindow(m_controls, isChineseSelected(m_controls), m_mainWindow);
+    m_window = new ErrorPromptWindow(m_controls, selectedLanguage(m_controls), m_mainWindow);
     m_window->show();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ public:
     static constexpr int promptWidth = 380;
     static constexpr int promptHeight = 200;
 
-    ErrorPromptWindow(Controls &controls, bool chinese, QWidget *mainWindow);
+    ErrorPromptWindow(Controls &controls, Language language, QWidget *mainWindow);
     ~ErrorPromptWindow() override;
 
     // Centred over the main window, cut to whole pixels toward zero.

@@ -36,18 +36,19 @@ QPushButton *addButton(QWidget *parent, const QString &name, const QString &capt
     return button;
 }
 
-QString joinedCaptions(const QList<const params::ParameterRecord *> &records, bool chinese)
+QString joinedCaptions(const QList<const params::ParameterRecord *> &records, Language language)
 {
     QStringList captions;
     for (const params::ParameterRecord *record : records)
-        captions.append(params::captionOf(*record, chinese));
-    return captions.join(chinese ? QStringLiteral("、") : QStringLiteral(", "));
+        captions.append(params::captionOf(*record, language));
+    return captions.join(inLanguage(language, "、", ", "));
 }
 
 } // namespace
 
 ParameterFileWindow::ParameterFileWindow(Controls &controls, ParameterFileParts parts, QWidget *mainWindow)
-    : SecondaryWindow(controls, pf::window, byLanguage(controls, "Parameter file", "参数文件"), windowSize, mainWindow),
+    : SecondaryWindow(controls, pf::window, inSelectedLanguage(controls, "参数文件", "Parameter file"), windowSize,
+                      mainWindow),
       m_parts(std::move(parts)), m_job([this](const params::CanRequest &request) { sendRequest(request); })
 {
     buildControls();
@@ -79,28 +80,25 @@ ParameterFileWindow::~ParameterFileWindow()
 
 void ParameterFileWindow::buildControls()
 {
-    const bool zh = chinese();
-    QPushButton *read = addButton(this, pf::readAllButton, zh ? QStringLiteral("全部读取") : QStringLiteral("Read all"),
+    const Language language = selectedLanguage(m_controls);
+    QPushButton *read = addButton(this, pf::readAllButton, inLanguage(language, "全部读取", "Read all"),
                                   {10, 10, 96, 26});
-    QPushButton *cancel = addButton(this, pf::cancelButton, zh ? QStringLiteral("取消") : QStringLiteral("Cancel"),
-                                    {112, 10, 72, 26});
-    QPushButton *save = addButton(
-        this, pf::saveButton, zh ? QStringLiteral("保存到文件") : QStringLiteral("Save to file"), {206, 10, 104, 26});
-    QPushButton *load = addButton(this, pf::loadButton, zh ? QStringLiteral("从文件载入") : QStringLiteral("Load file"),
+    QPushButton *cancel = addButton(this, pf::cancelButton, inLanguage(language, "取消", "Cancel"), {112, 10, 72, 26});
+    QPushButton *save = addButton(this, pf::saveButton, inLanguage(language, "保存到文件", "Save to file"),
+                                  {206, 10, 104, 26});
+    QPushButton *load = addButton(this, pf::loadButton, inLanguage(language, "从文件载入", "Load file"),
                                   {316, 10, 104, 26});
-    QPushButton *write = addButton(
-        this, pf::writeButton, zh ? QStringLiteral("写入勾选项") : QStringLiteral("Write ticked"), {426, 10, 104, 26});
-    QPushButton *close = addButton(this, pf::closeButton, zh ? QStringLiteral("关闭") : QStringLiteral("Close"),
-                                   {660, 484, 90, 26});
+    QPushButton *write = addButton(this, pf::writeButton, inLanguage(language, "写入勾选项", "Write ticked"),
+                                   {426, 10, 104, 26});
+    QPushButton *close = addButton(this, pf::closeButton, inLanguage(language, "关闭", "Close"), {660, 484, 90, 26});
     cancel->setEnabled(false);
 
     // Applying one pack's settings to another is the everyday commissioning job, but
     // never by accident: a file of another BMC is refused unless this is ticked.
-    auto *anyBmc = new QCheckBox(zh ? QStringLiteral("写入到其他BMC") : QStringLiteral("Apply to another BMC"), this);
+    auto *anyBmc = new QCheckBox(inLanguage(language, "写入到其他BMC", "Apply to another BMC"), this);
     anyBmc->setObjectName(pf::anyBmcCheck);
     anyBmc->setGeometry(10, 486, 240, 22);
-    auto *onlyDifferences = new QCheckBox(zh ? QStringLiteral("只显示不同项") : QStringLiteral("Only differences"),
-                                          this);
+    auto *onlyDifferences = new QCheckBox(inLanguage(language, "只显示不同项", "Only differences"), this);
     onlyDifferences->setObjectName(pf::onlyDifferencesCheck);
     onlyDifferences->setGeometry(260, 486, 240, 22);
     connect(onlyDifferences, &QCheckBox::toggled, this, [this] { fillTable(true); });
@@ -141,14 +139,9 @@ void ParameterFileWindow::buildControls()
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
-bool ParameterFileWindow::chinese() const
+QString ParameterFileWindow::bilingual(const char *chinese, const char *english) const
 {
-    return isChineseSelected(m_controls);
-}
-
-QString ParameterFileWindow::language(const char *english, const char *chinese) const
-{
-    return byLanguage(m_controls, english, chinese);
+    return inSelectedLanguage(m_controls, chinese, english);
 }
 
 quint64 ParameterFileWindow::bmcNumber() const
@@ -181,10 +174,10 @@ void ParameterFileWindow::setBusy(bool busy)
 void ParameterFileWindow::readAll()
 {
     if (!m_parts.linkOpen()) {
-        setStatus("The link is not open: press Start first.", "通信未开始：请先按“开始”。");
+        setStatus("通信未开始：请先按“开始”。", "The link is not open: press Start first.");
         return;
     }
-    setStatus("Reading every parameter…", "正在读取全部参数…");
+    setStatus("正在读取全部参数…", "Reading every parameter…");
     m_job.readAll();
 }
 
@@ -217,11 +210,11 @@ void ParameterFileWindow::onFinished(params::ParameterFileJob::Task task, params
             return;
         }
         if (end == End::SettingModeRefused || end == End::SettingModeNoAnswer)
-            setStatus("The BMC did not enter setting mode; nothing was written.",
-                      "BMC未能进入设定模式，未写入任何值。");
+            setStatus("BMC未能进入设定模式，未写入任何值。",
+                      "The BMC did not enter setting mode; nothing was written.");
         else if (end == End::LinkLost)
-            setStatus("The link closed before the BMC entered setting mode; nothing was written.",
-                      "BMC进入设定模式前通信已断开，未写入任何值。");
+            setStatus("BMC进入设定模式前通信已断开，未写入任何值。",
+                      "The link closed before the BMC entered setting mode; nothing was written.");
         return;
     case Task::Write:
         reportWrite(end);
@@ -236,18 +229,19 @@ void ParameterFileWindow::reportRead(params::ParameterFileJob::End end)
     const int total = int(params::packRecords().size());
     const int got = total - int(m_job.missing().size());
     if (end == params::ParameterFileJob::End::Cancelled) {
-        setStatus(QStringLiteral("Read all cancelled: %1 of %2 read.").arg(got).arg(total),
-                  QStringLiteral("已取消全部读取：读取了 %1 / %2。").arg(got).arg(total));
+        setStatus(QStringLiteral("已取消全部读取：读取了 %1 / %2。").arg(got).arg(total),
+                  QStringLiteral("Read all cancelled: %1 of %2 read.").arg(got).arg(total));
     } else if (end == params::ParameterFileJob::End::LinkLost) {
-        setStatus(QStringLiteral("The link closed during the read: %1 of %2 read.").arg(got).arg(total),
-                  QStringLiteral("读取时通信断开：读取了 %1 / %2。").arg(got).arg(total));
+        setStatus(QStringLiteral("读取时通信断开：读取了 %1 / %2。").arg(got).arg(total),
+                  QStringLiteral("The link closed during the read: %1 of %2 read.").arg(got).arg(total));
     } else {
-        setStatus(QStringLiteral("Read %1 of %2 parameters.").arg(got).arg(total),
-                  QStringLiteral("读取了 %1 / %2 个参数。").arg(got).arg(total));
+        setStatus(QStringLiteral("读取了 %1 / %2 个参数。").arg(got).arg(total),
+                  QStringLiteral("Read %1 of %2 parameters.").arg(got).arg(total));
     }
     if (!m_job.unanswered().isEmpty())
-        appendStatus(QStringLiteral(" No answer: ") + joinedCaptions(m_job.unanswered(), false) + QLatin1Char('.'),
-                     QStringLiteral("无应答：") + joinedCaptions(m_job.unanswered(), true) + QStringLiteral("。"));
+        appendStatus(
+            QStringLiteral("无应答：") + joinedCaptions(m_job.unanswered(), Language::Chinese) + QStringLiteral("。"),
+            QStringLiteral(" No answer: ") + joinedCaptions(m_job.unanswered(), Language::English) + QLatin1Char('.'));
 }
 
 void ParameterFileWindow::reportWrite(params::ParameterFileJob::End end)
@@ -275,30 +269,31 @@ void ParameterFileWindow::reportWrite(params::ParameterFileJob::End end)
     }
     const bool lost = end == params::ParameterFileJob::End::LinkLost;
     const bool cancelled = end == params::ParameterFileJob::End::Cancelled;
-    setStatus(QStringLiteral("Written and confirmed: %1, sent but not confirmed: %2, not sent: %3%4.")
-                  .arg(confirmed.size())
-                  .arg(unconfirmed.size())
-                  .arg(unsent.size())
-                  .arg(lost        ? QStringLiteral(" (the link closed)")
-                       : cancelled ? QStringLiteral(" (cancelled)")
-                                   : QString()),
-              QStringLiteral("写入并确认：%1，已发送未确认：%2，未发送：%3%4。")
+    setStatus(QStringLiteral("写入并确认：%1，已发送未确认：%2，未发送：%3%4。")
                   .arg(confirmed.size())
                   .arg(unconfirmed.size())
                   .arg(unsent.size())
                   .arg(lost        ? QStringLiteral("（通信已断开）")
                        : cancelled ? QStringLiteral("（已取消）")
+                                   : QString()),
+              QStringLiteral("Written and confirmed: %1, sent but not confirmed: %2, not sent: %3%4.")
+                  .arg(confirmed.size())
+                  .arg(unconfirmed.size())
+                  .arg(unsent.size())
+                  .arg(lost        ? QStringLiteral(" (the link closed)")
+                       : cancelled ? QStringLiteral(" (cancelled)")
                                    : QString()));
-    const auto list = [this](const char *english, const char *chinese,
+    const auto list = [this](const char *chinese, const char *english,
                              const QList<const params::ParameterRecord *> &records) {
         if (!records.isEmpty())
-            appendStatus(QStringLiteral("\n%1: %2").arg(QLatin1String(english), joinedCaptions(records, false)),
-                         QStringLiteral("\n%1：%2").arg(QString::fromUtf8(chinese), joinedCaptions(records, true)));
+            appendStatus(
+                QStringLiteral("\n%1：%2").arg(QString::fromUtf8(chinese), joinedCaptions(records, Language::Chinese)),
+                QStringLiteral("\n%1: %2").arg(QLatin1String(english), joinedCaptions(records, Language::English)));
     };
     if (lost || cancelled) {
-        list("Written and confirmed", "写入并确认", confirmed);
-        list("Sent but not confirmed", "已发送未确认", unconfirmed);
-        list("Not sent", "未发送", unsent);
+        list("写入并确认", "Written and confirmed", confirmed);
+        list("已发送未确认", "Sent but not confirmed", unconfirmed);
+        list("未发送", "Not sent", unsent);
     }
 }
 
@@ -327,23 +322,24 @@ void ParameterFileWindow::showCompare()
         m_rows.append({compare, std::nullopt});
     fillTable();
     const int differ = int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.compare.differs; }));
-    setStatus(QStringLiteral("%1: %2 parameters, %3 %4 from the BMC.")
+    setStatus(QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ),
+              QStringLiteral("%1: %2 parameters, %3 %4 from the BMC.")
                   .arg(m_fileName)
                   .arg(m_rows.size())
                   .arg(differ)
-                  .arg(differ == 1 ? QStringLiteral("differs") : QStringLiteral("differ")),
-              QStringLiteral("%1：%2 个参数，%3 个与BMC不同。").arg(m_fileName).arg(m_rows.size()).arg(differ));
+                  .arg(differ == 1 ? QStringLiteral("differs") : QStringLiteral("differ")));
     if (m_file->bmcNumber != bmcNumber())
         appendStatus(
-            QStringLiteral(" The file is BMC %1's; it is applied to BMC %2.").arg(m_file->bmcNumber).arg(bmcNumber()),
-            QStringLiteral("该文件属于BMC %1，将写入BMC %2。").arg(m_file->bmcNumber).arg(bmcNumber()));
+            QStringLiteral("该文件属于BMC %1，将写入BMC %2。").arg(m_file->bmcNumber).arg(bmcNumber()),
+            QStringLiteral(" The file is BMC %1's; it is applied to BMC %2.").arg(m_file->bmcNumber).arg(bmcNumber()));
     if (!m_job.unanswered().isEmpty())
-        appendStatus(QStringLiteral(" No answer: ") + joinedCaptions(m_job.unanswered(), false) + QLatin1Char('.'),
-                     QStringLiteral("无应答：") + joinedCaptions(m_job.unanswered(), true) + QStringLiteral("。"));
+        appendStatus(
+            QStringLiteral("无应答：") + joinedCaptions(m_job.unanswered(), Language::Chinese) + QStringLiteral("。"),
+            QStringLiteral(" No answer: ") + joinedCaptions(m_job.unanswered(), Language::English) + QLatin1Char('.'));
     for (const QString &problem : m_fileProblems)
-        appendStatus(QLatin1Char('\n') + problem, {});
-    for (const QString &problem : m_chineseFileProblems)
         appendStatus({}, QLatin1Char('\n') + problem);
+    for (const QString &problem : m_chineseFileProblems)
+        appendStatus(QLatin1Char('\n') + problem, {});
 }
 
 void ParameterFileWindow::forgetFile()
@@ -361,7 +357,7 @@ void ParameterFileWindow::forgetFile()
 void ParameterFileWindow::fillTable(bool keepTicks)
 {
     auto *table = findChild<QTableWidget *>(pf::table);
-    const bool zh = chinese();
+    const Language language = selectedLanguage(m_controls);
     const bool onlyDifferences = m_controls.isChecked(pf::window + QLatin1Char('/') + pf::onlyDifferencesCheck);
     // Ticks the user changed are kept while the rows stay the same.
     QList<Qt::CheckState> ticks;
@@ -382,14 +378,14 @@ void ParameterFileWindow::fillTable(bool keepTicks)
         }
         QString result;
         if (row.outcome == params::WriteOutcome::Refused)
-            result = params::outcomeText(*row.outcome, zh) + QStringLiteral(": ")
-                     + params::refusalOf(record, row.compare.fileValue, zh);
+            result = params::outcomeText(*row.outcome, language) + QStringLiteral(": ")
+                     + params::refusalOf(record, row.compare.fileValue, language);
         else if (row.outcome == params::WriteOutcome::NotSent)
-            result = params::outcomeText(*row.outcome, zh) + QStringLiteral(": ")
-                     + (zh ? QStringLiteral("已取消") : QStringLiteral("cancelled"));
+            result = params::outcomeText(*row.outcome, language) + QStringLiteral(": ")
+                     + inLanguage(language, "已取消", "cancelled");
         else if (row.outcome)
-            result = params::outcomeText(*row.outcome, zh);
-        const QStringList cells{params::captionOf(record, zh), QString::fromUtf8(record.unit),
+            result = params::outcomeText(*row.outcome, language);
+        const QStringList cells{params::captionOf(record, language), QString::fromUtf8(record.unit),
                                 row.compare.bmcValue.value_or(QStringLiteral("—")),
                                 m_comparing ? row.compare.fileValue : QString(), result};
         table->setItem(i, pf::tickColumn, tick);
@@ -404,10 +400,10 @@ void ParameterFileWindow::fillTable(bool keepTicks)
     }
     table->setHorizontalHeaderItem(
         pf::fileColumn,
-        new QTableWidgetItem(m_fileName.isEmpty()
-                                 ? (zh ? QStringLiteral("文件中的值") : QStringLiteral("Value in the file"))
-                             : zh ? QStringLiteral("%1 中的值").arg(QFileInfo(m_fileName).fileName())
-                                  : QStringLiteral("Value in %1").arg(QFileInfo(m_fileName).fileName())));
+        new QTableWidgetItem(
+            m_fileName.isEmpty()
+                ? inLanguage(language, "文件中的值", "Value in the file")
+                : inLanguage(language, "%1 中的值", "Value in %1").arg(QFileInfo(m_fileName).fileName())));
 }
 
 QList<params::WriteRow> ParameterFileWindow::tickedRows() const
@@ -425,7 +421,7 @@ QList<params::WriteRow> ParameterFileWindow::tickedRows() const
 void ParameterFileWindow::saveToFile(const QString &path)
 {
     if (m_job.values().isEmpty()) {
-        setStatus("Nothing has been read yet: press Read all first.", "尚未读取任何参数：请先按“全部读取”。");
+        setStatus("尚未读取任何参数：请先按“全部读取”。", "Nothing has been read yet: press Read all first.");
         return;
     }
     const int missing = int(m_job.missing().size());
@@ -434,10 +430,10 @@ void ParameterFileWindow::saveToFile(const QString &path)
         return;
     }
     const int total = int(params::packRecords().size());
-    askYesNo(this, pf::incompleteSaveQuestion, language("Parameter file", "参数文件"),
-             (chinese() ? QStringLiteral("%1 个参数（共 %2 个）未读到。仍然保存读到的 %3 个吗？文件将标记为不完整。")
-                        : QStringLiteral("%1 of %2 parameters were not read. Save the %3 read anyway? The file "
-                                         "will be marked incomplete."))
+    askYesNo(this, pf::incompleteSaveQuestion, bilingual("参数文件", "Parameter file"),
+             bilingual("%1 个参数（共 %2 个）未读到。仍然保存读到的 %3 个吗？文件将标记为不完整。",
+                       "%1 of %2 parameters were not read. Save the %3 read anyway? The file "
+                       "will be marked incomplete.")
                  .arg(missing)
                  .arg(total)
                  .arg(total - missing),
@@ -449,16 +445,16 @@ void ParameterFileWindow::save(const QString &path)
     const params::ParameterFile file = m_job.fileOfRead(bmcNumber(), m_parts.toolVersion);
     QString error;
     if (!params::saveParameterFile(path, file, &error)) {
-        setStatus(QStringLiteral("Not saved: ") + error, QStringLiteral("未能保存：") + error);
+        setStatus(QStringLiteral("未能保存：") + error, QStringLiteral("Not saved: ") + error);
     } else if (file.missing.isEmpty()) {
-        setStatus(QStringLiteral("%1 parameters saved to %2.").arg(file.entries.size()).arg(path),
-                  QStringLiteral("已将 %1 个参数保存到 %2。").arg(file.entries.size()).arg(path));
+        setStatus(QStringLiteral("已将 %1 个参数保存到 %2。").arg(file.entries.size()).arg(path),
+                  QStringLiteral("%1 parameters saved to %2.").arg(file.entries.size()).arg(path));
     } else {
-        setStatus(QStringLiteral("%1 parameters saved to %2, marked incomplete: %3 missing.")
+        setStatus(QStringLiteral("已将 %1 个参数保存到 %2，标记为不完整：缺少 %3 个。")
                       .arg(file.entries.size())
                       .arg(path)
                       .arg(file.missing.size()),
-                  QStringLiteral("已将 %1 个参数保存到 %2，标记为不完整：缺少 %3 个。")
+                  QStringLiteral("%1 parameters saved to %2, marked incomplete: %3 missing.")
                       .arg(file.entries.size())
                       .arg(path)
                       .arg(file.missing.size()));
@@ -476,8 +472,8 @@ void ParameterFileWindow::loadFile(const QString &path)
     m_chineseFileProblems = loaded.chineseNotes + loaded.chineseProblems;
     if (!loaded.file) {
         forgetFile();
-        setStatus(QStringLiteral("Not loaded: ") + loaded.problems.join(QLatin1Char('\n')),
-                  QStringLiteral("未能载入：") + loaded.chineseProblems.join(QLatin1Char('\n')));
+        setStatus(QStringLiteral("未能载入：") + loaded.chineseProblems.join(QLatin1Char('\n')),
+                  QStringLiteral("Not loaded: ") + loaded.problems.join(QLatin1Char('\n')));
         return;
     }
     m_file = loaded.file;
@@ -485,7 +481,7 @@ void ParameterFileWindow::loadFile(const QString &path)
     // The BMC is read again: another client or the pages may have changed it since.
     // Without a link the last values read stand for it.
     if (m_parts.linkOpen()) {
-        setStatus("Reading every parameter…", "正在读取全部参数…");
+        setStatus("正在读取全部参数…", "Reading every parameter…");
         m_job.compareWith(*m_file);
         return;
     }
@@ -495,15 +491,15 @@ void ParameterFileWindow::loadFile(const QString &path)
 void ParameterFileWindow::writeTicked()
 {
     if (!m_comparing || m_rows.isEmpty()) {
-        setStatus("Load a file first.", "请先从文件载入。");
+        setStatus("请先从文件载入。", "Load a file first.");
         return;
     }
     if (tickedRows().isEmpty()) {
-        setStatus("No row is ticked.", "没有勾选任何一行。");
+        setStatus("没有勾选任何一行。", "No row is ticked.");
         return;
     }
     if (!m_parts.linkOpen()) {
-        setStatus("The link is not open: press Start first.", "通信未开始：请先按“开始”。");
+        setStatus("通信未开始：请先按“开始”。", "The link is not open: press Start first.");
         return;
     }
     m_settingModeSent = false;
@@ -516,36 +512,36 @@ void ParameterFileWindow::writeTicked()
 
 void ParameterFileWindow::askForSettingMode()
 {
-    askYesNo(this, pf::settingModeQuestion, language("Parameter file", "参数文件"),
-             language("The BMC has not confirmed setting mode, so it would refuse the values. Send the setting-mode "
-                      "command now? Writing goes on once the BMC confirms it.",
-                      "BMC尚未确认进入设定模式，写入的值会被拒绝。现在发送进入设定模式的指令吗？BMC确认后继续写入。"),
+    askYesNo(this, pf::settingModeQuestion, bilingual("参数文件", "Parameter file"),
+             bilingual("BMC尚未确认进入设定模式，写入的值会被拒绝。现在发送进入设定模式的指令吗？BMC确认后继续写入。",
+                       "The BMC has not confirmed setting mode, so it would refuse the values. Send the setting-mode "
+                       "command now? Writing goes on once the BMC confirms it."),
              [this] {
                  m_settingModeSent = true;
-                 setStatus("Setting-mode command sent; waiting for the BMC.",
-                           "已发送进入设定模式的指令，等待BMC应答。");
+                 setStatus("已发送进入设定模式的指令，等待BMC应答。",
+                           "Setting-mode command sent; waiting for the BMC.");
                  m_job.enterSettingMode();
              });
 }
 
 void ParameterFileWindow::confirmAndWrite()
 {
-    const bool zh = chinese();
+    const Language language = selectedLanguage(m_controls);
     QList<params::WriteRow> rows = tickedRows();
     QStringList changes;
     int sendable = 0;
     for (params::WriteRow &row : rows) {
         const params::ParameterRecord &record = *row.record;
         const QString unit = *record.unit ? QLatin1Char(' ') + QString::fromUtf8(record.unit) : QString();
-        const QString refusal = params::refusalOf(record, row.value, zh);
+        const QString refusal = params::refusalOf(record, row.value, language);
         if (!refusal.isEmpty()) {
-            changes.append(QStringLiteral("%1: %2 (%3)").arg(params::captionOf(record, zh), row.value, refusal));
+            changes.append(QStringLiteral("%1: %2 (%3)").arg(params::captionOf(record, language), row.value, refusal));
             continue;
         }
         ++sendable;
-        changes.append(
-            QStringLiteral("%1: %2 → %3")
-                .arg(params::captionOf(record, zh), row.before.value_or(QStringLiteral("—")) + unit, row.value + unit));
+        changes.append(QStringLiteral("%1: %2 → %3")
+                           .arg(params::captionOf(record, language), row.before.value_or(QStringLiteral("—")) + unit,
+                                row.value + unit));
     }
     if (sendable == 0) {
         for (Row &row : m_rows)
@@ -557,25 +553,25 @@ void ParameterFileWindow::confirmAndWrite()
             }
         }
         fillTable(true);
-        setStatus("No ticked value can be sent.", "勾选的值都不能发送。");
+        setStatus("勾选的值都不能发送。", "No ticked value can be sent.");
         return;
     }
     QString fileName = QFileInfo(m_fileName).fileName();
     if (m_file && m_file->bmcNumber != bmcNumber())
-        fileName += zh ? QStringLiteral("（BMC %1）").arg(m_file->bmcNumber)
-                       : QStringLiteral(" (BMC %1)").arg(m_file->bmcNumber);
+        fileName += inLanguage(language, "（BMC %1）", " (BMC %1)").arg(m_file->bmcNumber);
     QString text =
-        zh ? QStringLiteral("将文件 %1 中的 %2 个值写入BMC %3：").arg(fileName).arg(sendable).arg(bmcNumber())
-           : QStringLiteral("Write %1 %2 from %3 to BMC %4:")
-                 .arg(sendable)
-                 .arg(sendable == 1 ? QStringLiteral("value") : QStringLiteral("values"), fileName)
-                 .arg(bmcNumber());
+        language == Language::Chinese
+            ? QStringLiteral("将文件 %1 中的 %2 个值写入BMC %3：").arg(fileName).arg(sendable).arg(bmcNumber())
+            : QStringLiteral("Write %1 %2 from %3 to BMC %4:")
+                  .arg(sendable)
+                  .arg(sendable == 1 ? QStringLiteral("value") : QStringLiteral("values"), fileName)
+                  .arg(bmcNumber());
     text += QLatin1Char('\n') + changes.join(QLatin1Char('\n'));
     if (m_settingModeSent)
-        text += zh ? QStringLiteral("\n\n选“否”则不写入任何值；BMC已按指令进入设定模式，并保持在设定模式。")
-                   : QStringLiteral("\n\nNo writes nothing; the BMC stays in setting mode, as it was told.");
-    askYesNo(this, pf::writeQuestion, language("Parameter file", "参数文件"), text, [this, rows] {
-        setStatus("Writing the ticked values…", "正在写入勾选的值…");
+        text += inLanguage(language, "\n\n选“否”则不写入任何值；BMC已按指令进入设定模式，并保持在设定模式。",
+                           "\n\nNo writes nothing; the BMC stays in setting mode, as it was told.");
+    askYesNo(this, pf::writeQuestion, bilingual("参数文件", "Parameter file"), text, [this, rows] {
+        setStatus("正在写入勾选的值…", "Writing the ticked values…");
         for (Row &row : m_rows)
             row.outcome.reset();
         fillTable(true);
@@ -585,12 +581,12 @@ void ParameterFileWindow::confirmAndWrite()
 
 void ParameterFileWindow::pickFile(bool forSaving)
 {
-    auto *dialog = new QFileDialog(this, forSaving ? language("Save to file", "保存到文件")
-                                                   : language("Load file", "从文件载入"));
+    auto *dialog = new QFileDialog(this, forSaving ? bilingual("保存到文件", "Save to file")
+                                                   : bilingual("从文件载入", "Load file"));
     dialog->setObjectName(pf::fileDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setNameFilter(language("Parameter files (*.json)", "参数文件 (*.json)"));
+    dialog->setNameFilter(bilingual("参数文件 (*.json)", "Parameter files (*.json)"));
     dialog->setDefaultSuffix(QStringLiteral("json"));
     if (forSaving) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -603,14 +599,14 @@ void ParameterFileWindow::pickFile(bool forSaving)
     dialog->open();
 }
 
-void ParameterFileWindow::setStatus(const QString &english, const QString &chinese)
+void ParameterFileWindow::setStatus(const QString &chinese, const QString &english)
 {
     m_statusEnglish = english;
     m_statusChinese = chinese;
     showStatus();
 }
 
-void ParameterFileWindow::appendStatus(const QString &english, const QString &chinese)
+void ParameterFileWindow::appendStatus(const QString &chinese, const QString &english)
 {
     m_statusEnglish += english;
     m_statusChinese += chinese;
@@ -619,26 +615,25 @@ void ParameterFileWindow::appendStatus(const QString &english, const QString &ch
 
 void ParameterFileWindow::showStatus()
 {
-    m_controls.setCaption(pf::statusLabel, chinese() ? m_statusChinese : m_statusEnglish);
+    m_controls.setCaption(pf::statusLabel, inLanguage(selectedLanguage(m_controls), m_statusChinese, m_statusEnglish));
 }
 
 void ParameterFileWindow::applyLanguage()
 {
-    const bool zh = chinese();
+    const Language language = selectedLanguage(m_controls);
     auto *table = findChild<QTableWidget *>(pf::table);
-    table->setHorizontalHeaderLabels({QString(), zh ? QStringLiteral("参数") : QStringLiteral("Parameter"),
-                                      zh ? QStringLiteral("单位") : QStringLiteral("Unit"),
-                                      zh ? QStringLiteral("BMC中的值") : QStringLiteral("Value on the BMC"),
-                                      zh ? QStringLiteral("文件中的值") : QStringLiteral("Value in the file"),
-                                      zh ? QStringLiteral("结果") : QStringLiteral("Result")});
-    table->setAccessibleName(zh ? QStringLiteral("参数比较表") : QStringLiteral("Parameter comparison"));
+    table->setHorizontalHeaderLabels(
+        {QString(), inLanguage(language, "参数", "Parameter"), inLanguage(language, "单位", "Unit"),
+         inLanguage(language, "BMC中的值", "Value on the BMC"), inLanguage(language, "文件中的值", "Value in the file"),
+         inLanguage(language, "结果", "Result")});
+    table->setAccessibleName(inLanguage(language, "参数比较表", "Parameter comparison"));
     auto *bar = findChild<QProgressBar *>(pf::progressBar);
-    bar->setAccessibleName(zh ? QStringLiteral("全部读取进度") : QStringLiteral("Read all progress"));
-    bar->setAccessibleDescription(zh ? QStringLiteral("已读取的参数数 / 参数总数")
-                                     : QStringLiteral("Parameters read / parameters in all"));
+    bar->setAccessibleName(inLanguage(language, "全部读取进度", "Read all progress"));
+    bar->setAccessibleDescription(
+        inLanguage(language, "已读取的参数数 / 参数总数", "Parameters read / parameters in all"));
     // The status line's text is its accessible name; what it is, its description.
     findChild<QLabel *>(pf::statusLabel)
-        ->setAccessibleDescription(zh ? QStringLiteral("参数文件状态") : QStringLiteral("Parameter file status"));
+        ->setAccessibleDescription(inLanguage(language, "参数文件状态", "Parameter file status"));
     fillTable(true);
     showStatus();
 }

@@ -75,12 +75,11 @@ private:
     void showCompare();
     void forgetFile();
     void fillTable(bool keepTicks = false);
-    void setStatus(const QString &english, const QString &chinese);
-    void appendStatus(const QString &english, const QString &chinese);
+    void setStatus(const QString &chinese, const QString &english);
+    void appendStatus(const QString &chinese, const QString &english);
     void showStatus();
     void pickFile(bool forSaving);
-    QString language(const char *english, const char *chinese) const;
-    bool chinese() const;
+    QString bilingual(const char *chinese, const char *english) const;
     quint64 bmcNumber() const;
     QList<params::WriteRow> tickedRows() const;
 

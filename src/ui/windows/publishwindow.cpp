@@ -66,7 +66,7 @@ constexpr TextRow boxNames[] = {
 } // namespace
 
 PublishWindow::PublishWindow(Controls &controls, PublishParts parts, QWidget *mainWindow)
-    : SecondaryWindow(controls, pb::window, byLanguage(controls, "Publish", "发布"), windowSize, mainWindow),
+    : SecondaryWindow(controls, pb::window, inSelectedLanguage(controls, "发布", "Publish"), windowSize, mainWindow),
       m_parts(std::move(parts))
 {
     buildControls();
@@ -114,22 +114,22 @@ void PublishWindow::buildControls()
         const QString &edit;
         const QString &button;
         int y;
-        const char *english;
         const char *chinese;
+        const char *english;
     } files[] = {
-        {"CA文件标记标签", pb::caEdit, pb::caButton, 106, "The broker's CA", "代理服务器的CA"},
-        {"客户端证书标记标签", pb::certEdit, pb::certButton, 138, "Client certificate", "客户端证书"},
-        {"客户端密钥标记标签", pb::keyEdit, pb::keyButton, 170, "Client key", "客户端密钥"},
+        {"CA文件标记标签", pb::caEdit, pb::caButton, 106, "代理服务器的CA", "The broker's CA"},
+        {"客户端证书标记标签", pb::certEdit, pb::certButton, 138, "客户端证书", "Client certificate"},
+        {"客户端密钥标记标签", pb::keyEdit, pb::keyButton, 170, "客户端密钥", "Client key"},
     };
     for (const auto &file : files) {
         caption(this, QString::fromUtf8(file.label), {10, file.y, 130, 24});
         place<QLineEdit>(this, file.edit, {146, file.y, 350, 24})->setMaxLength(1000);
         auto *pick = place<QPushButton>(this, file.button, {502, file.y - 1, 88, 26});
         const QString edit = file.edit;
-        const char *english = file.english;
         const char *chinese = file.chinese;
+        const char *english = file.english;
         connect(pick, &QPushButton::clicked, this,
-                [this, edit, english, chinese] { pickFile(edit, english, chinese); });
+                [this, edit, chinese, english] { pickFile(edit, chinese, english); });
     }
 
     auto *start = place<QPushButton>(this, pb::startButton, {10, 206, 130, 26});
@@ -147,9 +147,9 @@ void PublishWindow::buildControls()
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QString PublishWindow::language(const char *english, const char *chinese) const
+QString PublishWindow::bilingual(const char *chinese, const char *english) const
 {
-    return byLanguage(m_controls, english, chinese);
+    return inSelectedLanguage(m_controls, chinese, english);
 }
 
 void PublishWindow::showSettings(const PublishSettings &settings)
@@ -183,56 +183,56 @@ PublishSettings PublishWindow::typedSettings() const
 
 void PublishWindow::applyLanguage()
 {
-    const bool zh = isChineseSelected(m_controls);
-    setWindowTitle(language("Publish", "发布"));
-    windowparts::writeCaptions(*this, captions, zh, windowparts::AccessibleName::AsCaption);
+    const Language language = selectedLanguage(m_controls);
+    setWindowTitle(bilingual("发布", "Publish"));
+    windowparts::writeCaptions(*this, captions, language, windowparts::AccessibleName::AsCaption);
     for (const TextRow &row : boxNames) {
         if (QWidget *widget = findChild<QWidget *>(QString::fromUtf8(row.name)))
-            widget->setAccessibleName(QString::fromUtf8(zh ? row.chinese : row.english));
+            widget->setAccessibleName(inLanguage(language, row.chinese, row.english));
     }
     auto *url = findChild<QLineEdit *>(pb::urlEdit);
-    url->setToolTip(language("mqtt://HOST[:PORT] (1883), or mqtts://HOST[:PORT] for TLS (8883)",
-                             "mqtt://主机[:端口]（1883），TLS 用 mqtts://主机[:端口]（8883）"));
+    url->setToolTip(bilingual("mqtt://主机[:端口]（1883），TLS 用 mqtts://主机[:端口]（8883）",
+                              "mqtt://HOST[:PORT] (1883), or mqtts://HOST[:PORT] for TLS (8883)"));
     url->setAccessibleDescription(url->toolTip());
     auto *prefix = findChild<QLineEdit *>(pb::prefixEdit);
-    prefix->setToolTip(language("Topics: PREFIX/<BMC number>/run/<id>, .../alarm/<name>, .../status, .../link",
-                                "主题：前缀/<BMC编号>/run/<值>、.../alarm/<名称>、.../status、.../link"));
+    prefix->setToolTip(bilingual("主题：前缀/<BMC编号>/run/<值>、.../alarm/<名称>、.../status、.../link",
+                                 "Topics: PREFIX/<BMC number>/run/<id>, .../alarm/<name>, .../status, .../link"));
     prefix->setAccessibleDescription(prefix->toolTip());
     auto *password = findChild<QLineEdit *>(pb::passwordEdit);
     password->setToolTip(
-        language("Kept in the system's credential store, never in a file", "保存在系统的凭据存储中，从不写入文件"));
+        bilingual("保存在系统的凭据存储中，从不写入文件", "Kept in the system's credential store, never in a file"));
     password->setAccessibleDescription(password->toolTip());
     auto *ca = findChild<QLineEdit *>(pb::caEdit);
-    ca->setToolTip(language("With mqtts: the CA that signed the broker's certificate (empty: the system's CAs)",
-                            "用于 mqtts：签发代理服务器证书的CA（留空：系统信任的CA）"));
+    ca->setToolTip(bilingual("用于 mqtts：签发代理服务器证书的CA（留空：系统信任的CA）",
+                             "With mqtts: the CA that signed the broker's certificate (empty: the system's CAs)"));
     ca->setAccessibleDescription(ca->toolTip());
-    findChild<QLabel *>(pb::messageLabel)->setAccessibleName(language("Message", "消息"));
+    findChild<QLabel *>(pb::messageLabel)->setAccessibleName(bilingual("消息", "Message"));
     findChild<QLabel *>(pb::messageLabel)
         ->setAccessibleDescription(
-            language("What went wrong, or what the last action did", "出错原因或上次操作的结果"));
+            bilingual("出错原因或上次操作的结果", "What went wrong, or what the last action did"));
     findChild<QLabel *>(pb::stateLabel)
         ->setAccessibleDescription(
-            language("Publishing: its state, messages sent and dropped", "发布：状态、已发送和丢弃的消息"));
-    setMessage(m_messageEnglish, m_messageChinese);
+            bilingual("发布：状态、已发送和丢弃的消息", "Publishing: its state, messages sent and dropped"));
+    setMessage(m_messageChinese, m_messageEnglish);
     showState();
 }
 
-void PublishWindow::setMessage(const QString &english, const QString &chinese)
+void PublishWindow::setMessage(const QString &chinese, const QString &english)
 {
     m_brokerProblemShown = false;
     m_messageEnglish = english;
     m_messageChinese = chinese;
     auto *label = findChild<QLabel *>(pb::messageLabel);
-    label->setText(isChineseSelected(m_controls) ? chinese : english);
+    label->setText(inLanguage(selectedLanguage(m_controls), chinese, english));
 }
 
 void PublishWindow::storeUnavailable(const QString &reason)
 {
     m_storeProblem = reason;
-    setMessage(QStringLiteral("No credential store is available (%1): the broker's password is used for this run "
+    setMessage(QStringLiteral("没有可用的凭据存储（%1）：代理服务器密码只用于本次运行，不会保存。").arg(reason),
+               QStringLiteral("No credential store is available (%1): the broker's password is used for this run "
                               "only and not kept.")
-                   .arg(reason),
-               QStringLiteral("没有可用的凭据存储（%1）：代理服务器密码只用于本次运行，不会保存。").arg(reason));
+                   .arg(reason));
 }
 
 void PublishWindow::showState()
@@ -249,7 +249,7 @@ void PublishWindow::showState()
     auto *state = findChild<QLabel *>(pb::stateLabel);
     QString text = publishing.shortText();
     if (text.isEmpty())
-        text = language("Not publishing", "未发布");
+        text = bilingual("未发布", "Not publishing");
     state->setText(state->fontMetrics().elidedText(text, Qt::ElideRight, state->width()));
     state->setToolTip(publishing.fullText());
     state->setAccessibleName(publishing.fullText());
@@ -257,25 +257,25 @@ void PublishWindow::showState()
     // goes once it is reached.
     if (publishing.state() == Publishing::State::Reconnecting && !publishing.lastProblem().isEmpty()) {
         QString reason = publishing.lastProblem();
-        reason.replace(QLatin1String("with --cafile"), language("in the CA file box", "在“CA文件”中"));
-        setMessage(QStringLiteral("The broker %1 cannot be reached: %2. Publishing tries again by itself.")
-                       .arg(publishing.where(), reason),
-                   QStringLiteral("无法连接代理服务器 %1：%2。发布会自动重试。").arg(publishing.where(), reason));
+        reason.replace(QLatin1String("with --cafile"), bilingual("在“CA文件”中", "in the CA file box"));
+        setMessage(QStringLiteral("无法连接代理服务器 %1：%2。发布会自动重试。").arg(publishing.where(), reason),
+                   QStringLiteral("The broker %1 cannot be reached: %2. Publishing tries again by itself.")
+                       .arg(publishing.where(), reason));
         m_brokerProblemShown = true;
     } else if (publishing.state() == Publishing::State::Connected && m_brokerProblemShown) {
         setMessage(QString(), QString());
     }
 }
 
-void PublishWindow::pickFile(const QString &edit, const char *english, const char *chinese)
+void PublishWindow::pickFile(const QString &edit, const char *chinese, const char *english)
 {
-    auto *dialog = new QFileDialog(this, language(english, chinese));
+    auto *dialog = new QFileDialog(this, bilingual(chinese, english));
     dialog->setObjectName(pb::fileDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({language("Certificates and keys (*.pem *.crt *.key)", "证书和密钥 (*.pem *.crt *.key)"),
-                            language("All files (*)", "所有文件 (*)")});
+    dialog->setNameFilters({bilingual("证书和密钥 (*.pem *.crt *.key)", "Certificates and keys (*.pem *.crt *.key)"),
+                            bilingual("所有文件 (*)", "All files (*)")});
     connect(dialog, &QFileDialog::fileSelected, this, [this, edit](const QString &path) {
         findChild<QLineEdit *>(edit)->setText(QDir::toNativeSeparators(path));
     });
@@ -286,10 +286,10 @@ void PublishWindow::startPublishing()
 {
     const PublishSettings settings = typedSettings();
     const QString password = findChild<QLineEdit *>(pb::passwordEdit)->text();
-    QString english;
     QString chinese;
-    if (!m_parts.publishing.start(settings, password, &english, &chinese)) {
-        setMessage(english, chinese);
+    QString english;
+    if (!m_parts.publishing.start(settings, password, &chinese, &english)) {
+        setMessage(chinese, english);
         showState();
         return;
     }
@@ -306,7 +306,7 @@ void PublishWindow::startPublishing()
         });
     }
     if (m_storeProblem.isEmpty())
-        setMessage(english, chinese);
+        setMessage(chinese, english);
     showState();
 }
 

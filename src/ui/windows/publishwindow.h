@@ -38,11 +38,11 @@ public:
 private:
     void buildControls();
     void showSettings(const PublishSettings &settings);
-    void pickFile(const QString &edit, const char *english, const char *chinese);
+    void pickFile(const QString &edit, const char *chinese, const char *english);
     void showState();
-    void setMessage(const QString &english, const QString &chinese);
+    void setMessage(const QString &chinese, const QString &english);
     void storeUnavailable(const QString &reason);
-    QString language(const char *english, const char *chinese) const;
+    QString bilingual(const char *chinese, const char *english) const;
 
     PublishParts m_parts;
     QString m_messageEnglish;

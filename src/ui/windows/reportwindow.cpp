@@ -60,8 +60,8 @@ constexpr windowparts::TextRow captions[] = {
 } // namespace
 
 ReportWindow::ReportWindow(Controls &controls, ReportParts parts, QWidget *mainWindow)
-    : SecondaryWindow(controls, rp::window, byLanguage(controls, "Commissioning report", "调试报告"), windowSize,
-                      mainWindow),
+    : SecondaryWindow(controls, rp::window, inSelectedLanguage(controls, "调试报告", "Commissioning report"),
+                      windowSize, mainWindow),
       m_parts(std::move(parts)),
       m_job([this](const params::CanRequest &r) { m_parts.sender.sendCanRequest(r.requestId, r.word1, r.word2); },
             [this] { m_parts.sender.sendLine("T," + m_parts.sender.bmcHex() + ",5,\r\n"); })
@@ -71,13 +71,13 @@ ReportWindow::ReportWindow(Controls &controls, ReportParts parts, QWidget *mainW
     connect(&m_job, &report::CommissioningJob::phaseChanged, this, [this](report::CommissioningJob::Phase phase) {
         using Phase = report::CommissioningJob::Phase;
         if (phase == Phase::Identity)
-            setStatus(QStringLiteral("Reading the firmware version, the BIC count and the calibration…"),
-                      QStringLiteral("正在读取主机版本、BIC数量和标定值…"));
+            setStatus(QStringLiteral("正在读取主机版本、BIC数量和标定值…"),
+                      QStringLiteral("Reading the firmware version, the BIC count and the calibration…"));
         else if (phase == Phase::Settings)
-            setStatus(QStringLiteral("Reading every parameter…"), QStringLiteral("正在读取全部参数…"));
+            setStatus(QStringLiteral("正在读取全部参数…"), QStringLiteral("Reading every parameter…"));
         else if (phase == Phase::Observation)
-            setStatus(QStringLiteral("Watching the pack: run values, cells and sensors of every BIC, faults…"),
-                      QStringLiteral("正在观察电池组：运行值、每个BIC的单体和传感器、故障…"));
+            setStatus(QStringLiteral("正在观察电池组：运行值、每个BIC的单体和传感器、故障…"),
+                      QStringLiteral("Watching the pack: run values, cells and sensors of every BIC, faults…"));
     });
     connect(&m_job, &report::CommissioningJob::progressChanged, this, [this](int done, int total) {
         auto *bar = findChild<QProgressBar *>(rp::progressBar);
@@ -168,7 +168,7 @@ void ReportWindow::buildControls()
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_job.cancel();
         stopRecording();
-        setStatus(QStringLiteral("Cancelled: no record was made."), QStringLiteral("已取消：没有生成报告。"));
+        setStatus(QStringLiteral("已取消：没有生成报告。"), QStringLiteral("Cancelled: no record was made."));
     });
     connect(open, &QPushButton::clicked, this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(m_folder).filePath(QLatin1String(report::recordPdfName))));
@@ -176,14 +176,9 @@ void ReportWindow::buildControls()
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
-bool ReportWindow::chinese() const
+QString ReportWindow::bilingual(const char *chinese, const char *english) const
 {
-    return isChineseSelected(m_controls);
-}
-
-QString ReportWindow::language(const char *english, const char *chinese) const
-{
-    return byLanguage(m_controls, english, chinese);
+    return inSelectedLanguage(m_controls, chinese, english);
 }
 
 quint64 ReportWindow::bmcNumber() const
@@ -193,31 +188,31 @@ quint64 ReportWindow::bmcNumber() const
 
 void ReportWindow::applyLanguage()
 {
-    const bool zh = chinese();
-    setWindowTitle(language("Commissioning report", "调试报告"));
-    windowparts::writeCaptions(*this, captions, zh, windowparts::AccessibleName::WithoutEllipsis);
-    findChild<QLineEdit *>(rp::templateEdit)->setAccessibleName(language("Template file", "模板文件"));
-    findChild<QLineEdit *>(rp::technicianEdit)->setAccessibleName(language("Technician", "调试人员"));
-    findChild<QLineEdit *>(rp::siteEdit)->setAccessibleName(language("Site", "现场"));
-    findChild<QSpinBox *>(rp::secondsSpin)->setAccessibleName(language("Watch for, seconds", "观察时间（秒）"));
-    findChild<QLineEdit *>(rp::folderEdit)->setAccessibleName(language("Records folder", "报告文件夹"));
-    findChild<QProgressBar *>(rp::progressBar)->setAccessibleName(language("Progress", "进度"));
-    findChild<QLabel *>(rp::statusLabel)->setAccessibleName(language("Status", "状态"));
-    findChild<QLabel *>(rp::resultLabel)->setAccessibleName(language("Overall result", "总体结果"));
+    const Language language = selectedLanguage(m_controls);
+    setWindowTitle(bilingual("调试报告", "Commissioning report"));
+    windowparts::writeCaptions(*this, captions, language, windowparts::AccessibleName::WithoutEllipsis);
+    findChild<QLineEdit *>(rp::templateEdit)->setAccessibleName(bilingual("模板文件", "Template file"));
+    findChild<QLineEdit *>(rp::technicianEdit)->setAccessibleName(bilingual("调试人员", "Technician"));
+    findChild<QLineEdit *>(rp::siteEdit)->setAccessibleName(bilingual("现场", "Site"));
+    findChild<QSpinBox *>(rp::secondsSpin)->setAccessibleName(bilingual("观察时间（秒）", "Watch for, seconds"));
+    findChild<QLineEdit *>(rp::folderEdit)->setAccessibleName(bilingual("报告文件夹", "Records folder"));
+    findChild<QProgressBar *>(rp::progressBar)->setAccessibleName(bilingual("进度", "Progress"));
+    findChild<QLabel *>(rp::statusLabel)->setAccessibleName(bilingual("状态", "Status"));
+    findChild<QLabel *>(rp::resultLabel)->setAccessibleName(bilingual("总体结果", "Overall result"));
     auto *table = findChild<QTableWidget *>(rp::checksTable);
-    table->setAccessibleName(language("Checks", "检查项"));
-    table->setHorizontalHeaderLabels({language("Check", "检查"), language("Threshold", "限值"),
-                                      language("Measured", "测量值"), language("Result", "结果")});
-    setStatus(m_statusEnglish, m_statusChinese);
+    table->setAccessibleName(bilingual("检查项", "Checks"));
+    table->setHorizontalHeaderLabels({bilingual("检查", "Check"), bilingual("限值", "Threshold"),
+                                      bilingual("测量值", "Measured"), bilingual("结果", "Result")});
+    setStatus(m_statusChinese, m_statusEnglish);
     if (m_shown)
         showChecks(*m_shown);
 }
 
-void ReportWindow::setStatus(const QString &english, const QString &chinese)
+void ReportWindow::setStatus(const QString &chinese, const QString &english)
 {
     m_statusEnglish = english;
     m_statusChinese = chinese;
-    findChild<QLabel *>(rp::statusLabel)->setText(this->chinese() ? chinese : english);
+    findChild<QLabel *>(rp::statusLabel)->setText(inLanguage(selectedLanguage(m_controls), chinese, english));
 }
 
 void ReportWindow::setBusy(bool busy)
@@ -237,11 +232,11 @@ void ReportWindow::setTemplatePath(const QString &path)
 
 void ReportWindow::pickTemplate()
 {
-    auto *dialog = new QFileDialog(this, language("Commissioning template", "调试模板"));
+    auto *dialog = new QFileDialog(this, bilingual("调试模板", "Commissioning template"));
     dialog->setObjectName(rp::templateDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setNameFilter(language("Templates (*.json)", "模板 (*.json)"));
+    dialog->setNameFilter(bilingual("模板 (*.json)", "Templates (*.json)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this, &ReportWindow::setTemplatePath);
     dialog->open();
@@ -249,7 +244,7 @@ void ReportWindow::pickTemplate()
 
 void ReportWindow::pickFolder()
 {
-    auto *dialog = new QFileDialog(this, language("Records folder", "报告文件夹"));
+    auto *dialog = new QFileDialog(this, bilingual("报告文件夹", "Records folder"));
     dialog->setObjectName(rp::folderDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -265,22 +260,22 @@ void ReportWindow::makeRecord()
 {
     if (m_job.isRunning())
         return;
-    const auto refuse = [this](const QString &english, const QString &chinese) {
-        setStatus(english, chinese);
+    const auto refuse = [this](const QString &chinese, const QString &english) {
+        setStatus(chinese, english);
         findChild<QLabel *>(rp::resultLabel)->clear();
         Q_EMIT recordFailed(english);
     };
     if (!m_parts.linkOpen()) {
-        refuse(QStringLiteral("Open the link first (Start): the record is made over it."),
-               QStringLiteral("请先打开连接（开始）：报告要通过连接生成。"));
+        refuse(QStringLiteral("请先打开连接（开始）：报告要通过连接生成。"),
+               QStringLiteral("Open the link first (Start): the record is made over it."));
         return;
     }
     const QString templatePath = QDir::fromNativeSeparators(findChild<QLineEdit *>(rp::templateEdit)->text());
     const report::LoadedTemplate loaded = report::loadTemplate(templatePath);
     if (templatePath.isEmpty() || !loaded.commissioningTemplate || !loaded.problems.isEmpty()) {
         const QString problems = templatePath.isEmpty() ? QString() : loaded.problems.join(QLatin1Char('\n'));
-        refuse(QStringLiteral("Pick a template first (bms-cli report template makes one). ") + problems,
-               QStringLiteral("请先选择可用的模板（bms-cli report template 可生成）。") + problems);
+        refuse(QStringLiteral("请先选择可用的模板（bms-cli report template 可生成）。") + problems,
+               QStringLiteral("Pick a template first (bms-cli report template makes one). ") + problems);
         return;
     }
     m_signer.reset();
@@ -298,8 +293,8 @@ void ReportWindow::makeRecord()
     m_folder = QDir(parent).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-"))
                                      + QString::number(bmcNumber()));
     if (!QDir().mkpath(m_folder) || QFileInfo::exists(QDir(m_folder).filePath(QLatin1String(report::recordJsonName)))) {
-        refuse(QStringLiteral("%1: cannot make the record's folder").arg(m_folder),
-               QStringLiteral("%1：无法创建报告文件夹").arg(m_folder));
+        refuse(QStringLiteral("%1：无法创建报告文件夹").arg(m_folder),
+               QStringLiteral("%1: cannot make the record's folder").arg(m_folder));
         return;
     }
     if (findChild<QCheckBox *>(rp::recordCheck)->isChecked()) {
@@ -339,7 +334,7 @@ void ReportWindow::linkClosed()
         return;
     m_job.cancel();
     stopRecording();
-    setStatus(QStringLiteral("The link closed: no record was made."), QStringLiteral("连接已关闭：没有生成报告。"));
+    setStatus(QStringLiteral("连接已关闭：没有生成报告。"), QStringLiteral("The link closed: no record was made."));
 }
 
 void ReportWindow::stopRecording()
@@ -360,8 +355,8 @@ void ReportWindow::onFinished(bool cancelled)
     if (recorded)
         record.recording = report::FileFact{QLatin1String(report::recordingName), {}};
     QString error;
-    if (!report::writeRecordFolder(record, m_job.parameterFile(), m_folder, chinese(), m_signer ? &*m_signer : nullptr,
-                                   &error)) {
+    if (!report::writeRecordFolder(record, m_job.parameterFile(), m_folder, selectedLanguage(m_controls),
+                                   m_signer ? &*m_signer : nullptr, &error)) {
         setStatus(error, error);
         Q_EMIT recordFailed(error);
         return;
@@ -370,25 +365,25 @@ void ReportWindow::onFinished(bool cancelled)
     showChecks(record);
     findChild<QWidget *>(rp::openButton)->setEnabled(true);
     const QString signature = m_signer ? report::keyFingerprint(m_signer->publicKey()) : QString();
-    setStatus(QStringLiteral("Record written to %1%2.")
+    setStatus(QStringLiteral("报告已写入 %1%2。")
+                  .arg(QDir::toNativeSeparators(m_folder),
+                       signature.isEmpty() ? QStringLiteral("，未签名") : QStringLiteral("，签名密钥 ") + signature),
+              QStringLiteral("Record written to %1%2.")
                   .arg(QDir::toNativeSeparators(m_folder), signature.isEmpty()
                                                                ? QStringLiteral(", not signed")
-                                                               : QStringLiteral(", signed with ") + signature),
-              QStringLiteral("报告已写入 %1%2。")
-                  .arg(QDir::toNativeSeparators(m_folder),
-                       signature.isEmpty() ? QStringLiteral("，未签名") : QStringLiteral("，签名密钥 ") + signature));
+                                                               : QStringLiteral(", signed with ") + signature));
     Q_EMIT recordMade(m_folder, record.pass);
 }
 
 void ReportWindow::showChecks(const report::CommissioningRecord &record)
 {
-    const bool zh = chinese();
+    const Language language = selectedLanguage(m_controls);
     auto *table = findChild<QTableWidget *>(rp::checksTable);
     table->setRowCount(int(record.checks.size()));
     for (int i = 0; i < record.checks.size(); ++i) {
         const report::Check &check = record.checks[i];
-        const QStringList texts{report::checkName(check.id, zh), report::checkThresholdText(check, zh),
-                                report::checkMeasuredText(check), report::resultText(check.pass, zh)};
+        const QStringList texts{report::checkName(check.id, language), report::checkThresholdText(check, language),
+                                report::checkMeasuredText(check), report::resultText(check.pass, language)};
         for (int column = 0; column < texts.size(); ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             if (column == rp::resultColumn)
@@ -397,7 +392,7 @@ void ReportWindow::showChecks(const report::CommissioningRecord &record)
         }
     }
     auto *result = findChild<QLabel *>(rp::resultLabel);
-    result->setText(language("Overall: ", "总体：") + report::resultText(record.pass, zh));
+    result->setText(bilingual("总体：", "Overall: ") + report::resultText(record.pass, language));
     QPalette palette = result->palette();
     palette.setColor(QPalette::WindowText, record.pass ? QColor(0x1a, 0x7f, 0x37) : QColor(0xc6, 0x28, 0x28));
     result->setPalette(palette);

@@ -66,12 +66,11 @@ private:
     void setBusy(bool busy);
     void onFinished(bool cancelled);
     void showChecks(const report::CommissioningRecord &record);
-    void setStatus(const QString &english, const QString &chinese);
+    void setStatus(const QString &chinese, const QString &english);
     void pickTemplate();
     void pickFolder();
     void stopRecording();
-    QString language(const char *english, const char *chinese) const;
-    bool chinese() const;
+    QString bilingual(const char *chinese, const char *english) const;
     quint64 bmcNumber() const;
 
     ReportParts m_parts;

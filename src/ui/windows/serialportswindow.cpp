@@ -71,9 +71,9 @@ void describeSerialItems(Controls &controls, std::function<QString(int item)> de
     };
     for (int item = 0; item < combo->count(); ++item) {
         const QString device = deviceOf(item);
-        const QString tip = exists(device)
-                                ? byLanguage(controls, "%1 opens %2 (present)", "%1 打开 %2（存在）")
-                                : byLanguage(controls, "%1 opens %2 (not present now)", "%1 打开 %2（当前不存在）");
+        const QString tip = exists(device) ? inSelectedLanguage(controls, "%1 打开 %2（存在）", "%1 opens %2 (present)")
+                                           : inSelectedLanguage(controls, "%1 打开 %2（当前不存在）",
+                                                                "%1 opens %2 (not present now)");
         combo->setItemData(item, tip.arg(itemName(item), device), Qt::ToolTipRole);
     }
 }
@@ -89,23 +89,24 @@ void watchSerialItems(Controls &controls, std::function<QString(int item)> devic
 SerialPortsWindow::SerialPortsWindow(Controls &controls, const QList<SerialPortEntry> &ports, int item,
                                      QString itemDevice, std::function<void(int, const QString &)> usePort,
                                      QWidget *mainWindow)
-    : SecondaryWindow(controls, sp::window, byLanguage(controls, "Serial ports", "串口列表"), windowSize, mainWindow),
+    : SecondaryWindow(controls, sp::window, inSelectedLanguage(controls, "串口列表", "Serial ports"), windowSize,
+                      mainWindow),
       m_ports(ports), m_item(item), m_usePort(std::move(usePort))
 {
     auto *label = new QLabel(this);
     label->setObjectName(sp::itemLabel);
     label->setGeometry(10, 8, 540, 20);
-    label->setText(byLanguage(controls, "%1 opens %2. Pick a port to open with %1 instead:",
-                              "%1 当前打开 %2。选择一个串口，改由 %1 打开：")
+    label->setText(inSelectedLanguage(controls, "%1 当前打开 %2。选择一个串口，改由 %1 打开：",
+                                      "%1 opens %2. Pick a port to open with %1 instead:")
                        .arg(itemName(item), itemDevice));
 
     auto *table = new QTableWidget(int(ports.size()), 4, this);
     table->setObjectName(sp::table);
     table->setGeometry(10, 32, 540, 196);
     table->setHorizontalHeaderLabels(
-        {byLanguage(controls, "Device", "设备"), byLanguage(controls, "Description", "描述"),
-         byLanguage(controls, "Maker", "厂商"), byLanguage(controls, "Serial number", "序列号")});
-    table->setAccessibleName(byLanguage(controls, "Serial ports", "串口列表"));
+        {inSelectedLanguage(controls, "设备", "Device"), inSelectedLanguage(controls, "描述", "Description"),
+         inSelectedLanguage(controls, "厂商", "Maker"), inSelectedLanguage(controls, "序列号", "Serial number")});
+    table->setAccessibleName(inSelectedLanguage(controls, "串口列表", "Serial ports"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -119,15 +120,15 @@ SerialPortsWindow::SerialPortsWindow(Controls &controls, const QList<SerialPortE
     }
     table->resizeColumnsToContents();
 
-    auto *use = new QPushButton(byLanguage(controls, "Use for %1", "用于 %1").arg(itemName(item)), this);
+    auto *use = new QPushButton(inSelectedLanguage(controls, "用于 %1", "Use for %1").arg(itemName(item)), this);
     use->setObjectName(sp::useButton);
     use->setGeometry(330, 240, 120, 28);
     use->setEnabled(false);
-    auto *close = new QPushButton(byLanguage(controls, "Close", "关闭"), this);
+    auto *close = new QPushButton(inSelectedLanguage(controls, "关闭", "Close"), this);
     close->setObjectName(sp::closeButton);
     close->setGeometry(460, 240, 90, 28);
     if (ports.isEmpty()) {
-        auto *none = new QLabel(byLanguage(controls, "No serial port found.", "未找到串口。"), this);
+        auto *none = new QLabel(inSelectedLanguage(controls, "未找到串口。", "No serial port found."), this);
         none->setGeometry(10, 244, 300, 20);
     }
 

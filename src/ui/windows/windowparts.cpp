@@ -11,14 +11,14 @@ QLabel *caption(QWidget *parent, const QString &name, QRect where)
     return label;
 }
 
-void writeCaptions(QWidget &window, std::span<const TextRow> rows, bool chinese, AccessibleName accessible)
+void writeCaptions(QWidget &window, std::span<const TextRow> rows, Language language, AccessibleName accessible)
 {
     const QString ellipsis = QStringLiteral("…");
     for (const TextRow &row : rows) {
         QWidget *widget = window.findChild<QWidget *>(QString::fromUtf8(row.name));
         if (!widget)
             continue;
-        const QString text = QString::fromUtf8(chinese ? row.chinese : row.english);
+        const QString text = inLanguage(language, row.chinese, row.english);
         if (auto *label = qobject_cast<QLabel *>(widget))
             label->setText(text);
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/language.h"
+
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -37,6 +39,6 @@ enum class AccessibleName { AsCaption, WithoutEllipsis };
 
 // Writes each row's text into the named label or button of `window` and names the
 // control after it.
-void writeCaptions(QWidget &window, std::span<const TextRow> rows, bool chinese, AccessibleName accessible);
+void writeCaptions(QWidget &window, std::span<const TextRow> rows, Language language, AccessibleName accessible);
 
 } // namespace bms::windowparts

@@ -88,7 +88,7 @@ void TestRunLog::failingWritesStopLoggingWithTheReason()
     CellDetailModel cells;
     RunLog log(runInfo, cells);
     QString error;
-    QVERIFY(!log.start(path, false, &error));
+    QVERIFY(!log.start(path, Language::English, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!log.isLogging());
 }
@@ -106,7 +106,7 @@ void TestRunLog::diskFillingUpStopsLogging()
     RunLog log(runInfo, cells);
     QString error;
     const QString path = dir.filePath(QStringLiteral("run.csv"));
-    QVERIFY(log.start(path, false, &error));
+    QVERIFY(log.start(path, Language::English, &error));
     QSignalSpy failed(&log, &RunLog::failed);
     log.takeRunInfoSet();
     const qint64 sizeWithOneRow = QFileInfo(path).size();
@@ -139,7 +139,7 @@ void TestRunLog::rowsCarryTheValuesAsThePagesShowThem()
     log.setClock([&] { return now; });
     QString error;
     const QString path = dir.filePath(QStringLiteral("run.csv"));
-    QVERIFY(log.start(path, false, &error));
+    QVERIFY(log.start(path, Language::English, &error));
     QSignalSpy rows(&log, &RunLog::rowWritten);
 
     runInfo.takePackMeasurements({"09A10003", "C4BB8000", "43C80000"}); // -1500 A, 400 V
@@ -166,8 +166,8 @@ void TestRunLog::rowsCarryTheValuesAsThePagesShowThem()
     QCOMPARE(value("BMC temperature (°C)"), QString());
     QVERIFY(!value("SOC (%)").isEmpty());
 
-    QVERIFY(log.start(dir.filePath(QStringLiteral("zh.csv")), true, &error));
-    QVERIFY(RunLog::runHeaders(true).contains(QStringLiteral("电流 (A)")));
+    QVERIFY(log.start(dir.filePath(QStringLiteral("zh.csv")), Language::Chinese, &error));
+    QVERIFY(RunLog::runHeaders(Language::Chinese).contains(QStringLiteral("电流 (A)")));
 }
 
 void TestRunLog::cellRoundsGoToTheirOwnFile()
@@ -177,7 +177,7 @@ void TestRunLog::cellRoundsGoToTheirOwnFile()
     CellDetailModel cells;
     RunLog log(runInfo, cells);
     QString error;
-    QVERIFY(log.start(dir.filePath(QStringLiteral("run.csv")), false, &error));
+    QVERIFY(log.start(dir.filePath(QStringLiteral("run.csv")), Language::English, &error));
     QCOMPARE(log.cellPath(), dir.filePath(QStringLiteral("run-cells.csv")));
     // A round without its last sensor frame is written when the next round starts.
     log.takeCellSummary();

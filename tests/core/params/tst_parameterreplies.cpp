@@ -36,9 +36,9 @@ void TestCoreParameterReplies::repliesGiveTheirLabelTexts()
     texts = replies::labelTextsOf({"09A1001F", "00BBFFFF", "FFFFFFFF"});
     QCOMPARE(texts.size(), 1);
     QVERIFY(texts[0].raisesError);
-    QCOMPARE(texts[0].textIn(false),
+    QCOMPARE(texts[0].textIn(Language::English),
              QStringLiteral("Failed to enter the setting mode. Please check the BMC status,etc."));
-    QCOMPARE(texts[0].textIn(true), QStringLiteral("未能进入设定模式，请检查BMC状态等。"));
+    QCOMPARE(texts[0].textIn(Language::Chinese), QStringLiteral("未能进入设定模式，请检查BMC状态等。"));
 
     // A factory calibration answer belongs to its window.
     texts = replies::labelTextsOf({"09A13005", "AAFFFFFF", "FFFFFFFF"});
