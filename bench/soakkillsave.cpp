@@ -1,5 +1,6 @@
 #include "soakkillsave.h"
 
+#include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "app/usersettings.h"
 #include "support/toolfixture.h"
@@ -49,7 +50,7 @@ QByteArray readWhole(const QString &path)
 int saveLoop(const QString &path)
 {
     ToolFixture f;
-    f.tool().setRunDirectory(QFileInfo(path).absolutePath());
+    f.tool().settings().setRunDirectory(QFileInfo(path).absolutePath());
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     for (bool b = true;; b = !b) {

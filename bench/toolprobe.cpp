@@ -14,6 +14,7 @@
 #include "probe.h"
 
 #include "app/monitoringtools.h"
+#include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
 #include "ui/binders/connectioncolumn.h"
@@ -102,7 +103,7 @@ int main(int argc, char *argv[])
     QTemporaryDir runDirectory;
     Tool tool(ToolConfig::load(ToolConfig::defaultPath()));
     phase("tool");
-    tool.setRunDirectory(runDirectory.path());
+    tool.settings().setRunDirectory(runDirectory.path());
     tool.mainWindow().show();
     phase("show");
     tool.start();

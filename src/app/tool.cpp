@@ -1,12 +1,12 @@
 #include "app/tool.h"
 
+#include "app/configkeeper.h"
 #include "app/languages.h"
 #include "app/monitoringtools.h"
 #include "app/passwordstore.h"
 #include "app/qttranslations.h"
-#include "app/uiscale.h"
+#include "app/settingskeeper.h"
 #include "app/updatecheck.h"
-#include "app/usersettings.h"
 #include "core/protocol/gatewaylines.h"
 #include "ui/binders/cellpanel.h"
 #include "ui/binders/commanddebug.h"
@@ -54,15 +54,11 @@ class Publishing
 #include "ui/windows/serialportswindow.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace bms {
 
@@ -93,15 +89,16 @@ Tool::Tool(const ToolConfig &config, SerialPortLister serialPorts, QObject *pare
     m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
     m_poller = std::make_unique<Poller>(m_controls, *m_session);
     m_requestParts = std::make_unique<RequestParts>(
-        RequestParts{m_controls, m_alert, *m_sender, *m_debugLog, [this] { return m_factoryMarkerText; }});
+        RequestParts{m_controls, m_alert, *m_sender, *m_debugLog, [this] { return m_settings->factoryMarkerText(); }});
     m_remoteLogin = std::make_unique<RemoteLogin>(m_controls, m_alert, *m_debugLog, *m_session, m_mainWindow.get());
     m_errorPrompt = std::make_unique<ErrorPrompt>(m_controls, m_mainWindow.get());
     m_indicators = std::make_unique<Indicators>(m_controls, m_state, m_runInfoModel);
     m_statusTick = std::make_unique<StatusTick>(m_controls, m_state, m_alert, *m_indicators, *m_errorPrompt,
                                                 *m_debugLog);
-    m_passwordStore = new PasswordStore(this);
     m_qtTranslations = new QtTranslations(this);
     m_controls.addWindow(m_mainWindow.get());
+    m_settings = new SettingsKeeper({m_controls, *m_debugLog, [this] { applyLanguage(); }}, this);
+    m_configKeeper = std::make_unique<ConfigKeeper>(m_config, *m_debugLog);
     m_link->watchSettings();
     // After the main window is registered: it finds its buttons by name.
     m_monitoring = std::make_unique<MonitoringTools>(
@@ -182,7 +179,7 @@ void Tool::wireConnectionColumn()
         m_settingMode.forget();
         forJobWindows([](auto &window) { window.linkClosed(); });
     });
-    connect(m_link, &ConnectionColumn::opened, this, &Tool::saveUserSettings);
+    connect(m_link, &ConnectionColumn::opened, this, [this] { m_settings->save(); });
     connect(m_link, &ConnectionColumn::errorMessage, this, &Tool::showErrorMessageBox);
 }
 
@@ -191,8 +188,7 @@ void Tool::wireConnectionColumn()
 void Tool::wireScaleChoice()
 {
     auto *tabs = qobject_cast<QTabWidget *>(m_controls.widget(mw::mainTabs));
-    auto *combo = qobject_cast<QComboBox *>(m_controls.widget(mw::scaleCombo));
-    if (!tabs || !combo)
+    if (!tabs || !m_controls.widget(mw::scaleCombo))
         return;
     const auto showWithAboutPage = [this](int page) {
         for (const QString &name : {mw::scaleLabel, mw::scaleCombo, mw::scaleNoteLabel})
@@ -204,19 +200,7 @@ void Tool::wireScaleChoice()
     showWithAboutPage(tabs->currentIndex());
     connect(tabs, &QTabWidget::currentChanged, this, showWithAboutPage);
 
-    const auto &choices = uiscale::choices;
-    // The scale the tool runs at (the config's or --scale, as far as the screen let it).
-    const int running = uiscale::inEffect();
-    const auto wanted = std::find(std::begin(choices), std::end(choices),
-                                  uiscale::isChoice(running) ? running : m_config.uiScale);
-    combo->setCurrentIndex(wanted == std::end(choices) ? 0 : int(wanted - std::begin(choices)));
-    connect(combo, &QComboBox::activated, this, [this](int index) {
-        if (index < 0 || index >= int(std::size(uiscale::choices)))
-            return;
-        QString failure;
-        if (!m_config.setUiScale(uiscale::choices[index], &failure))
-            m_debugLog->logNote(QStringLiteral("The scale could not be kept (%1).\r\n").arg(failure));
-    });
+    m_configKeeper->wireScaleCombo(m_controls, this);
 }
 
 void Tool::wireControls()
@@ -237,16 +221,8 @@ void Tool::wireControls()
     onClick(mw::changePasswordButton, [this] { m_remoteLogin->requestPasswordChange(); });
     wireScaleChoice();
     wireRecordAndReconnect();
-    const auto linkChosen = [this] {
-        if (m_passwordWanted)
-            restorePasswordFromStore();
-    };
-    if (auto *radio = qobject_cast<QAbstractButton *>(m_controls.widget(mw::networkRadio)))
-        connect(radio, &QAbstractButton::toggled, this, linkChosen);
-    if (auto *combo = qobject_cast<QComboBox *>(m_controls.widget(mw::networkModeCombo)))
-        connect(combo, &QComboBox::currentIndexChanged, this, linkChosen);
     languages::wireLanguageButtons(m_controls, this, [this] {
-        m_languageInFile.reset();
+        m_settings->forgetKeptLanguage();
         applyLanguage();
     });
     wireRequestButtons(*m_requestParts);
@@ -262,11 +238,7 @@ void Tool::wireRecordAndReconnect()
                                     m_mainWindow.get());
     m_controls.setChecked(mw::reconnectCheck, m_config.reconnect);
     const auto deviceThere = [](const QString &device) { return serialDeviceExists(device, listedSerialPortNames()); };
-    const auto keep = [this](bool ticked) {
-        QString failure;
-        if (!m_config.setReconnect(ticked, &failure))
-            m_debugLog->logNote(QStringLiteral("The reconnect choice could not be kept (%1).\r\n").arg(failure));
-    };
+    const auto keep = [this](bool ticked) { m_configKeeper->keepReconnect(ticked); };
     m_reconnect = new Reconnect(m_controls, *m_session, {deviceThere, keep}, m_mainWindow.get());
 }
 
@@ -311,8 +283,6 @@ void Tool::wireTimers()
 
 void Tool::start()
 {
-    if (m_runDirectory.isEmpty())
-        m_runDirectory = usersettings::runDirectory();
     m_state.newVersionAvailable = false;
 
     writeIdentityTexts();
@@ -323,8 +293,7 @@ void Tool::start()
     m_controls.setTimerPeriod(mw::pollTimer, 0);
 
     placeMainWindow();
-    usersettings::loadUserSettings(m_controls, settingsPath(), settingsLoadSteps());
-    readFactoryMarker();
+    m_settings->load();
 
     m_bicNavigation.resetCount();
     resetBicNavigation();
@@ -359,22 +328,6 @@ void Tool::placeMainWindow()
     const int screenTop = screen ? screen->geometry().top() : 0;
     if (frame.top() - screenTop < 100)
         m_mainWindow->move(frame.left(), screenTop);
-}
-
-void Tool::readFactoryMarker()
-{
-    const QString name = QLatin1String(usersettings::factoryMarkerFileName);
-    QByteArray marker = usersettings::readWholeFile(m_runDirectory + QLatin1Char('/') + name);
-    if (marker.isEmpty()) {
-        // Next to the program first, then the per-user data folder.
-        const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (dataDir != m_runDirectory)
-            marker = usersettings::readWholeFile(dataDir + QLatin1Char('/') + name);
-    }
-    m_factoryMarkerText = marker;
-    const bool visible = !marker.isEmpty();
-    m_controls.setVisible(mw::factoryCalibrationButton, visible);
-    m_controls.setVisible(mw::bicCalibrationButton, visible);
 }
 
 // Each secondary window with its factory, opened by its button of the main window.
@@ -496,26 +449,9 @@ void Tool::addPublishWindow()
 
 void Tool::mapSerialItem(int item, const QString &device)
 {
-    QString failure;
-    if (!m_config.setSerialDevice(item, device, &failure)) {
-        m_debugLog->logNote(QStringLiteral("The serial port map could not be saved (%1): COM%2 opens %3 for this "
-                                           "run only.\r\n")
-                                .arg(failure)
-                                .arg(item + 1)
-                                .arg(device));
-    }
+    m_configKeeper->keepSerialDevice(item, device);
     describeSerialItems(m_controls, m_serialDeviceOf);
     m_link->takeSettings();
-}
-
-usersettings::LoadSteps Tool::settingsLoadSteps()
-{
-    return {[this] { restorePasswordFromStore(); }, [this] { applyLanguage(); }};
-}
-
-QString Tool::settingsPath() const
-{
-    return m_runDirectory + QLatin1Char('/') + QLatin1String(usersettings::fileName);
 }
 
 void Tool::applyLanguage()
@@ -540,8 +476,7 @@ void Tool::applyLanguage()
 
 void Tool::setLanguageForThisRun(Language language)
 {
-    if (!m_languageInFile)
-        m_languageInFile = selectedLanguage();
+    m_settings->keepLanguageOfFile(selectedLanguage());
     m_controls.setChecked(mw::chineseRadio, language == Language::Chinese);
     m_controls.setChecked(mw::englishRadio, language == Language::English);
     applyLanguage();
@@ -598,56 +533,6 @@ void Tool::resetRunDisplay()
 void Tool::resetBicNavigation()
 {
     m_cellPanel->resetBicNavigation();
-}
-
-void Tool::saveUserSettings()
-{
-    keepPasswordInStore();
-    QString failure;
-    if (!usersettings::saveUserSettings(m_controls, settingsPath(), &failure, m_languageInFile))
-        logReceived(failure);
-}
-
-// Only a remote network link sends the password: for the others the store is not
-// asked (a locked keyring would prompt for nothing), until the user picks one that
-// does.
-bool Tool::linkSendsPassword() const
-{
-    return m_controls.isChecked(mw::networkRadio) && m_controls.selectedIndex(mw::networkModeCombo) == 0;
-}
-
-void Tool::restorePasswordFromStore()
-{
-    m_passwordWanted = true;
-    if (m_passwordAsked || !linkSendsPassword())
-        return;
-    m_passwordAsked = true;
-    m_passwordStore->read(
-        [this](const QString &password) {
-            // The user may have typed a password meanwhile; theirs wins.
-            if (m_controls.text(mw::passwordEdit).isEmpty())
-                m_controls.setText(mw::passwordEdit, password);
-        },
-        [this](const QString &reason) { reportStoreUnavailable(reason); });
-}
-
-void Tool::keepPasswordInStore()
-{
-    if (!linkSendsPassword())
-        return;
-    m_passwordStore->write(m_controls.text(mw::passwordEdit),
-                           [this](const QString &reason) { reportStoreUnavailable(reason); });
-}
-
-void Tool::reportStoreUnavailable(const QString &reason)
-{
-    if (m_storeUnavailableReported)
-        return;
-    m_storeUnavailableReported = true;
-    m_debugLog->logNote(
-        QStringLiteral(
-            "No credential store is available (%1): the remote-access password is kept for this run only.\r\n")
-            .arg(reason));
 }
 
 void Tool::showErrorMessageBox(const QString &text)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/toolconfig.h"
-#include "app/usersettings.h"
 #include "core/alert.h"
 #include "core/language.h"
 #include "core/link/linksession.h"
@@ -25,13 +24,14 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace bms {
 
 class CellPanel;
 class DebugLog;
 class PasswordStore;
+class SettingsKeeper;
+class ConfigKeeper;
 class QtTranslations;
 class Poller;
 class RemoteLogin;
@@ -82,7 +82,6 @@ public:
     Indicators &indicators() { return *m_indicators; }
     // What the request buttons act with; the request fuzzer runs a row through it.
     RequestParts &requestParts() { return *m_requestParts; }
-    PasswordStore &passwordStore() { return *m_passwordStore; }
     MonitoringTools &monitoring() { return *m_monitoring; }
     LinkRecording &linkRecording() { return *m_recording; }
     Reconnect &reconnect() { return *m_reconnect; }
@@ -91,25 +90,11 @@ public:
     // plays it; speed 0 without waiting).
     void startReplay(const recording::Recording &recording, double speed);
 
-    // The remote-access password box from the credential store (when the settings
-    // file holds none), and into it at every save; only while the remote network,
-    // the one link that sends it, is chosen.
-    void restorePasswordFromStore();
-    void keepPasswordInStore();
-
     // Start-up: runs once, when the main window has been created.
     void start();
 
-    // Where the settings file and the factory marker are looked for; the run
-    // directory unless set before start().
-    void setRunDirectory(const QString &directory) { m_runDirectory = directory; }
-    QString runDirectory() const { return m_runDirectory; }
-    QString settingsPath() const;
-    QByteArray factoryMarkerText() const { return m_factoryMarkerText; }
-
-    // What loading the settings file does beyond the controls: the password from the
-    // credential store, the captions of the language read.
-    usersettings::LoadSteps settingsLoadSteps();
+    // The settings file (its run directory may be set before start()).
+    SettingsKeeper &settings() { return *m_settings; }
 
     // Applies the captions of the language the radio buttons select.
     void applyLanguage();
@@ -133,7 +118,6 @@ public:
     // Reset steps of Start/Stop that belong to other parts.
     void resetRunDisplay();
     void resetBicNavigation();
-    void saveUserSettings();
 
     // The error prompt window, opened by the status refresh tick while an error is pending.
     ErrorPrompt &errorPromptHost() { return *m_errorPrompt; }
@@ -156,7 +140,6 @@ private:
     void writeIdentityTexts();
     void writeAboutText();
     void placeMainWindow();
-    void readFactoryMarker();
     void addSecondaryWindows();
     void addCalibrationWindows();
     void addParameterFileWindow();
@@ -165,16 +148,12 @@ private:
     void closeAlsoWithMainWindow();
     template<typename Each>
     void forJobWindows(Each each);
-    void reportStoreUnavailable(const QString &reason);
-    bool linkSendsPassword() const;
     void mapSerialItem(int item, const QString &device);
     void wireRecordAndReconnect();
     void wirePublishing();
 
-    QString m_runDirectory;
     QString m_englishTitle;
     QString m_chineseTitle;
-    QByteArray m_factoryMarkerText;
     ToolConfig m_config;
     // The device each serial item opens, as the config says now.
     const std::function<QString(int item)> m_serialDeviceOf = [this](int item) { return m_config.serialDevice(item); };
@@ -201,14 +180,9 @@ private:
     std::unique_ptr<MonitoringTools> m_monitoring;
     LinkRecording *m_recording = nullptr; // owned by the main window
     Reconnect *m_reconnect = nullptr;     // owned by the main window
-    PasswordStore *m_passwordStore = nullptr;
     QtTranslations *m_qtTranslations = nullptr;
-    bool m_storeUnavailableReported = false;
-    // The settings file left the password to the store; whether the store was asked.
-    bool m_passwordWanted = false;
-    bool m_passwordAsked = false;
-    // The settings file's language while setLanguageForThisRun holds another.
-    std::optional<Language> m_languageInFile;
+    SettingsKeeper *m_settings = nullptr;
+    std::unique_ptr<ConfigKeeper> m_configKeeper;
     std::unique_ptr<ErrorPrompt> m_errorPrompt;
     SerialPortLister m_serialPorts;
     WindowRegistry *m_windows = nullptr; // owned by the main window

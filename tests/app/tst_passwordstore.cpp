@@ -1,4 +1,5 @@
 #include "app/passwordstore.h"
+#include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "support/toolfixture.h"
 
@@ -19,7 +20,7 @@ QByteArray readFile(const QString &path)
 
 void waitForStore(ToolFixture &f)
 {
-    QTRY_COMPARE_WITH_TIMEOUT(f.tool().passwordStore().pendingJobs(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tool().settings().passwordStore().pendingJobs(), 0, 20000);
 }
 
 // The one link that sends the password.
@@ -53,9 +54,9 @@ void TestPasswordStore::passwordGoesToTheStoreAndComesBack()
         ToolFixture f;
         chooseRemoteNetwork(f);
         f.controls().setText(passwordBox, QStringLiteral("s3cret密"));
-        f.tool().saveUserSettings();
+        f.tool().settings().save();
         waitForStore(f);
-        saved = readFile(f.tool().settingsPath());
+        saved = readFile(f.tool().settings().settingsPath());
     }
     QVERIFY(!saved.contains("s3cret"));
     QCOMPARE(saved.split(',').at(2), QByteArray());
@@ -68,9 +69,9 @@ void TestPasswordStore::passwordLeftInTheFileMovesToTheStore()
 {
     ToolFixture f(ToolConfig::defaults(), QByteArray("h,8000,old-pw,100000000,1,0,0,1,"));
     QCOMPARE(f.controls().text(passwordBox), QStringLiteral("old-pw"));
-    f.tool().saveUserSettings();
+    f.tool().settings().save();
     waitForStore(f);
-    const QByteArray saved = readFile(f.tool().settingsPath());
+    const QByteArray saved = readFile(f.tool().settings().settingsPath());
     QCOMPARE(saved, QByteArray("h,8000,,100000000,1,0,0,1,"));
 
     ToolFixture again(ToolConfig::defaults(), saved);
@@ -84,14 +85,14 @@ void TestPasswordStore::unchangedPasswordIsNotWrittenAgain()
     chooseRemoteNetwork(f);
     waitForStore(f);
     f.controls().setText(passwordBox, QStringLiteral("first"));
-    f.tool().saveUserSettings();
-    QCOMPARE(f.tool().passwordStore().pendingJobs(), 1);
+    f.tool().settings().save();
+    QCOMPARE(f.tool().settings().passwordStore().pendingJobs(), 1);
     waitForStore(f);
-    f.tool().saveUserSettings();
-    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    f.tool().settings().save();
+    QCOMPARE(f.tool().settings().passwordStore().pendingJobs(), 0);
     f.controls().setText(passwordBox, QStringLiteral("second"));
-    f.tool().saveUserSettings();
-    QCOMPARE(f.tool().passwordStore().pendingJobs(), 1);
+    f.tool().settings().save();
+    QCOMPARE(f.tool().settings().passwordStore().pendingJobs(), 1);
     waitForStore(f);
 }
 
@@ -111,14 +112,14 @@ void TestPasswordStore::linksWithoutPasswordLeaveTheStoreAlone()
         ToolFixture remote(ToolConfig::defaults(), "h,8000,,100000000,1,0,0,1,");
         waitForStore(remote);
         remote.controls().setText(passwordBox, QStringLiteral("kept"));
-        remote.tool().saveUserSettings();
+        remote.tool().settings().save();
         waitForStore(remote);
     }
     ToolFixture f(ToolConfig::defaults(), settings);
-    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    QCOMPARE(f.tool().settings().passwordStore().pendingJobs(), 0);
     f.controls().setText(passwordBox, QStringLiteral("not for the store"));
-    f.tool().saveUserSettings();
-    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    f.tool().settings().save();
+    QCOMPARE(f.tool().settings().passwordStore().pendingJobs(), 0);
     f.controls().setText(passwordBox, QString());
     chooseRemoteNetwork(f);
     QTRY_COMPARE_WITH_TIMEOUT(f.controls().text(passwordBox), QStringLiteral("kept"), 20000);
@@ -130,18 +131,18 @@ void TestPasswordStore::withoutStoreNothingIsKeptAndItIsSaidOnce()
 {
     ToolFixture f(ToolConfig::defaults(), QByteArray("h,8000,pw-in-file,100000000,1,0,0,1,"));
     f.openDebugWindow();
-    f.tool().saveUserSettings();
+    f.tool().settings().save();
     waitForStore(f);
-    f.tool().saveUserSettings();
-    QCOMPARE(f.tool().passwordStore().pendingJobs(), 0);
+    f.tool().settings().save();
+    QCOMPARE(f.tool().settings().passwordStore().pendingJobs(), 0);
     QCOMPARE(f.controls().text(passwordBox), QStringLiteral("pw-in-file"));
     waitForStore(f);
-    QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("h,8000,,100000000,1,0,0,1,"));
+    QCOMPARE(readFile(f.tool().settings().settingsPath()), QByteArray("h,8000,,100000000,1,0,0,1,"));
     QCOMPARE(f.rxLog().count(QStringLiteral("No credential store is available")), 1);
     QVERIFY(!f.rxLog().contains(QStringLiteral("pw-in-file")));
 
     // The next start has no password to show.
-    ToolFixture again(ToolConfig::defaults(), readFile(f.tool().settingsPath()));
+    ToolFixture again(ToolConfig::defaults(), readFile(f.tool().settings().settingsPath()));
     waitForStore(again);
     QCOMPARE(again.controls().text(passwordBox), QString());
 }

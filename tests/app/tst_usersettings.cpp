@@ -1,4 +1,5 @@
 #include "app/passwordstore.h"
+#include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
 #include "app/usersettings.h"
@@ -115,8 +116,8 @@ void TestUserSettings::restore()
 void TestUserSettings::saveWritesEightFieldsWithoutThePassword()
 {
     ToolFixture f(ToolConfig::defaults(), QByteArray("relay.example,8000,secret,100000000,1,2,0,1,"));
-    f.tool().saveUserSettings();
-    QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
+    f.tool().settings().save();
+    QCOMPARE(readFile(f.tool().settings().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
 }
 
 void TestUserSettings::savedBackWhicheverPagesAreBuilt_data()
@@ -144,11 +145,11 @@ void TestUserSettings::savedBackWhicheverPagesAreBuilt()
     } else if (pagesBuilt == 2) {
         f.controls().buildAll();
     }
-    f.tool().saveUserSettings();
-    QCOMPARE(readFile(f.tool().settingsPath()), file);
+    f.tool().settings().save();
+    QCOMPARE(readFile(f.tool().settings().settingsPath()), file);
     f.controls().buildAll();
-    f.tool().saveUserSettings();
-    QCOMPARE(readFile(f.tool().settingsPath()), file);
+    f.tool().settings().save();
+    QCOMPARE(readFile(f.tool().settings().settingsPath()), file);
     ToolFixture again(ToolConfig::defaults(), file);
     again.controls().buildAll();
     QCOMPARE(usersettings::settingsText(again.controls()), file);
@@ -158,8 +159,8 @@ void TestUserSettings::chineseTextsRoundTripAsGbk()
 {
     ToolFixture f;
     f.controls().setText(QStringLiteral("服务器地址编辑框"), QStringLiteral("中继服务器"));
-    f.tool().saveUserSettings();
-    const QByteArray saved = readFile(f.tool().settingsPath());
+    f.tool().settings().save();
+    const QByteArray saved = readFile(f.tool().settings().settingsPath());
     QVERIFY(saved.startsWith("\xD6\xD0\xBC\xCC\xB7\xFE\xCE\xF1\xC6\xF7,"));
 
     ToolFixture again(ToolConfig::defaults(), saved);
@@ -170,8 +171,8 @@ void TestUserSettings::failedSaveIsReported()
 {
     ToolFixture f;
     f.openDebugWindow();
-    f.tool().setRunDirectory(f.runDirectory() + QStringLiteral("/no/such/folder"));
-    f.tool().saveUserSettings();
+    f.tool().settings().setRunDirectory(f.runDirectory() + QStringLiteral("/no/such/folder"));
+    f.tool().settings().save();
     QVERIFY2(f.rxLog().contains(QStringLiteral("Could not save the settings file")), qPrintable(f.rxLog()));
 }
 
@@ -182,12 +183,12 @@ void TestUserSettings::languageForThisRunIsNotSaved()
     ToolFixture f(ToolConfig::defaults(), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
     f.tool().setLanguageForThisRun(Language::English);
     QVERIFY(f.tool().mainWindow().windowTitle().startsWith(QStringLiteral("Battery management system")));
-    f.tool().saveUserSettings();
-    QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
+    f.tool().settings().save();
+    QCOMPARE(readFile(f.tool().settings().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
 
     f.click(QStringLiteral("英文单选框"));
-    f.tool().saveUserSettings();
-    QCOMPARE(readFile(f.tool().settingsPath()), QByteArray("relay.example,8000,,100000000,0,2,0,1,"));
+    f.tool().settings().save();
+    QCOMPARE(readFile(f.tool().settings().settingsPath()), QByteArray("relay.example,8000,,100000000,0,2,0,1,"));
 }
 
 // An installed tool (program folder not writable) finds the marker in the per-user
@@ -205,12 +206,12 @@ void TestUserSettings::factoryMarkerNextToTheProgramThenInTheDataFolder()
 
     {
         ToolFixture f;
-        QCOMPARE(f.tool().factoryMarkerText(), QByteArray("09A031"));
+        QCOMPARE(f.tool().settings().factoryMarkerText(), QByteArray("09A031"));
         QVERIFY(f.controls().isVisible(QStringLiteral("打开出厂标定功能按钮")));
     }
     {
         ToolFixture f(ToolConfig::defaults(), QByteArray(), QByteArray("09A030"));
-        QCOMPARE(f.tool().factoryMarkerText(), QByteArray("09A030"));
+        QCOMPARE(f.tool().settings().factoryMarkerText(), QByteArray("09A030"));
     }
     QFile::remove(inDataDir);
     QStandardPaths::setTestModeEnabled(false);
@@ -278,7 +279,7 @@ static int saveLoop(int argc, char **argv)
     fputs("saving\n", stdout);
     fflush(stdout);
     const QString dir = QFileInfo(path).absolutePath();
-    f.tool().setRunDirectory(dir);
+    f.tool().settings().setRunDirectory(dir);
     const QString name = QFileInfo(path).fileName();
     for (;;) {
         flip = !flip;

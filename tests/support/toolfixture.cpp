@@ -1,4 +1,5 @@
 #include "support/toolfixture.h"
+#include "app/settingskeeper.h"
 
 #include "support/gatewaypeer.h"
 #include "ui/binders/connectioncolumn.h"
@@ -50,7 +51,7 @@ ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings, c
     if (!factoryMarker.isEmpty())
         writeFile(m_runDirectory.filePath(QStringLiteral("BMS_Factory.txt")), factoryMarker);
     QObject::connect(&m_tool->session(), &LinkSession::received, m_tool.get(), [this] { ++m_handledLines; });
-    m_tool->setRunDirectory(m_runDirectory.path());
+    m_tool->settings().setRunDirectory(m_runDirectory.path());
     m_tool->mainWindow().show();
     m_tool->start();
 }

@@ -1,3 +1,4 @@
+#include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "core/params/calibrationcatalogue.h"
 #include "support/simprocess.h"
@@ -248,7 +249,7 @@ void TestCalibrationWindows::factoryButtonsFollowTheMarkerFile()
     startTool(marker);
     QCOMPARE(controls().isVisible(openFactoryButton), visible);
     QCOMPARE(controls().isVisible(openBicButton), visible);
-    QCOMPARE(m_fixture->tool().factoryMarkerText(), marker);
+    QCOMPARE(m_fixture->tool().settings().factoryMarkerText(), marker);
 }
 
 void TestCalibrationWindows::factoryWindowStartsAfreshEachTime()
