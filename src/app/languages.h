@@ -78,7 +78,7 @@ inline constexpr CaptionRow newVersionRow{"新版提示", caption, "请升级新
 
 inline constexpr char englishNote[] = "English translation is for reference only";
 
-// The two main window titles prepared at start.
+// The main window's title in each language.
 struct Titles {
     QString chinese;
     QString english;

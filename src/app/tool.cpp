@@ -285,7 +285,7 @@ void Tool::start()
 {
     m_state.newVersionAvailable = false;
 
-    writeIdentityTexts();
+    writeAboutText();
 
     m_controls.setTimerPeriod(mw::statusTimer, 100);
     m_controls.setTimerPeriod(mw::flashTimer, 500);
@@ -300,24 +300,10 @@ void Tool::start()
     m_link->setLinkSettingsEnabled(true);
 }
 
-void Tool::writeIdentityTexts()
-{
-    m_englishTitle = QStringLiteral("Battery management system debugging software - For ORVELT series "
-                                    "parts - technical support: ")
-                     + m_config.supportWeb;
-    m_chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：") + m_config.supportWeb;
-    writeAboutText();
-}
-
-// In the language shown, with the version `bms-tool --version` prints.
+// In the language shown.
 void Tool::writeAboutText()
 {
-    const QString text = selectedLanguage() == Language::Chinese
-                             ? QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\n版本：%4")
-                             : QStringLiteral(
-                                 "ORVELT series products  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\nVersion: %4");
-    m_controls.setText(mw::aboutEdit, text.arg(m_config.supportWeb, m_config.supportPhone, m_config.supportEmail,
-                                               QStringLiteral(BMS_TOOL_VERSION)));
+    m_controls.setText(mw::aboutEdit, m_config.aboutText(selectedLanguage()));
 }
 
 void Tool::placeMainWindow()
@@ -456,8 +442,11 @@ void Tool::mapSerialItem(int item, const QString &device)
 
 void Tool::applyLanguage()
 {
-    languages::applySelectedLanguage(
-        {m_controls, *m_debugLog, *m_runInfo, {m_chineseTitle, m_englishTitle}, m_state.newVersionAvailable});
+    languages::applySelectedLanguage({m_controls,
+                                      *m_debugLog,
+                                      *m_runInfo,
+                                      {m_config.title(Language::Chinese), m_config.title(Language::English)},
+                                      m_state.newVersionAvailable});
     writeAboutText();
     if (!m_qtTranslations->follow(selectedLanguage()))
         m_debugLog->logNote(QStringLiteral("Qt's Simplified Chinese texts (qt_zh_CN.qm) are not installed: its "

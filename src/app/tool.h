@@ -137,7 +137,6 @@ private:
     void wireControls();
     void wireScaleChoice();
     void wireTimers();
-    void writeIdentityTexts();
     void writeAboutText();
     void placeMainWindow();
     void addSecondaryWindows();
@@ -152,8 +151,6 @@ private:
     void wireRecordAndReconnect();
     void wirePublishing();
 
-    QString m_englishTitle;
-    QString m_chineseTitle;
     ToolConfig m_config;
     // The device each serial item opens, as the config says now.
     const std::function<QString(int item)> m_serialDeviceOf = [this](int item) { return m_config.serialDevice(item); };

@@ -31,6 +31,21 @@ QString ToolConfig::serialDevice(int index) const
     return defaultSerialDevice(index);
 }
 
+QString ToolConfig::title(Language language) const
+{
+    return inLanguage(language, QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持："),
+                      QStringLiteral("Battery management system debugging software - For ORVELT series "
+                                     "parts - technical support: "))
+           + supportWeb;
+}
+
+QString ToolConfig::aboutText(Language language) const
+{
+    return inLanguage(language, QStringLiteral("ORVELT 系列产品  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\n版本：%4"),
+                      QStringLiteral("ORVELT series products  VANTREL\n%1\nTel/Wechat:%2\nEmail:%3\n\nVersion: %4"))
+        .arg(supportWeb, supportPhone, supportEmail, QStringLiteral(BMS_TOOL_VERSION));
+}
+
 ToolConfig ToolConfig::defaults()
 {
     ToolConfig config;

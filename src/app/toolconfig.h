@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/language.h"
 #include "ui/binders/publishsettings.h"
 
 #include <QString>
@@ -39,6 +40,11 @@ struct ToolConfig {
     bool setPublishSettings(const PublishSettings &settings, QString *failure);
     // Where the Record button puts its timestamped files.
     QString recordingsFolderOrDefault() const;
+
+    // What the tool says of itself, with the contact texts: the main window's title,
+    // and the about page's text with the version `bms-tool --version` prints.
+    QString title(Language language) const;
+    QString aboutText(Language language) const;
 
     // The file the tool reads: $BMS_TOOL_CONFIG if set, else bms-tool.ini in the
     // per-user configuration folder.
