@@ -1,8 +1,10 @@
 #include "app/tool.h"
+#include "core/protocol/gatewaylines.h"
 #include "support/toolfixture.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/biccalibration.h"
 #include "ui/names/factorycalibration.h"
+#include "ui/widgets/logarea.h"
 #include "ui/windows/debugwindow.h"
 
 #include <QPlainTextEdit>
@@ -25,10 +27,11 @@ int lineCount(const QString &area)
     return int(pieces.size());
 }
 
-// The areas show the entries of one event-loop turn on the next turn.
+// The areas show the entries of one event-loop turn on the next turn, at most once a
+// display frame.
 void showLoggedEntries()
 {
-    QCoreApplication::processEvents();
+    QTest::qWait(LogArea::showPeriodMs + 1);
 }
 
 } // namespace
@@ -96,11 +99,23 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText_data()
 {
     QTest::addColumn<QList<int>>("turns"); // entries logged in each event-loop turn
     QTest::addColumn<QString>("text");     // the text of every entry, %1 its index
-    QTest::newRow("one per turn, past the limit") << QList<int>(90, 1) << QStringLiteral("T,05F5E100,7,%1,");
+    QTest::addColumn<QByteArray>("bytes"); // if not empty: every entry a received line, %1 its index
+    QTest::newRow("one per turn, past the limit")
+        << QList<int>(90, 1) << QStringLiteral("T,05F5E100,7,%1,") << QByteArray();
     QTest::newRow("batches filling and cutting")
-        << QList<int>{3, 60, 10, 1, 75, 2} << QStringLiteral("T,05F5E100,7,%1,\r\n");
-    QTest::newRow("entries of two lines") << QList<int>{20, 30, 5} << QStringLiteral("note %1\r\nsecond line");
-    QTest::newRow("lone CR inside lines") << QList<int>{2, 40, 40} << QStringLiteral("T,05F5E100,S2,%1\r");
+        << QList<int>{3, 60, 10, 1, 75, 2} << QStringLiteral("T,05F5E100,7,%1,\r\n") << QByteArray();
+    QTest::newRow("entries of two lines")
+        << QList<int>{20, 30, 5} << QStringLiteral("note %1\r\nsecond line") << QByteArray();
+    QTest::newRow("lone CR inside lines")
+        << QList<int>{2, 40, 40} << QStringLiteral("T,05F5E100,S2,%1\r") << QByteArray();
+    QTest::newRow("received lines ending in CR")
+        << QList<int>{1, 75, 3, 140} << QString() << QByteArray("T,05F5E100,7,%1,\r");
+    QTest::newRow("received lines ending in CR LF")
+        << QList<int>{50, 71, 2} << QString() << QByteArray("T,05F5E100,7,%1,\r\n");
+    QTest::newRow("received lines holding line breaks")
+        << QList<int>{10, 80, 4} << QString() << QByteArray("T,%1\r\n,7,\n\r");
+    QTest::newRow("received GBK and a lead byte before CR")
+        << QList<int>{30, 90} << QString() << QByteArray("T,\xb5\xe7\xb3\xd8%1,\xb0\r");
 }
 
 // However many entries a turn brings, the area's text is what appending them one by
@@ -109,6 +124,7 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
 {
     QFETCH(QList<int>, turns);
     QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
     ToolFixture f;
     f.openDebugWindow();
     auto *rx = qobject_cast<QPlainTextEdit *>(f.controls().widget(rxArea));
@@ -117,8 +133,14 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
     int index = 0;
     for (const int entries : turns) {
         for (int i = 0; i < entries; ++i, ++index) {
-            f.tool().logReceived(text.arg(index));
-            expected = DebugWindow::appendEntry(expected, 0, text.arg(index));
+            if (bytes.isEmpty()) {
+                f.tool().logReceived(text.arg(index));
+                expected = DebugWindow::appendEntry(expected, 0, text.arg(index));
+            } else {
+                const QByteArray line = QByteArray(bytes).replace("%1", QByteArray::number(index));
+                f.tool().debugLog().logReceivedLine(line);
+                expected = DebugWindow::appendEntry(expected, 0, gateway::fromGbk(line));
+            }
         }
         showLoggedEntries();
         QCOMPARE(f.rxLog(), expected);

@@ -40,6 +40,25 @@ bool breaksOnlyAtCrLf(QStringView text)
     return true;
 }
 
+// The CR LF pairs of `text`: each line feed, found by the fast search for one
+// character, with a CR before it.
+qsizetype crLfCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = text.indexOf(u'\n', 1); i >= 0; i = text.indexOf(u'\n', i + 1))
+        count += text[i - 1] == u'\r';
+    return count;
+}
+
+// The position right after the first CR LF that starts at `from` or later; there is one.
+qsizetype afterCrLf(QStringView text, qsizetype from)
+{
+    qsizetype i = text.indexOf(u'\n', from + 1);
+    while (text[i - 1] != u'\r')
+        i = text.indexOf(u'\n', i + 1);
+    return i + 1;
+}
+
 } // namespace
 
 LogArea::LogArea(QWidget *parent) : QPlainTextEdit(parent)
@@ -47,28 +66,66 @@ LogArea::LogArea(QWidget *parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     // The edits of the appends would otherwise pile up in the undo stack.
     setUndoRedoEnabled(false);
+    m_frameEnd.setSingleShot(true);
+    m_frameEnd.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameEnd, &QTimer::timeout, this, &LogArea::showPending);
+}
+
+QString LogArea::exactText() const
+{
+    QString text = m_text.mid(m_start);
+    for (const Line &line : m_lines)
+        text += line.text(line.counter, line.bytes);
+    return text;
 }
 
 void LogArea::setExactText(const QString &text)
 {
-    if (m_start == 0 ? text == m_text : QStringView(m_text).mid(m_start) == text)
+    if (m_lines.isEmpty() && (m_start == 0 ? text == m_text : QStringView(m_text).mid(m_start) == text))
         return;
     m_text = text;
     m_start = 0;
-    m_lines = text.count(crlf);
+    m_textLines = crLfCount(text);
+    m_lines.clear();
     showWhole();
 }
 
 void LogArea::appendLines(const QString &entry, int lineLimit)
 {
+    makeLines();
     // An entry begins with its number, so no CR LF forms across the join.
     m_text += entry;
-    m_lines += entry.count(crlf);
-    while (m_lines > lineLimit) {
-        m_start = m_text.indexOf(crlf, m_start) + 2;
-        --m_lines;
-    }
+    m_textLines += crLfCount(entry);
+    cutToLimit(lineLimit);
     scheduleShow();
+}
+
+void LogArea::appendLine(quint64 counter, const QByteArray &bytes, LineText text, int lineLimit)
+{
+    m_lines.append(Line{counter, bytes, text});
+    cutToLimit(lineLimit);
+    scheduleShow();
+}
+
+// The oldest lines go first: those of the made text, then entries not made yet.
+void LogArea::cutToLimit(int lineLimit)
+{
+    while (m_textLines + m_lines.size() > lineLimit) {
+        if (m_textLines > 0) {
+            m_start = afterCrLf(m_text, m_start);
+            --m_textLines;
+        } else {
+            m_lines.removeFirst();
+        }
+    }
+}
+
+void LogArea::makeLines()
+{
+    for (const Line &line : std::as_const(m_lines))
+        m_text += line.text(line.counter, line.bytes);
+    m_textLines += m_lines.size();
+    m_lines.clear();
 }
 
 void LogArea::scheduleShow()
@@ -76,12 +133,18 @@ void LogArea::scheduleShow()
     if (m_showScheduled)
         return;
     m_showScheduled = true;
-    QMetaObject::invokeMethod(this, &LogArea::showPending, Qt::QueuedConnection);
+    const qint64 sinceShow = m_sinceShow.isValid() ? m_sinceShow.elapsed() : showPeriodMs;
+    if (sinceShow < showPeriodMs)
+        m_frameEnd.start(int(showPeriodMs - sinceShow));
+    else
+        QMetaObject::invokeMethod(this, &LogArea::showPending, Qt::QueuedConnection);
 }
 
 void LogArea::showPending()
 {
     m_showScheduled = false;
+    m_sinceShow.start();
+    makeLines();
     const QStringView shown = QStringView(m_text).mid(m_shownBegin, m_shownEnd - m_shownBegin);
     const QStringView added = QStringView(m_text).mid(m_shownEnd);
     const QStringView cut = QStringView(m_text).mid(m_shownBegin, m_start - m_shownBegin);
@@ -94,7 +157,7 @@ void LogArea::showPending()
     if (!cut.isEmpty()) {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::Start);
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(cut.count(crlf)));
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(crLfCount(cut)));
         cursor.removeSelectedText();
     }
     if (!added.isEmpty()) {
@@ -117,7 +180,7 @@ void LogArea::showWhole()
     m_shownEnd = m_text.size();
     // The whole document replaced through a cursor, in one edit: setPlainText()
     // costs about twice as much, as the document is laid out again for the scroll
-    // to the end, and a busy link replaces all its lines at every turn.
+    // to the end, and a busy link replaces all its lines at every frame.
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

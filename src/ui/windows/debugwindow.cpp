@@ -60,6 +60,19 @@ QString entryOf(quint64 counter, const QString &text)
     return entry;
 }
 
+QString receivedEntry(quint64 counter, QByteArrayView line)
+{
+    return entryOf(counter, gateway::fromGbk(line));
+}
+
+// Whether the entry of a received line is one line: CR and LF bytes stay as they are
+// in GBK text, so the entry's only CR LF is the one at its end.
+bool isOneLine(QByteArrayView line)
+{
+    const qsizetype lineFeed = line.indexOf('\n');
+    return lineFeed < 0 || (lineFeed == line.size() - 1 && line.size() >= 2 && line[lineFeed - 1] == '\r');
+}
+
 QIcon chevronsIcon()
 {
     QPixmap pixmap(16, 16);
@@ -150,6 +163,16 @@ void DebugWindow::logEntry(const QString &area, quint64 counter, const QString &
     LogArea *log = area == dw::rxArea ? m_rxArea : area == dw::txArea ? m_txArea : nullptr;
     if (log)
         log->appendLines(entryOf(counter, text), logLineLimit);
+}
+
+void DebugWindow::logReceivedLine(quint64 counter, const QByteArray &line)
+{
+    if (!m_rxArea)
+        return;
+    if (isOneLine(line))
+        m_rxArea->appendLine(counter, line, receivedEntry, logLineLimit);
+    else
+        m_rxArea->appendLines(receivedEntry(counter, line), logLineLimit);
 }
 
 bool DebugWindow::isRunning() const
@@ -259,10 +282,10 @@ void DebugLog::logReceived(const QString &text)
     logLine(dw::rxArea, m_rxCount(), text);
 }
 
-void DebugLog::logReceivedLine(QByteArrayView line)
+void DebugLog::logReceivedLine(const QByteArray &line)
 {
     if (m_window && m_window->isRunning())
-        logLine(dw::rxArea, m_rxCount(), gateway::fromGbk(line));
+        m_window->logReceivedLine(m_rxCount(), line);
 }
 
 void DebugLog::logNote(const QString &text)

@@ -2,7 +2,7 @@
 
 #include "core/language.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -34,6 +34,9 @@ public:
     // Appends one entry to the RX or TX area as appendEntry would; the areas show
     // the entries of one event-loop turn together.
     void logEntry(const QString &area, quint64 counter, const QString &text);
+    // Appends a line received from the gateway (GBK) to the RX area as logEntry would
+    // its decoded text.
+    void logReceivedLine(quint64 counter, const QByteArray &line);
     // False while the display is paused.
     bool isRunning() const;
 
@@ -71,8 +74,9 @@ public:
     // A message of the tool's own (a refusal, a failure, a note) into the RX area.
     void logReceived(const QString &text);
     // A line received from the gateway, as it came (GBK), into the RX area; it is
-    // decoded only while the window shows the log.
-    void logReceivedLine(QByteArrayView line);
+    // decoded only while the window shows the log, and only once it is shown or read
+    // (a line cut by the area's limit before that never is).
+    void logReceivedLine(const QByteArray &line);
     // A note that reports no error (the language switch's, the credential store's)
     // into the RX area; it is never taken as an error's reason.
     void logNote(const QString &text);
