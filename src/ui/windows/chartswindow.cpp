@@ -106,16 +106,37 @@ constexpr CellSetRow cellSetRows[] = {
 };
 
 // A value axis over `low`..`high` (widened to the neighbouring ticks) whose ticks
-// stand on round values, labelled with as many decimals as the step has.
+// stand on round values, labelled with as many decimals as the step has. Only what
+// differs is set: each change of the format lays the whole chart out again, and
+// each change of range or step makes the axis's labels anew.
 void setRoundRange(QValueAxis *axis, double low, double high, double minStep = 0)
 {
     const double step = std::max(minStep, ChartsWindow::roundStep(high - low, 5));
-    axis->setRange(std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
+    const double min = std::floor(low / step + 1e-9) * step;
+    const double max = std::ceil(high / step - 1e-9) * step;
+    const auto setRange = [axis, min, max] {
+        if (axis->min() != min || axis->max() != max)
+            axis->setRange(min, max);
+    };
+    if (axis->tickType() != QValueAxis::TicksDynamic) {
+        axis->setTickInterval(step);
+        axis->setTickAnchor(0);
+        axis->setTickType(QValueAxis::TicksDynamic);
+    }
+    // A label item stands at each tick: the new range under the old step, or the old
+    // range under the new step, whichever has fewer, comes in between.
+    const double oldSpan = axis->max() - axis->min();
+    if ((max - min) / axis->tickInterval() <= oldSpan / step) {
+        setRange();
+        axis->setTickInterval(step);
+    } else {
+        axis->setTickInterval(step);
+        setRange();
+    }
     const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 6);
-    axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
+    const QString format = QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f");
+    if (axis->labelFormat() != format)
+        axis->setLabelFormat(format);
 }
 
 QChartView *chartView(QChart *chart, const QString &objectName, QWidget *parent)
