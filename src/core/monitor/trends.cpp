@@ -40,6 +40,7 @@ TrendTimes::TrendTimes(qsizetype capacity) : m_capacity(std::max<qsizetype>(capa
 
 qsizetype TrendTimes::append(qint64 atMs)
 {
+    ++m_appended;
     if (m_size < m_capacity) {
         // Until the ring first fills, the samples lie in order from slot 0.
         makeRoom(m_times, m_capacity);

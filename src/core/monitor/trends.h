@@ -31,6 +31,9 @@ public:
 
     qsizetype size() const { return m_size; }
     qsizetype capacity() const { return m_capacity; }
+    // How many times were ever appended: no two samples, even across a clear, share
+    // their place in that count.
+    qint64 appended() const { return m_appended; }
     // The storage slot of sample i (0 is the oldest kept).
     qsizetype slot(qsizetype i) const { return (m_first + i) % m_capacity; }
     qint64 atSlot(qsizetype slot) const { return m_times[std::size_t(slot)]; }
@@ -40,6 +43,7 @@ private:
     qsizetype m_capacity;
     qsizetype m_first = 0;
     qsizetype m_size = 0;
+    qint64 m_appended = 0;
 };
 
 // A bounded ring of samples, oldest first. It grows with the samples up to its
@@ -66,6 +70,9 @@ public:
     TrendSample newest() const { return at(size() - 1); }
     // The index of the first sample at or after `fromMs` (size() when none).
     qsizetype firstAtOrAfter(qint64 fromMs) const;
+    // Which sample the ring ever took sample i is (size() gives the next one's): the
+    // same number is the same sample, whatever was dropped or cleared meanwhile.
+    qint64 sequenceOf(qsizetype i) const { return m_times->appended() - size() + i; }
 
 private:
     friend class RunTrends;

@@ -410,53 +410,7 @@ qint64 ChartsWindow::spanMs() const
 
 QList<QList<QPointF>> ChartsWindow::runsOf(const TrendRing &ring, qint64 fromMs, int maxPoints)
 {
-    QList<QList<QPointF>> runs;
-    const qsizetype first = ring.firstAtOrAfter(fromMs);
-    const qsizetype count = ring.size() - first;
-    // Two points (lowest, highest) per bucket.
-    const qsizetype bucket = std::max<qsizetype>(1, (2 * count + maxPoints - 1) / std::max(maxPoints, 2));
-    QList<QPointF> run;
-    const auto endRun = [&] {
-        if (!run.isEmpty())
-            runs << run;
-        run.clear();
-    };
-    for (qsizetype start = first; start < ring.size(); start += bucket) {
-        const qsizetype end = std::min(ring.size(), start + bucket);
-        if (bucket == 1) {
-            const TrendSample &s = ring.at(start);
-            if (std::isnan(s.value))
-                endRun();
-            else
-                run << QPointF(double(s.atMs), s.value);
-            continue;
-        }
-        qsizetype low = -1;
-        qsizetype high = -1;
-        bool broken = false;
-        for (qsizetype i = start; i < end; ++i) {
-            const double v = ring.at(i).value;
-            if (std::isnan(v)) {
-                broken = true;
-                continue;
-            }
-            if (low < 0 || v < ring.at(low).value)
-                low = i;
-            if (high < 0 || v > ring.at(high).value)
-                high = i;
-        }
-        if (low >= 0) {
-            for (qsizetype i : {std::min(low, high), std::max(low, high)}) {
-                run << QPointF(double(ring.at(i).atMs), ring.at(i).value);
-                if (low == high)
-                    break;
-            }
-        }
-        if (broken)
-            endRun();
-    }
-    endRun();
-    return runs;
+    return TrendThinning().runs(ring, fromMs, maxPoints);
 }
 
 QList<QList<QPointF>> ChartsWindow::drawnRuns(Trend trend) const
@@ -483,9 +437,20 @@ void ChartsWindow::refreshTrends()
                 from = std::min(from, ring.at(0).atMs);
         }
     }
+    std::array<QList<QList<QPointF>>, trendCount> runs;
     for (int t = 0; t < trendCount; ++t)
-        refreshTrend(t, from);
-    fitAxes(from, to);
+        runs[std::size_t(t)] = runsToDraw(t, from);
+    // A line is placed on its chart whenever its points or its axes change: emptied
+    // first, it is placed once, on the new axes, instead of on the old ones and again.
+    for (TrendLine &line : m_lines) {
+        for (QLineSeries *segment : line.segments) {
+            if (segment->count() > 0)
+                segment->clear();
+        }
+    }
+    fitAxes(from, to, runs);
+    for (int t = 0; t < trendCount; ++t)
+        showRuns(t, runs[std::size_t(t)]);
     // The new axis labels move the plot areas; laid out now, each chart is painted once
     // for the sample rather than once before its layout and once after.
     for (TrendChart &chart : m_charts) {
@@ -494,21 +459,27 @@ void ChartsWindow::refreshTrends()
     }
 }
 
-void ChartsWindow::refreshTrend(int trend, qint64 fromMs)
+QList<QList<QPointF>> ChartsWindow::runsToDraw(int trend, qint64 fromMs)
 {
     TrendLine &line = m_lines[std::size_t(trend)];
+    if (!line.shown)
+        return {};
     // More points than pixels draw the same line at a higher cost.
     const QChart *chart = m_charts[std::size_t(trendRows[trend].chart)].chart;
     const int maxPoints = std::max(minPointsPerLine, 2 * int(chart->plotArea().width()));
-    const QList<QList<QPointF>> runs = line.shown ? runsOf(m_trends.series(Trend(trend)), fromMs, maxPoints)
-                                                  : QList<QList<QPointF>>();
-    while (line.segments.size() < std::size_t(runs.size()))
-        addSegment(trend);
-    for (std::size_t i = 0; i < line.segments.size(); ++i)
-        line.segments[i]->replace(i < std::size_t(runs.size()) ? runs[qsizetype(i)] : QList<QPointF>());
+    return line.thinning.runs(m_trends.series(Trend(trend)), fromMs, maxPoints);
 }
 
-void ChartsWindow::fitAxes(qint64 fromMs, qint64 toMs)
+void ChartsWindow::showRuns(int trend, const QList<QList<QPointF>> &runs)
+{
+    TrendLine &line = m_lines[std::size_t(trend)];
+    while (line.segments.size() < std::size_t(runs.size()))
+        addSegment(trend);
+    for (std::size_t i = 0; i < line.segments.size() && i < std::size_t(runs.size()); ++i)
+        line.segments[i]->replace(runs[qsizetype(i)]);
+}
+
+void ChartsWindow::fitAxes(qint64 fromMs, qint64 toMs, const std::array<QList<QList<QPointF>>, trendCount> &runs)
 {
     for (std::size_t c = 0; c < m_charts.size(); ++c) {
         TrendChart &chart = m_charts[c];
@@ -517,10 +488,10 @@ void ChartsWindow::fitAxes(qint64 fromMs, qint64 toMs)
         double low = INFINITY;
         double high = -INFINITY;
         for (int t = 0; t < trendCount; ++t) {
-            if (trendRows[t].chart != int(c) || !m_lines[std::size_t(t)].shown)
+            if (trendRows[t].chart != int(c))
                 continue;
-            for (const QLineSeries *segment : m_lines[std::size_t(t)].segments) {
-                for (const QPointF &p : segment->points()) {
+            for (const QList<QPointF> &run : runs[std::size_t(t)]) {
+                for (const QPointF &p : run) {
                     low = std::min(low, p.y());
                     high = std::max(high, p.y());
                 }

@@ -2,6 +2,7 @@
 
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/trends.h"
+#include "core/monitor/trendthinning.h"
 #include "ui/windows/secondarywindow.h"
 
 #include <QDateTime>
@@ -67,6 +68,7 @@ private:
     struct TrendLine {
         std::vector<QLineSeries *> segments; // one per unbroken run, same colour
         bool shown = true;
+        TrendThinning thinning;
     };
     struct TrendChart {
         QChart *chart = nullptr;
@@ -79,8 +81,9 @@ private:
     void buildCellsPage(QWidget *page);
     QLineSeries *addSegment(int trend);
     void refreshTrends();
-    void refreshTrend(int trend, qint64 fromMs);
-    void fitAxes(qint64 fromMs, qint64 toMs);
+    QList<QList<QPointF>> runsToDraw(int trend, qint64 fromMs);
+    void showRuns(int trend, const QList<QList<QPointF>> &runs);
+    void fitAxes(qint64 fromMs, qint64 toMs, const std::array<QList<QList<QPointF>>, trendCount> &runs);
     void placeTrendCharts();
     void placeCellValues();
     QString bmcNumber() const;

@@ -1,6 +1,7 @@
 // The trend rings and the run trends: bounded memory, samples in time order, gaps
-// where the BMC sent nothing.
+// where the BMC sent nothing; the thinned lines drawn from them.
 #include "core/monitor/trends.h"
+#include "core/monitor/trendthinning.h"
 
 #include <QTest>
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void firstAtOrAfterFindsTheSpanStart();
     void valuesNotSentAreGapsNotZeros();
     void dayOfSecondsFitsTheDefaultCapacity();
+    void keptThinningDrawsWhatAFreshOneDraws_data();
+    void keptThinningDrawsWhatAFreshOneDraws();
 };
 
 void TestTrends::ringKeepsTheNewestWithinItsCapacity()
@@ -78,6 +81,43 @@ void TestTrends::valuesNotSentAreGapsNotZeros()
 void TestTrends::dayOfSecondsFitsTheDefaultCapacity()
 {
     QVERIFY(RunTrends::defaultCapacity >= 24 * 3600);
+}
+
+void TestTrends::keptThinningDrawsWhatAFreshOneDraws_data()
+{
+    QTest::addColumn<qsizetype>("capacity");
+    QTest::addColumn<qint64>("spanMs"); // 0: from the oldest sample kept
+    QTest::addColumn<int>("maxPoints");
+    QTest::addColumn<int>("clearAt"); // -1: never
+    QTest::newRow("growing, all") << qsizetype(5000) << qint64(0) << 60 << -1;
+    QTest::newRow("full, all (the oldest goes)") << qsizetype(700) << qint64(0) << 60 << -1;
+    QTest::newRow("window moving") << qsizetype(5000) << qint64(400'000) << 50 << -1;
+    QTest::newRow("one point a bucket") << qsizetype(5000) << qint64(0) << 5000 << -1;
+    QTest::newRow("cleared midway") << qsizetype(5000) << qint64(0) << 60 << 900;
+}
+
+// The thinning kept from sample to sample reuses the buckets it completed: after each
+// new sample it must give exactly the points a thinning from nothing gives.
+void TestTrends::keptThinningDrawsWhatAFreshOneDraws()
+{
+    QFETCH(qsizetype, capacity);
+    QFETCH(qint64, spanMs);
+    QFETCH(int, maxPoints);
+    QFETCH(int, clearAt);
+    TrendRing ring(capacity);
+    TrendThinning kept;
+    for (int i = 0; i < 2000; ++i) {
+        if (i == clearAt)
+            ring.clear();
+        // A sawtooth with spikes, and gaps of one and of several samples.
+        const bool gap = i % 97 == 50 || (i % 389 >= 200 && i % 389 < 205);
+        ring.append({qint64(i) * 1000, gap ? NAN : double(i % 23) + (i % 61 == 0 ? 40 : 0)});
+        const qint64 from = spanMs > 0 ? qint64(i) * 1000 - spanMs : ring.at(0).atMs;
+        // The plot narrowing once changes the bucket size under the kept thinning.
+        const int points = i < 1200 ? maxPoints : maxPoints / 2;
+        const auto drawn = kept.runs(ring, from, points);
+        QCOMPARE(drawn, TrendThinning().runs(ring, from, points));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTrends)
