@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -139,12 +140,28 @@ void setRoundRange(QValueAxis *axis, double low, double high, double minStep = 0
         axis->setLabelFormat(format);
 }
 
+// The chart's background, a rounded shape as large as the chart beneath all else, is
+// filled antialiased at each paint, and the raster engine spreads a fill that large
+// over the thread pool: a dozen threads woken per chart at each sample. Kept as a
+// picture of the same pixels, it is copied instead; the copy stays one plain blend
+// only while the view repaints all of itself (under a clip of several rectangles a
+// picture is drawn span by span, on the pool again).
+void keepBackgroundAsPicture(QChart *chart, QChartView *view)
+{
+    for (QGraphicsItem *item : chart->childItems()) {
+        if (item->zValue() < 0 && qgraphicsitem_cast<QGraphicsRectItem *>(item))
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
+    view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+}
+
 QChartView *chartView(QChart *chart, const QString &objectName, QWidget *parent)
 {
     auto *view = new QChartView(chart, parent);
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(200, 150);
+    keepBackgroundAsPicture(chart, view);
     return view;
 }
 
