@@ -412,7 +412,7 @@ void TestParameterFileWindow::anotherBmcsFileWhenTickedShowsWhatDiffersAlone()
     QVERIFY(confirm);
     QCOMPARE(
         confirm->text(),
-        QStringLiteral("将文件 pack-a.json（BMC 100000001） 中的 1 个值写入BMC 100000000：\n是否打开蜂鸣器: YES → NO"));
+        QStringLiteral("将文件 pack-a.json（BMC 100000001）中的 1 个值写入BMC 100000000：\n是否打开蜂鸣器: YES → NO"));
     QVERIFY(answerYes(pf::writeQuestion, false));
 }
 

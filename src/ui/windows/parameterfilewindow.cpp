@@ -556,16 +556,20 @@ void ParameterFileWindow::confirmAndWrite()
         setStatus("勾选的值都不能发送。", "No ticked value can be sent.");
         return;
     }
-    QString fileName = QFileInfo(m_fileName).fileName();
-    if (m_file && m_file->bmcNumber != bmcNumber())
-        fileName += inLanguage(language, "（BMC %1）", " (BMC %1)").arg(m_file->bmcNumber);
-    QString text =
-        language == Language::Chinese
-            ? QStringLiteral("将文件 %1 中的 %2 个值写入BMC %3：").arg(fileName).arg(sendable).arg(bmcNumber())
-            : QStringLiteral("Write %1 %2 from %3 to BMC %4:")
-                  .arg(sendable)
-                  .arg(sendable == 1 ? QStringLiteral("value") : QStringLiteral("values"), fileName)
-                  .arg(bmcNumber());
+    const QString fileName = QFileInfo(m_fileName).fileName();
+    const bool otherBmc = m_file && m_file->bmcNumber != bmcNumber();
+    // In Chinese the full-width brackets of the BMC note part it from the words around it,
+    // so no space follows them.
+    const QString chineseAfterName = otherBmc ? QStringLiteral("（BMC %1）").arg(m_file->bmcNumber)
+                                              : QStringLiteral(" ");
+    const QString englishAfterName = otherBmc ? QStringLiteral(" (BMC %1)").arg(m_file->bmcNumber) : QString();
+    const QString count = QString::number(sendable);
+    QString text = language == Language::Chinese
+                       ? QStringLiteral("将文件 %1%2中的 %3 个值写入BMC %4：")
+                             .arg(fileName, chineseAfterName, count, QString::number(bmcNumber()))
+                       : QStringLiteral("Write %1 %2 from %3%4 to BMC %5:")
+                             .arg(count, sendable == 1 ? QStringLiteral("value") : QStringLiteral("values"), fileName,
+                                  englishAfterName, QString::number(bmcNumber()));
     text += QLatin1Char('\n') + changes.join(QLatin1Char('\n'));
     if (m_settingModeSent)
         text += inLanguage(language, "\n\n选“否”则不写入任何值；BMC已按指令进入设定模式，并保持在设定模式。",
