@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         for (int page = 0; page < 4; ++page) {
             c.setCurrentPage(tabs, page);
             QTest::qWait(50);
-            if (!save(&f.tool().mainWindow(),
+            if (!save(&f.mainWindow(),
                       out.filePath(QStringLiteral("main-%1-page%2.png").arg(QLatin1String(language)).arg(page))))
                 return 1;
         }

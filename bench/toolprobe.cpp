@@ -9,8 +9,8 @@
 // in ms after main() began ("began <ns>" first, on the clock of "shown"):
 // "phase <step> <ms>" for the application object, the style
 // and font (the font database is read here), the tool's construction (the main
-// window's controls), show(), start() (settings, language) and the first event-loop
-// turn; the rest up to "shown" is the first paint.
+// window's controls), start() (the main window shown, settings, language) and the
+// first event-loop turn; the rest up to "shown" is the first paint.
 #include "probe.h"
 
 #include "app/monitoringtools.h"
@@ -19,6 +19,7 @@
 #include "app/toolconfig.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/mainwindow.h"
 #include "ui/widgets/toolstyle.h"
 #include "ui/windows/chartswindow.h"
 
@@ -104,10 +105,8 @@ int main(int argc, char *argv[])
     Tool tool(ToolConfig::load(ToolConfig::defaultPath()));
     phase("tool");
     tool.settings().setRunDirectory(runDirectory.path());
-    tool.mainWindow().show();
-    phase("show");
     tool.start();
-    phase("start");
+    phase("show-and-start");
     QTimer::singleShot(0, &app, [&] { phase("first-turn"); });
 
     const QStringList arguments = QApplication::arguments().mid(1);
@@ -123,7 +122,7 @@ int main(int argc, char *argv[])
         };
     }
     hooks.receivedLines = [&tool] { return tool.link().controller().rxCount(); };
-    if (!probe::arm(tool.mainWindow(), arguments, hooks))
+    if (!probe::arm(*tool.controls().widget(names::mainwindow::window), arguments, hooks))
         return 2;
     return QApplication::exec();
 }

@@ -12,11 +12,19 @@
 #include "toolharness.h"
 
 #include "app/tool.h"
+#include "core/alert.h"
+#include "core/link/linksession.h"
+#include "core/monitor/bicnavigation.h"
+#include "core/monitor/celldetailmodel.h"
+#include "core/monitor/replydispatcher.h"
+#include "core/monitor/runinfomodel.h"
 #include "core/params/calibrationcatalogue.h"
 #include "core/params/inputchecks.h"
 #include "core/params/requestcatalogue.h"
 #include "core/protocol/gatewaylines.h"
+#include "ui/binders/linesender.h"
 #include "ui/binders/requestactions.h"
+#include "ui/windows/debugwindow.h"
 
 #include <QByteArrayList>
 #include <QLineEdit>
@@ -36,7 +44,35 @@ using namespace fuzzharness;
 using params::Encoding;
 using params::RequestRow;
 
-const QString txLogArea = QStringLiteral("发送数据编辑框");
+// What the request buttons act with, over the tool's controls (its boxes and
+// windows) but with a link session and an alert of the fuzzer's own: the line the
+// session sends, open link or not, and a refusal are read where they happen.
+struct RequestRig {
+    explicit RequestRig(Controls &controls)
+        : log(
+            controls, [] { return 0; }, [] { return 0; }, nullptr),
+          parts{controls, alert, sender, log, [] { return QByteArray(); }}
+    {
+        QObject::connect(&session, &LinkSession::lineSent, [this](const QByteArray &line) { sent = line.trimmed(); });
+    }
+
+    RunInfoModel runInfo;
+    CellDetailModel cells;
+    BicNavigation bics;
+    ReplyDispatcher dispatcher{runInfo, cells};
+    LinkSession session{dispatcher, bics};
+    LineSender sender{session};
+    Alert alert;
+    DebugLog log;
+    RequestParts parts;
+    QByteArray sent;
+};
+
+RequestRig &rig(Controls &controls)
+{
+    static RequestRig *instance = new RequestRig(controls);
+    return *instance;
+}
 
 const std::vector<const RequestRow *> &allRows()
 {
@@ -76,14 +112,6 @@ bool enter(Controls &c, const QString &box, const QByteArray &text)
     return true;
 }
 
-// The line the tool sent, from the last entry of the TX log ("<count>: <line>").
-QByteArray lastSentLine(Controls &c)
-{
-    const QString log = c.text(txLogArea).trimmed();
-    const QString entry = log.section(QStringLiteral("\r\n"), -1);
-    return entry.section(QStringLiteral(": "), 1).toLatin1();
-}
-
 bool isWellFormedRequest(const QByteArray &line)
 {
     static const QRegularExpression shape(QStringLiteral("^T,[0-9A-F]{8},6,[0-9A-F]{8},[0-9A-F]{8},[0-9A-F]{8},$"));
@@ -121,11 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const RequestRow &row = *allRows()[data[0] % allRows().size()];
     const QByteArrayList texts = input.sliced(1).toByteArray().split('\n');
 
-    InputSetup setup;
-    setup.debugWindowOpen = true; // the sent line is read back from the TX log
-    beginInput(setup);
-    Tool &t = tool();
-    Controls &c = t.controls();
+    beginInput(InputSetup{});
+    Controls &c = tool().controls();
+    RequestRig &r = rig(c);
+    r.alert.clear();
+    r.sent.clear();
 
     const QStringList sources = namesIn(row.source);
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -141,14 +169,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     c.setCaption(QString::fromUtf8(params::calibratedBicLabel), QString::fromUtf8(bic));
-    c.setText(txLogArea, QString());
 
-    params::runRequest(t.requestParts(), row);
-    const bool sent = t.state().txActivity;
-    const bool refused = t.alert().isPending();
+    params::runRequest(r.parts, row);
+    const bool sent = !r.sent.isEmpty();
+    const bool refused = r.alert.isPending();
     expect(!(sent && refused), "a refused request was sent", input);
     if (sent) {
-        const QByteArray line = lastSentLine(c);
+        const QByteArray &line = r.sent;
         expect(isWellFormedRequest(line), "the request line is not T,<bmc>,6,<id>,<word1>,<word2>,", input);
         const QByteArrayList fields = line.split(',');
         const QString first = sources.isEmpty() ? QString() : c.text(sources[0]);

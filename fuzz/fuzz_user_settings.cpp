@@ -4,6 +4,7 @@
 // at every Start.
 #include "toolharness.h"
 
+#include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "app/usersettings.h"
 
@@ -30,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     beginInput(InputSetup{});
-    usersettings::loadUserSettings(t.controls(), path, t.settingsLoadSteps());
+    usersettings::loadUserSettings(t.controls(), path, t.settings().loadSteps());
     const QByteArray written = usersettings::settingsText(t.controls());
-    usersettings::applySettingsText(t.controls(), written, t.settingsLoadSteps());
+    usersettings::applySettingsText(t.controls(), written, t.settings().loadSteps());
     expect(usersettings::settingsText(t.controls()) == written, "the written settings do not read back the same",
            input);
     finishInput();

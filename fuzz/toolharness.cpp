@@ -1,11 +1,14 @@
 #include "toolharness.h"
 
+#include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/binders/indicators.h"
 #include "ui/binders/poller.h"
 #include "ui/binders/statustick.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/biccalibration.h"
+#include "ui/names/factorycalibration.h"
 #include "ui/widgets/toolstyle.h"
 #include "ui/windows/debugwindow.h"
 
@@ -40,11 +43,10 @@ struct Harness {
             device = QStringLiteral("/nonexistent/bms-fuzz-tty");
         runDirectory = new QTemporaryDir;
         tool = new Tool(config);
-        tool->setRunDirectory(runDirectory->path());
-        tool->mainWindow().show();
+        tool->settings().setRunDirectory(runDirectory->path());
         tool->start();
-        tool->openFactoryCalibrationWindow();
-        tool->openBicCalibrationWindow();
+        tool->windows().open(names::factorycalibration::window);
+        tool->windows().open(names::biccalibration::window);
         for (const QString &timer : timers)
             tool->controls().setTimerPeriod(timer, 0);
         QCoreApplication::processEvents();

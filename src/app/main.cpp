@@ -73,7 +73,6 @@ int main(int argc, char *argv[])
     bms::installToolStyle();
 
     bms::Tool tool(config);
-    tool.mainWindow().show();
     tool.start();
     if (line.language)
         tool.setLanguageForThisRun(*line.language);

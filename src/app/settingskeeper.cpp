@@ -37,9 +37,13 @@ void SettingsKeeper::load()
 {
     if (m_runDirectory.isEmpty())
         m_runDirectory = usersettings::runDirectory();
-    usersettings::loadUserSettings(m_controls, settingsPath(),
-                                   {[this] { restorePasswordFromStore(); }, [this] { m_applyLanguage(); }});
+    usersettings::loadUserSettings(m_controls, settingsPath(), loadSteps());
     readFactoryMarker();
+}
+
+usersettings::LoadSteps SettingsKeeper::loadSteps()
+{
+    return {[this] { restorePasswordFromStore(); }, [this] { m_applyLanguage(); }};
 }
 
 void SettingsKeeper::save()

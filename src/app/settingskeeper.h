@@ -45,6 +45,10 @@ public:
     void load();
     // Written whenever a link opens; a failure is logged in the debug window.
     void save();
+    // What loading the file does beyond the controls, at the points where its fields
+    // call for it: the password from the credential store, the captions of the
+    // language read.
+    usersettings::LoadSteps loadSteps();
 
     QByteArray factoryMarkerText() const { return m_factoryMarkerText; }
 

@@ -283,6 +283,7 @@ void Tool::wireTimers()
 
 void Tool::start()
 {
+    m_mainWindow->show();
     m_state.newVersionAvailable = false;
 
     writeAboutText();

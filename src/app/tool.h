@@ -63,7 +63,6 @@ public:
                   QObject *parent = nullptr);
     ~Tool() override;
 
-    MainWindow &mainWindow() { return *m_mainWindow; }
     Controls &controls() { return m_controls; }
     ToolState &state() { return m_state; }
     Alert &alert() { return m_alert; }
@@ -80,8 +79,6 @@ public:
     Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
-    // What the request buttons act with; the request fuzzer runs a row through it.
-    RequestParts &requestParts() { return *m_requestParts; }
     MonitoringTools &monitoring() { return *m_monitoring; }
     LinkRecording &linkRecording() { return *m_recording; }
     Reconnect &reconnect() { return *m_reconnect; }
@@ -90,20 +87,15 @@ public:
     // plays it; speed 0 without waiting).
     void startReplay(const recording::Recording &recording, double speed);
 
-    // Start-up: runs once, when the main window has been created.
+    // Shows the main window and runs the start-up, once.
     void start();
 
     // The settings file (its run directory may be set before start()).
     SettingsKeeper &settings() { return *m_settings; }
 
-    // Applies the captions of the language the radio buttons select.
-    void applyLanguage();
     // Shows the tool in this language (bms-tool --lang) without changing the one the
     // settings file holds, until the user picks a language with the radio buttons.
     void setLanguageForThisRun(Language language);
-
-    Language selectedLanguage() const;
-    QString inSelectedLanguage(const char *chinese, const char *english) const;
 
     // The operations the app's parts and the tests call.
     void sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2);
@@ -115,10 +107,6 @@ public:
     // The BMC number box as eight hex digits, recomputed for every line.
     QByteArray bmcHex() const;
 
-    // Reset steps of Start/Stop that belong to other parts.
-    void resetRunDisplay();
-    void resetBicNavigation();
-
     // The error prompt window, opened by the status refresh tick while an error is pending.
     ErrorPrompt &errorPromptHost() { return *m_errorPrompt; }
     ErrorPromptWindow *errorPrompt() const { return m_errorPrompt->window(); }
@@ -128,10 +116,17 @@ public:
     Publishing *publishing() const { return m_publishing; }
     PasswordStore *brokerPasswordStore() const { return m_brokerPasswordStore; }
 
+private:
+    // Applies the captions of the language the radio buttons select.
+    void applyLanguage();
+    Language selectedLanguage() const;
+    QString inSelectedLanguage(const char *chinese, const char *english) const;
+    // Reset steps of Start/Stop that belong to other parts.
+    void resetRunDisplay();
+    void resetBicNavigation();
     // A modal error box that does not block the event loop.
     void showErrorMessageBox(const QString &text);
 
-private:
     void bindReplies();
     void wireConnectionColumn();
     void wireControls();

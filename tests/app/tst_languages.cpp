@@ -7,6 +7,7 @@
 #include "ui/binders/datalogview.h"
 #include "ui/binders/poller.h"
 #include "ui/binders/statustick.h"
+#include "ui/controls/language.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/biccalibration.h"
 #include "ui/names/factorycalibration.h"
@@ -308,7 +309,7 @@ void TestLanguages::tableControlExistsWithItsKind()
     QFETCH(bool, unnamed);
     QWidget *w = shared().controls().widget(name);
     QVERIFY2(w, qPrintable(name + QStringLiteral(" is missing")));
-    QCOMPARE(shared().tool().mainWindow().findChildren<QWidget *>(name).size(), 1);
+    QCOMPARE(shared().mainWindow().findChildren<QWidget *>(name).size(), 1);
     // A page or a group: what the row writes stands in it.
     if (unnamed) {
         QVERIFY(!shared().controls().unnamedCaptions(name).isEmpty());
@@ -373,7 +374,7 @@ void TestLanguages::startsInEnglishWithoutSettingsFile()
     QVERIFY(!f.controls().isChecked(chineseRadio));
     const QStringList wrong = rowsNotIn(f.controls(), true);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
-    QVERIFY(f.tool().mainWindow().windowTitle().startsWith(
+    QVERIFY(f.mainWindow().windowTitle().startsWith(
         QStringLiteral("Battery management system debugging software - For ORVELT series parts")));
     QCOMPARE(f.controls().caption(startStop), QStringLiteral("Start"));
     const QString about = f.controls().text(QStringLiteral("关于本软件说明信息编辑框"));
@@ -402,7 +403,7 @@ void TestLanguages::indicatorsAreDescribedInTheChosenLanguage()
             if (!name.isEmpty())
                 QCOMPARE(w->accessibleName(), name);
         }
-        const auto lamps = f.tool().mainWindow().findChildren<Lamp *>();
+        const auto lamps = f.mainWindow().findChildren<Lamp *>();
         QVERIFY(lamps.size() >= 20);
         for (const Lamp *lamp : lamps) {
             QVERIFY2(!lamp->toolTip().isEmpty(), qPrintable(lamp->objectName()));
@@ -467,7 +468,7 @@ void TestLanguages::qtOwnTextsFollowTheLanguage()
     // Qt's texts are the application's: the one tool of this test alone chooses them.
     m_shared.reset();
     ToolFixture f;
-    QWidget &main = f.tool().mainWindow();
+    QWidget &main = f.mainWindow();
     const auto yesNo = [&] {
         askYesNo(&main, QStringLiteral("语言测试问题"), QStringLiteral("Question"), QStringLiteral("?"), [] {});
         auto *box = main.findChild<QMessageBox *>(QStringLiteral("语言测试问题"));
@@ -505,20 +506,20 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
     Controls &c = f.controls();
     // Every page built in Chinese, to compare the whole window after the switches.
     c.buildAll();
-    const QStringList chineseCaptions = captionsOf(&f.tool().mainWindow());
+    const QStringList chineseCaptions = captionsOf(&f.mainWindow());
     const QString chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
                                  + f.tool().config().supportWeb;
     const QString englishTitle = QStringLiteral("Battery management system debugging software - For ORVELT "
                                                 "series parts - technical support: ")
                                  + f.tool().config().supportWeb;
-    QCOMPARE(f.tool().mainWindow().windowTitle(), chineseTitle);
+    QCOMPARE(f.mainWindow().windowTitle(), chineseTitle);
     QStringList wrong = rowsNotIn(c, false);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 
     f.click(englishRadio);
     QVERIFY(c.isChecked(englishRadio));
     QVERIFY(!c.isChecked(chineseRadio));
-    QCOMPARE(f.tool().mainWindow().windowTitle(), englishTitle);
+    QCOMPARE(f.mainWindow().windowTitle(), englishTitle);
     wrong = rowsNotIn(c, true);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     QCOMPARE(c.caption(startStop), QStringLiteral("Start"));
@@ -539,7 +540,7 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
 
     f.click(chineseRadio);
     QVERIFY(c.isChecked(chineseRadio));
-    QCOMPARE(f.tool().mainWindow().windowTitle(), chineseTitle);
+    QCOMPARE(f.mainWindow().windowTitle(), chineseTitle);
     wrong = rowsNotIn(c, false);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     QCOMPARE(c.caption(startStop), QStringLiteral("开始"));
@@ -548,7 +549,7 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
     QCOMPARE(c.caption(QStringLiteral("选择BMC型号标记")), QStringLiteral("选择BMC型号"));
     QCOMPARE(c.caption(QStringLiteral("额定容量标记标签")), QStringLiteral("电池组容量"));
     // Back in Chinese, every caption of the window is the one it started with.
-    QCOMPARE(captionsOf(&f.tool().mainWindow()), chineseCaptions);
+    QCOMPARE(captionsOf(&f.mainWindow()), chineseCaptions);
 }
 
 void TestLanguages::noCaptionLeftInChineseInEnglishMode_data()
@@ -576,7 +577,7 @@ void TestLanguages::noCaptionLeftInChineseInEnglishMode()
     QCOMPARE(secondary.isNull(), window.isEmpty());
     // The pages not built yet are built now, in the language chosen.
     f.controls().buildAll();
-    const QWidget &main = f.tool().mainWindow();
+    const QWidget &main = f.mainWindow();
     const QStringList table = tableControlNames();
     QStringList left;
     const auto inspect = [&](const QWidget *w, const QString &caption, const QString &what) {
@@ -800,7 +801,7 @@ void TestLanguages::messagesFollowTheLanguage()
     config.serialDevices[0] = QStringLiteral("/dev/ttyNoSuchAdapter7");
     Relay relay;
     ToolFixture f(config, chinese ? chineseSettings : QByteArray());
-    QCOMPARE(f.tool().selectedLanguage() == Language::Chinese, chinese);
+    QCOMPARE(selectedLanguage(f.controls()) == Language::Chinese, chinese);
     f.openDebugWindow();
 
     if (situation == QLatin1String("serial port cannot be opened")) {
@@ -824,7 +825,7 @@ void TestLanguages::messagesFollowTheLanguage()
     } else if (situation == QLatin1String("wrong BMC number")) {
         f.useNetwork(relay.port(), 0, QStringLiteral("12"));
         f.click(startStop);
-        auto *box = f.tool().mainWindow().findChild<QMessageBox *>();
+        auto *box = f.mainWindow().findChild<QMessageBox *>();
         QVERIFY(box);
         const QString shown = box->text() + QLatin1Char('|') + box->windowTitle();
         f.closeMessageBoxes();

@@ -81,7 +81,7 @@ QString withoutStoreNote(const QString &log)
 
 UpdateCheck &updateCheckOf(ToolFixture &f)
 {
-    return *f.tool().mainWindow().findChild<UpdateCheck *>();
+    return *f.mainWindow().findChild<UpdateCheck *>();
 }
 
 // Start the link; the test drives the update ticks itself.

@@ -182,7 +182,7 @@ void TestUserSettings::languageForThisRunIsNotSaved()
 {
     ToolFixture f(ToolConfig::defaults(), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
     f.tool().setLanguageForThisRun(Language::English);
-    QVERIFY(f.tool().mainWindow().windowTitle().startsWith(QStringLiteral("Battery management system")));
+    QVERIFY(f.mainWindow().windowTitle().startsWith(QStringLiteral("Battery management system")));
     f.tool().settings().save();
     QCOMPARE(readFile(f.tool().settings().settingsPath()), QByteArray("relay.example,8000,,100000000,1,2,0,1,"));
 

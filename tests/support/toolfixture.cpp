@@ -4,6 +4,7 @@
 #include "support/gatewaypeer.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/mainwindow.h"
 #include "ui/widgets/toolstyle.h"
 #include "ui/windows/debugwindow.h"
 
@@ -52,7 +53,6 @@ ToolFixture::ToolFixture(const ToolConfig &config, const QByteArray &settings, c
         writeFile(m_runDirectory.filePath(QStringLiteral("BMS_Factory.txt")), factoryMarker);
     QObject::connect(&m_tool->session(), &LinkSession::received, m_tool.get(), [this] { ++m_handledLines; });
     m_tool->settings().setRunDirectory(m_runDirectory.path());
-    m_tool->mainWindow().show();
     m_tool->start();
 }
 
@@ -61,6 +61,11 @@ ToolFixture::~ToolFixture()
     closeMessageBoxes();
     // The tool goes first, so that the peer does not see its link close.
     m_tool.reset();
+}
+
+MainWindow &ToolFixture::mainWindow()
+{
+    return *qobject_cast<MainWindow *>(controls().widget(names::mainwindow::window));
 }
 
 void ToolFixture::click(const QString &name)
@@ -83,7 +88,7 @@ SecondaryWindow *ToolFixture::open(const QString &window)
 
 QWidget *ToolFixture::window(const QString &name)
 {
-    const auto windows = m_tool->mainWindow().findChildren<QWidget *>(name);
+    const auto windows = mainWindow().findChildren<QWidget *>(name);
     for (QWidget *window : windows) {
         if (window->isWindow() && window->isVisible())
             return window;
@@ -105,7 +110,7 @@ void ToolFixture::type(const QString &name, const QString &text)
 QString ToolFixture::closeMessageBoxes()
 {
     QString text;
-    const auto boxes = m_tool->mainWindow().findChildren<QMessageBox *>();
+    const auto boxes = mainWindow().findChildren<QMessageBox *>();
     for (QMessageBox *box : boxes) {
         if (box->isVisible()) {
             text = box->text();

@@ -10,6 +10,8 @@
 
 namespace bms {
 
+class MainWindow;
+
 class GatewayPeer;
 
 // The real tool with its main window, on the offscreen platform, for GUI tests.
@@ -26,6 +28,7 @@ public:
 
     Tool &tool() { return *m_tool; }
     Controls &controls() { return m_tool->controls(); }
+    MainWindow &mainWindow();
 
     // Clicks the named button (or check box, radio button) like a user does.
     void click(const QString &name);

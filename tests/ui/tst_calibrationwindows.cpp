@@ -227,8 +227,7 @@ void TestCalibrationWindows::rowsNameControlsOfTheirKind()
         one(bic, text(name), "QLabel");
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char(' '))));
     // The calibrated BIC is the main window's, not the window's copy.
-    QCOMPARE(controls().widget(text(calibratedBicLabel))->window(),
-             static_cast<QWidget *>(&m_fixture->tool().mainWindow()));
+    QCOMPARE(controls().widget(text(calibratedBicLabel))->window(), static_cast<QWidget *>(&m_fixture->mainWindow()));
 }
 
 void TestCalibrationWindows::factoryButtonsFollowTheMarkerFile_data()

@@ -211,7 +211,7 @@ void TestDebugWindow::pauseDropsEntriesAndClearKeepsCounters()
 void TestDebugWindow::opensBelowTheMainWindowAndStretches()
 {
     ToolFixture f;
-    MainWindow &main = f.tool().mainWindow();
+    MainWindow &main = f.mainWindow();
     main.move(120, 200);
     f.openDebugWindow();
     DebugWindow *window = f.tool().debugLog().window();
@@ -249,7 +249,7 @@ void TestDebugWindow::calibrationWindowsOpenCentredOnce()
     QFETCH(QString, title);
     QFETCH(QSize, size);
     ToolFixture f;
-    MainWindow &main = f.tool().mainWindow();
+    MainWindow &main = f.mainWindow();
     // Centred over the main window as it stands when the window opens.
     main.move(200, 150);
     const QRect frame = main.frameGeometry();
@@ -267,7 +267,7 @@ void TestDebugWindow::closingTheMainWindowClosesTheOthers()
     f.openDebugWindow();
     QPointer<SecondaryWindow> factory = f.open(names::factorycalibration::window);
     QPointer<SecondaryWindow> bic = f.open(names::biccalibration::window);
-    f.tool().mainWindow().close();
+    f.mainWindow().close();
     QTRY_VERIFY(!factory && !bic && !f.tool().debugLog().isOpen());
 }
 

@@ -58,7 +58,7 @@ private Q_SLOTS:
 private:
     QWidget *find(const char *name) const
     {
-        return m_fixture->tool().mainWindow().findChild<QWidget *>(QString::fromUtf8(name));
+        return m_fixture->mainWindow().findChild<QWidget *>(QString::fromUtf8(name));
     }
 
     std::unique_ptr<ToolFixture> m_fixture;
@@ -79,7 +79,7 @@ void TestMainWindowLayout::cleanupTestCase()
 void TestMainWindowLayout::everyTabControlStartsOnItsFirstPage()
 {
     // Runs before any test brings other pages to the front.
-    const auto tabs = m_fixture->tool().mainWindow().findChildren<QTabWidget *>();
+    const auto tabs = m_fixture->mainWindow().findChildren<QTabWidget *>();
     QVERIFY(tabs.size() >= 4);
     for (const QTabWidget *t : tabs)
         QVERIFY2(t->currentIndex() == 0, qPrintable(t->objectName()));
@@ -190,7 +190,7 @@ void TestMainWindowLayout::controlExistsOnceWithItsKind()
     QFETCH(QByteArray, kind);
     // The control layer addresses controls by name: a second control of the same
     // name would make one of them unreachable.
-    const auto found = m_fixture->tool().mainWindow().findChildren<QWidget *>(name);
+    const auto found = m_fixture->mainWindow().findChildren<QWidget *>(name);
     QCOMPARE(found.size(), 1);
     QVERIFY2(found.first()->inherits(kind.constData()), found.first()->metaObject()->className());
     QVERIFY(m_fixture->controls().exists(name));
@@ -226,7 +226,7 @@ void TestMainWindowLayout::pageTitlesInOrder()
     QFETCH(QString, tabControl);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, pageNames);
-    auto *tabs = m_fixture->tool().mainWindow().findChild<QTabWidget *>(tabControl);
+    auto *tabs = m_fixture->mainWindow().findChild<QTabWidget *>(tabControl);
     QVERIFY(tabs);
     QStringList shownTitles, shownNames;
     for (int i = 0; i < tabs->count(); ++i) {
@@ -280,7 +280,7 @@ void TestMainWindowLayout::placesGivenByTheLayout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, place);
-    layOutEveryPage(m_fixture->tool().mainWindow().findChild<QTabWidget *>(QStringLiteral("总选择夹")));
+    layOutEveryPage(m_fixture->mainWindow().findChild<QTabWidget *>(QStringLiteral("总选择夹")));
     QWidget *w = m_fixture->controls().widget(name);
     QVERIFY(w);
     const QRect shown = layoutPlace(w);
@@ -315,7 +315,7 @@ void TestMainWindowLayout::cellPanelContentsAtTheirWindowPlaces()
 {
     QFETCH(QString, name);
     QFETCH(QRect, place);
-    QWidget *window = &m_fixture->tool().mainWindow();
+    QWidget *window = &m_fixture->mainWindow();
     layOutEveryPage(window->findChild<QTabWidget *>(QStringLiteral("总选择夹")));
     QWidget *w = m_fixture->controls().widget(name);
     QVERIFY(w);
@@ -333,7 +333,7 @@ void TestMainWindowLayout::controlsStayApartInsideTheirParent_data()
 void TestMainWindowLayout::controlsStayApartInsideTheirParent()
 {
     QFETCH(QString, parent);
-    layOutEveryPage(m_fixture->tool().mainWindow().findChild<QTabWidget *>(QStringLiteral("总选择夹")));
+    layOutEveryPage(m_fixture->mainWindow().findChild<QTabWidget *>(QStringLiteral("总选择夹")));
     QWidget *container = m_fixture->controls().widget(parent);
     QVERIFY(container);
     const auto children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);

@@ -76,7 +76,7 @@ void TestPaintPacer::burstIsPaintedOncePerFrameAndEndsOnScreen()
     QLabel *label = nullptr;
     if (toolWindow) {
         tool = std::make_unique<ToolFixture>();
-        window = &tool->tool().mainWindow();
+        window = &tool->mainWindow();
         label = window->findChild<QLabel *>(QStringLiteral("总电压标签"));
     } else {
         plain = std::make_unique<PlainWindow>();

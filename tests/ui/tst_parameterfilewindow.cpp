@@ -101,7 +101,7 @@ ParameterFileWindow *TestParameterFileWindow::openWindow()
     if (!m_fixture->controls().isVisible(mw::parameterFileButton))
         return nullptr;
     m_fixture->click(mw::parameterFileButton);
-    m_window = m_fixture->tool().mainWindow().findChild<ParameterFileWindow *>(pf::window);
+    m_window = m_fixture->mainWindow().findChild<ParameterFileWindow *>(pf::window);
     return m_window;
 }
 

@@ -68,7 +68,7 @@ private Q_SLOTS:
     void parameterRecordsDescribeTheirRows();
 
 private:
-    QWidget *window() const { return &m_fixture->tool().mainWindow(); }
+    QWidget *window() const { return &m_fixture->mainWindow(); }
     QWidget *find(const QString &name) const { return window()->findChild<QWidget *>(name); }
 
     std::unique_ptr<ToolFixture> m_fixture;

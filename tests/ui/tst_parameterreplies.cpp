@@ -1,6 +1,7 @@
 #include "app/tool.h"
 #include "core/params/replycatalogue.h"
 #include "support/toolfixture.h"
+#include "ui/controls/language.h"
 #include "ui/names/biccalibration.h"
 #include "ui/names/factorycalibration.h"
 
@@ -302,7 +303,7 @@ void TestParameterReplies::settingModeAnswerFollowsTheLanguage()
     ToolFixture f;
     QVERIFY(f.openPeerLink());
     f.click(chinese ? QStringLiteral("简体中文单选框") : QStringLiteral("英文单选框"));
-    QCOMPARE(f.tool().selectedLanguage() == Language::Chinese, chinese);
+    QCOMPARE(selectedLanguage(f.controls()) == Language::Chinese, chinese);
     f.tool().alert().clear();
 
     QVERIFY(f.feed(replyLine("09A1001F", word1)));

@@ -147,7 +147,7 @@ void TestPoller::errorShowsForFiveTicksWithOneBeep()
 void TestPoller::errorPromptClosesThirtyTicksAfterTheLastError()
 {
     ToolFixture f;
-    f.tool().mainWindow().move(50, 50);
+    f.mainWindow().move(50, 50);
     f.tool().alert().raise();
     statusTick(f);
     QVERIFY(f.tool().errorPromptHost().isOpen());

@@ -96,7 +96,7 @@ void TestPublishWindow::startTool()
 PublishWindow *TestPublishWindow::openWindow()
 {
     m_fixture->click(mw::publishButton);
-    m_window = m_fixture->tool().mainWindow().findChild<PublishWindow *>(pb::window);
+    m_window = m_fixture->mainWindow().findChild<PublishWindow *>(pb::window);
     return m_window;
 }
 
@@ -153,7 +153,7 @@ void TestPublishWindow::startPublishesTheLinkedPackAndStopLeavesItOffline()
 
     // Closing the window leaves the publishing on.
     m_window->close();
-    QTRY_VERIFY(!m_fixture->tool().mainWindow().findChild<PublishWindow *>(pb::window));
+    QTRY_VERIFY(!m_fixture->mainWindow().findChild<PublishWindow *>(pb::window));
     QVERIFY(publishing.isActive());
     QVERIFY(openWindow());
     QVERIFY(m_fixture->controls().isEnabled(in(pb::stopButton)));

@@ -28,7 +28,7 @@ const QString maskedWords = QStringLiteral("********,********,********,");
 // The question an empty new password asks, when it is open.
 QMessageBox *emptyPasswordQuestion(ToolFixture &f)
 {
-    auto *box = f.tool().mainWindow().findChild<QMessageBox *>(QStringLiteral("空密码确认框"));
+    auto *box = f.mainWindow().findChild<QMessageBox *>(QStringLiteral("空密码确认框"));
     return box && box->isVisible() ? box : nullptr;
 }
 

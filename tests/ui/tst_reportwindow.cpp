@@ -88,7 +88,7 @@ void TestReportWindow::cleanup()
 ReportWindow *TestReportWindow::openWindow()
 {
     m_fixture->click(mw::reportButton);
-    m_window = m_fixture->tool().mainWindow().findChild<ReportWindow *>(rp::window);
+    m_window = m_fixture->mainWindow().findChild<ReportWindow *>(rp::window);
     if (m_window) {
         m_window->findChild<QLineEdit *>(rp::folderEdit)->setText(m_work->filePath(QStringLiteral("records")));
         m_window->findChild<QSpinBox *>(rp::secondsSpin)->setValue(2);

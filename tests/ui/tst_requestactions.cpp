@@ -5,6 +5,7 @@
 #include "support/toolfixture.h"
 #include "support/wiresync.h"
 #include "ui/binders/connectioncolumn.h"
+#include "ui/controls/language.h"
 #include "ui/layout/mainwindow.h"
 
 #include <QCheckBox>
@@ -165,7 +166,7 @@ void TestRequestActions::aimAtBic(bool ticked, const QString &address)
 void TestRequestActions::selectChinese(bool chinese)
 {
     controls().setChecked(chinese ? QStringLiteral("简体中文单选框") : QStringLiteral("英文单选框"), true);
-    QCOMPARE(m_fixture->tool().selectedLanguage() == Language::Chinese, chinese);
+    QCOMPARE(selectedLanguage(m_fixture->controls()) == Language::Chinese, chinese);
 }
 
 int TestRequestActions::syncWithSimulator()
@@ -194,7 +195,7 @@ void TestRequestActions::everyRowNamesControlsOfItsKind()
 {
     QFETCH(QString, button);
     const RequestRow &row = *rowOf(button);
-    QWidget &window = m_fixture->tool().mainWindow();
+    QWidget &window = m_fixture->mainWindow();
     const auto one = [&](const QString &name, const char *kind) {
         const auto found = window.findChildren<QWidget *>(name);
         QVERIFY2(found.size() == 1, qPrintable(name));
@@ -239,7 +240,7 @@ void TestRequestActions::everyRequestButtonHasARow()
         text("BIC校准按钮"),
         text("调试指令发送按钮"),
     };
-    QWidget &window = m_fixture->tool().mainWindow();
+    QWidget &window = m_fixture->mainWindow();
     QStringList missing;
     for (const char *page : {"参数标定页", "数据查询页", "附加信息页", "控制页"}) {
         for (const QPushButton *button : window.findChild<QWidget *>(text(page))->findChildren<QPushButton *>()) {

@@ -191,8 +191,8 @@ void TestRestingTimers::reminderShownWakesTheFlashTimer()
 {
     ToolFixture f;
     Controls &c = f.controls();
-    f.tool().mainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.tool().mainWindow()));
+    f.mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.mainWindow()));
     QTRY_COMPARE(c.timerPeriod(flashTimer), resting);
 
     // The parameter page carries the reminder, which alternates while it is shown.

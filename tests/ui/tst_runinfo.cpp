@@ -1,6 +1,7 @@
 #include "support/toolfixture.h"
 #include "ui/binders/indicators.h"
 #include "ui/binders/runinfoview.h"
+#include "ui/controls/language.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -220,7 +221,7 @@ void TestRunInfo::frameTexts()
     QFETCH(QString, expected);
     ToolFixture f(ToolConfig::defaults(), chinese ? chineseSettings : QByteArray());
     QVERIFY(f.openPeerLink());
-    QCOMPARE(f.tool().selectedLanguage() == Language::Chinese, chinese);
+    QCOMPARE(selectedLanguage(f.controls()) == Language::Chinese, chinese);
     QVERIFY2(f.controls().exists(control), qPrintable(control));
     QVERIFY(f.feed(line));
     QCOMPARE(f.controls().caption(control), expected);

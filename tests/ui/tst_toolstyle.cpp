@@ -77,7 +77,7 @@ void TestToolStyle::groupBoxPartsAreFusions()
     ToolFixture f;
     f.controls().buildAll();
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QList<QGroupBox *> boxes = f.tool().mainWindow().findChildren<QGroupBox *>();
+    const QList<QGroupBox *> boxes = f.mainWindow().findChildren<QGroupBox *>();
     QVERIFY(boxes.size() > 10);
     for (const QGroupBox *box : boxes) {
         const QString difference = placedDifferently(*box, *fusion);
@@ -89,7 +89,7 @@ void TestToolStyle::groupBoxPartsFollowTitleAndFont()
 {
     ToolFixture f;
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    QGroupBox *box = f.tool().mainWindow().findChild<QGroupBox *>();
+    QGroupBox *box = f.mainWindow().findChild<QGroupBox *>();
     QVERIFY(box);
     QVERIFY(!box->title().isEmpty());
     const QStyleOptionGroupBox before = optionsOf(*box);

@@ -94,7 +94,7 @@ void TestWindowPlacement::placesNearTheMainWindow()
 void TestWindowPlacement::debugWindowBelowTheMainWindowOrClearOfTheConnectionColumn()
 {
     ToolFixture f;
-    MainWindow &main = f.tool().mainWindow();
+    MainWindow &main = f.mainWindow();
     main.move(40, 200);
     f.openDebugWindow();
     DebugWindow *window = f.tool().debugLog().window();
@@ -121,7 +121,7 @@ void TestWindowPlacement::debugWindowBelowTheMainWindowOrClearOfTheConnectionCol
 void TestWindowPlacement::centredWindowsOnTheScreen()
 {
     ToolFixture f;
-    MainWindow &main = f.tool().mainWindow();
+    MainWindow &main = f.mainWindow();
     // Near the bottom right corner, so that a centred window would reach past it
     // on the small screen.
     main.move(available().right() - 700, available().bottom() - 300);
