@@ -262,11 +262,27 @@ void paramsWrite(Run &run)
     job.compareWith(loaded->file);
 }
 
-// --seconds S (the command line's check let only whole seconds from 1 through); 0,
-// until interrupted, when not given.
+// --seconds S (checkRunSeconds let only whole seconds from 1 through); 0, until
+// interrupted, when not given.
 int secondsOption(const Run &run)
 {
     return run.values.value(QStringLiteral("--seconds")).toInt();
+}
+
+// A whole number of seconds from 1; without the option a command runs until it is
+// done or interrupted.
+QString checkRunSeconds(const QHash<QString, QString> &values)
+{
+    if (!values.contains(QStringLiteral("--seconds")))
+        return {};
+    const QString text = values.value(QStringLiteral("--seconds"));
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (ok && seconds >= 1)
+        return {};
+    return QStringLiteral("--seconds takes a whole number of seconds from 1, not '%1' (leave it out to run until "
+                          "Ctrl-C)")
+        .arg(text);
 }
 
 // Runs `tick` now and at each second of `timer`: one tick object for both, so that its
@@ -455,9 +471,9 @@ constexpr Subcommand table[] = {
      "topic is the connection's last will. SIGTERM: offline, then exit 0 (Ctrl-C: 130).\n"
      BMS_CLI_MQTT_HELP,
 #ifdef BMS_HAS_MQTT
-     monitor, true, prepareMonitorFeed},
+     monitor, true, prepareMonitorFeed, checkRunSeconds},
 #else
-     monitor},
+     monitor, true, nullptr, checkRunSeconds},
 #endif
     {"record", "record [--seconds S] FILE", "FILE", 1, "", "--seconds", "record the link to a file for bms-tool --replay",
      "Polls the run information once a second, as the tool does, and records every line\n"
@@ -465,7 +481,7 @@ constexpr Subcommand table[] = {
      "plays it back), from the relay's hello and login on. The password words of the\n"
      "login are masked. FILE's folder must exist.\n"
      "  --seconds S  stop after S seconds (default: run until interrupted)\n",
-     record, true, prepareRecord},
+     record, true, prepareRecord, checkRunSeconds},
 };
 // clang-format on
 

@@ -55,21 +55,10 @@ struct ReportOptions {
 std::optional<ReportOptions> reportOptions(Run &run)
 {
     ReportOptions options;
-    const QString secondsText = run.values.value(QStringLiteral("--seconds"), QStringLiteral("60"));
-    bool ok = false;
-    options.seconds = secondsText.toInt(&ok);
-    if (!ok || options.seconds < 1 || options.seconds > 24 * 3600) {
-        run.err << "--seconds takes a whole number of seconds from 1 to 86400, not '" << secondsText << "'\n";
-        run.finish(exitUsage);
-        return std::nullopt;
-    }
-    const QString lang = run.values.value(QStringLiteral("--lang"), QStringLiteral("en"));
-    if (lang != QLatin1String("zh") && lang != QLatin1String("en")) {
-        run.err << "--lang takes zh or en, not '" << lang << "'\n";
-        run.finish(exitUsage);
-        return std::nullopt;
-    }
-    options.language = lang == QLatin1String("zh") ? Language::Chinese : Language::English;
+    // checkReportValues let only these through.
+    options.seconds = run.values.value(QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
+    options.language = run.values.value(QStringLiteral("--lang")) == QLatin1String("zh") ? Language::Chinese
+                                                                                         : Language::English;
     const QString templatePath = run.values.value(QStringLiteral("--template"));
     const report::LoadedTemplate loaded = report::loadTemplate(templatePath);
     for (const QString &problem : loaded.problems)
@@ -193,6 +182,21 @@ void makeReport(Run &run)
     job->start(setup);
 }
 
+// --seconds and --lang, checked with the command line so that a wrong one is refused
+// before the link is opened.
+QString checkReportValues(const QHash<QString, QString> &values)
+{
+    const QString seconds = values.value(QStringLiteral("--seconds"), QStringLiteral("60"));
+    bool ok = false;
+    const int value = seconds.toInt(&ok);
+    if (!ok || value < 1 || value > 24 * 3600)
+        return QStringLiteral("--seconds takes a whole number of seconds from 1 to 86400, not '%1'").arg(seconds);
+    const QString lang = values.value(QStringLiteral("--lang"), QStringLiteral("en"));
+    if (lang != QLatin1String("zh") && lang != QLatin1String("en"))
+        return QStringLiteral("--lang takes zh or en, not '%1'").arg(lang);
+    return {};
+}
+
 void makeTemplate(Run &run)
 {
     const QString from = run.values.value(QStringLiteral("--from"));
@@ -271,7 +275,7 @@ constexpr Subcommand table[] = {
      "  --seconds S        how long to watch the pack (default 60)\n"
      "  --lang zh|en       the language of the PDF and HTML (default en)\n"
      "  --record           also record the link to DIR/recording.txt, named in the record\n",
-     makeReport},
+     makeReport, true, nullptr, checkReportValues, true},
     {"report template", "report template --from FILE --out FILE", "", 0, "", "--from|--out",
      "make a commissioning template from a parameter file",
      "Writes a commissioning template: the settings of the parameter file given by --from\n"

@@ -52,6 +52,11 @@ struct Subcommand {
     // Runs before the link opens (a recording that is to hold the hello and the login
     // starts here); an exit code ends the run before the link opens, -1 goes on.
     int (*prepare)(Run &run) = nullptr;
+    // What is wrong with the values of its options ("--seconds 0"), found with the rest
+    // of the command line before anything runs; empty when nothing is.
+    QString (*checkValues)(const QHash<QString, QString> &values) = nullptr;
+    // It draws (the commissioning record's PDF), which takes a Gui application.
+    bool draws = false;
 };
 
 // Why a file cannot be created at `path` because of its folder (one that does not

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/mqttoptions.h"
+#include "cli/optionparser.h"
 #include "cli/sitefile.h"
 #include "cli/sitepack.h"
 #include "cli/stopsignal.h"
@@ -54,51 +55,30 @@ bool isTopicLevel(const QString &text)
     });
 }
 
-struct SiteArguments {
-    QString file;
-    QStringList flags;
-    QHash<QString, QString> values;
-    bool help = false;
-    QString error;
-};
-
-SiteArguments parseArguments(const QStringList &arguments)
+SiteCommandLine siteRefusal(const QString &why)
 {
-    SiteArguments a;
-    const QStringList flags = QString::fromLatin1(BMS_CLI_MQTT_FLAGS "|--help|-h").split(QLatin1Char('|'));
-    const QStringList values =
-        QString::fromLatin1(BMS_CLI_MQTT_VALUES "|--site-name|--seconds").split(QLatin1Char('|'));
-    QStringList operands;
-    for (qsizetype i = 2; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (flags.contains(argument)) {
-            a.flags.append(argument);
-        } else if (values.contains(argument)) {
-            if (i + 1 >= arguments.size()) {
-                a.error = QStringLiteral("%1 needs a value").arg(argument);
-                return a;
-            }
-            a.values.insert(argument, arguments[++i]);
-        } else if (argument.startsWith(QLatin1Char('-'))) {
-            a.error = argument == QLatin1String("--relay") || argument == QLatin1String("--serial")
-                              || argument == QLatin1String("--bmc")
-                          ? QStringLiteral("'site' takes the links from its FILE, not %1").arg(argument)
-                          : QStringLiteral("'site' does not take %1").arg(argument);
-            return a;
-        } else {
-            operands.append(argument);
-        }
-    }
-    a.help = a.flags.contains(QStringLiteral("--help")) || a.flags.contains(QStringLiteral("-h"));
-    if (a.help)
-        return a;
-    if (operands.size() != 1) {
-        a.error = operands.isEmpty() ? QStringLiteral("'site' needs FILE")
-                                     : QStringLiteral("unexpected argument '%1'").arg(operands.value(1));
-        return a;
-    }
-    a.file = operands.first();
-    return a;
+    SiteCommandLine line;
+    line.outcome = CommandLine::Outcome::Refuse;
+    line.text = QStringLiteral("bms-cli: %1\nTry 'bms-cli site --help'.\n").arg(why);
+    return line;
+}
+
+SiteCommandLine siteText(const QString &text)
+{
+    SiteCommandLine line;
+    line.outcome = CommandLine::Outcome::ShowText;
+    line.text = text;
+    return line;
+}
+
+QString siteOptionProblem(const OptionParser &parser)
+{
+    const QString option = parser.unknownOption();
+    if (option.isEmpty())
+        return parser.valueProblem();
+    if (linkOptionNames().contains(option))
+        return QStringLiteral("'site' takes the links from its FILE, not %1").arg(option);
+    return QStringLiteral("'site' does not take %1").arg(option);
 }
 
 // The site while it runs: the broker connection and the packs, and their stop.
@@ -137,6 +117,43 @@ private:
 
 } // namespace
 
+SiteCommandLine readSiteCommandLine(const QStringList &arguments)
+{
+    OptionParser parser;
+    parser.addHelpOptions();
+    parser.addFlags(BMS_CLI_MQTT_FLAGS);
+    parser.addValueOptions(BMS_CLI_MQTT_VALUES "|--site-name|--seconds");
+    if (!parser.parse(arguments))
+        return siteRefusal(siteOptionProblem(parser));
+    if (parser.isSet("--version"))
+        return siteText(QStringLiteral("bms-cli %1\n").arg(QStringLiteral(BMS_TOOL_VERSION)));
+    if (parser.isSet("--help"))
+        return siteText(siteHelp());
+    // The first word is "site".
+    const QStringList operands = parser.positionalArguments().mid(1);
+    if (operands.size() != 1) {
+        return siteRefusal(operands.isEmpty() ? QStringLiteral("'site' needs FILE")
+                                              : QStringLiteral("unexpected argument '%1'").arg(operands.value(1)));
+    }
+    SiteCommandLine line;
+    line.file = operands.first();
+    line.flags = parser.flagsGiven();
+    line.values = parser.valuesGiven();
+    if (line.values.contains(QStringLiteral("--seconds"))) {
+        const QString seconds = line.values.value(QStringLiteral("--seconds"));
+        bool ok = false;
+        line.seconds = seconds.toInt(&ok);
+        if (!ok || line.seconds < 1)
+            return siteRefusal(QStringLiteral("--seconds takes a whole number of seconds from 1, not '%1' (leave it "
+                                              "out to run until stopped)")
+                                   .arg(seconds));
+    }
+    line.siteName = line.values.value(QStringLiteral("--site-name"), QHostInfo::localHostName());
+    if (!isTopicLevel(line.siteName))
+        return siteRefusal(QStringLiteral("--site-name takes one topic level, not '%1'").arg(line.siteName));
+    return line;
+}
+
 std::optional<int> runSiteIfAsked(const QStringList &arguments)
 {
     if (arguments.value(1) != QLatin1String("site"))
@@ -144,53 +161,42 @@ std::optional<int> runSiteIfAsked(const QStringList &arguments)
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
-    const SiteArguments a = parseArguments(arguments);
-    if (a.help) {
-        out << siteHelp();
+    const SiteCommandLine line = readSiteCommandLine(arguments);
+    if (line.outcome == CommandLine::Outcome::ShowText) {
+        out << line.text;
         return exitOk;
     }
-    const auto usage = [&](const QString &error) {
-        err << "bms-cli: " << error << "\nTry 'bms-cli site --help'.\n";
+    if (line.outcome == CommandLine::Outcome::Refuse) {
+        err << line.text;
         return exitUsage;
-    };
-    if (!a.error.isEmpty())
-        return usage(a.error);
-    int seconds = 0;
-    if (a.values.contains(QStringLiteral("--seconds"))) {
-        bool ok = false;
-        seconds = a.values.value(QStringLiteral("--seconds")).toInt(&ok);
-        if (!ok || seconds < 1)
-            return usage(QStringLiteral("--seconds takes a whole number of seconds, not '%1'")
-                             .arg(a.values.value(QStringLiteral("--seconds"))));
     }
-    const QString siteName = a.values.value(QStringLiteral("--site-name"), QHostInfo::localHostName());
-    if (!isTopicLevel(siteName))
-        return usage(QStringLiteral("--site-name takes one topic level, not '%1'").arg(siteName));
     FeedOptions feed;
     const QString feedProblem = readFeedOptions(
-        a.values, a.flags, [&in] { return in.readLine(); }, &feed);
-    if (!feedProblem.isEmpty())
-        return usage(feedProblem);
+        line.values, line.flags, [&in] { return in.readLine(); }, &feed);
+    if (!feedProblem.isEmpty()) {
+        err << "bms-cli: " << feedProblem << "\nTry 'bms-cli site --help'.\n";
+        return exitUsage;
+    }
 
-    const SiteFile siteFile = readSiteFile(a.file);
+    const SiteFile siteFile = readSiteFile(line.file);
     if (!siteFile.error.isEmpty()) {
         err << "bms-cli: " << siteFile.error << "\n";
         return exitFileError;
     }
     QList<QString> passwords;
-    for (const SitePackLine &line : siteFile.packs) {
+    for (const SitePackLine &pack : siteFile.packs) {
         QString problem;
-        passwords.append(line.passwordFile.isEmpty() ? QString()
-                                                     : readPasswordFile(line.passwordFile, a.file, &problem));
+        passwords.append(pack.passwordFile.isEmpty() ? QString()
+                                                     : readPasswordFile(pack.passwordFile, line.file, &problem));
         if (!problem.isEmpty()) {
-            err << "bms-cli: " << a.file << ":" << line.line << ": " << problem << "\n";
+            err << "bms-cli: " << line.file << ":" << pack.line << ": " << problem << "\n";
             return exitFileError;
         }
     }
 
     Site site(err);
     if (feed.enabled) {
-        feed.broker.statusTopic = feed.prefix + "/site/" + siteName.toUtf8() + "/status";
+        feed.broker.statusTopic = feed.prefix + "/site/" + line.siteName.toUtf8() + "/status";
         site.broker = std::make_unique<mqtt::BrokerConnection>(feed.broker);
         QObject::connect(site.broker.get(), &mqtt::BrokerConnection::note, &site,
                          [&site](const QString &text) { site.say(text); });
@@ -202,14 +208,14 @@ std::optional<int> runSiteIfAsked(const QStringList &arguments)
     }
     for (qsizetype i = 0; i < siteFile.packs.size(); ++i)
         site.packs.push_back(std::make_unique<SitePack>(siteFile.packs[i], passwords[i], site.broker.get(), feed,
-                                                        [&site](const QString &line) { site.say(line); }));
-    site.say(QStringLiteral("site %1: %2 packs from %3").arg(siteName).arg(site.packs.size()).arg(a.file));
+                                                        [&site](const QString &text) { site.say(text); }));
+    site.say(QStringLiteral("site %1: %2 packs from %3").arg(line.siteName).arg(site.packs.size()).arg(line.file));
     // Each pack starts on its own turn of the event loop.
     for (const auto &pack : site.packs)
         QTimer::singleShot(0, pack.get(), &SitePack::start);
     onStopSignal(&site, [&site](int code) { site.stop(code); });
-    if (seconds > 0)
-        QTimer::singleShot(seconds * 1000, &site, [&site] { site.stop(exitOk); });
+    if (line.seconds > 0)
+        QTimer::singleShot(line.seconds * 1000, &site, [&site] { site.stop(exitOk); });
     const int code = QCoreApplication::exec();
     // The packs go before the connection they publish through.
     site.packs.clear();
