@@ -25,6 +25,11 @@ bool isAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 #ifdef Q_OS_WIN
 
 constexpr UINT gbkCodePage = 936;
@@ -55,6 +60,13 @@ QChar decodeUnit(QByteArrayView unit)
 
 QByteArray gbkBytes(const QString &text, bool *ok)
 {
+    // The settings written at every Start are addresses and numbers, which GBK leaves
+    // as they are; this spares loading the converter's tables until a text needs them.
+    if (isAscii(text)) {
+        if (ok)
+            *ok = true;
+        return text.toLatin1();
+    }
 #ifdef Q_OS_WIN
     bool usedDefault = false;
     QByteArray bytes = encodeRun(text, &usedDefault);
