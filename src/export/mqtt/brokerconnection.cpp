@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMetaObject>
 #include <QRegularExpression>
 
@@ -31,10 +32,74 @@ qint64 steadyMs()
     return clock.elapsed();
 }
 
-void initLibrary()
+// libmosquitto is opened when a broker is first configured, not at start: linked to
+// the programs, it and the TLS libraries it needs (about 1.8 MB resident) would be
+// mapped and relocated by every run of the tool, publishing or not.
+#define BMS_LIBMOSQUITTO_FUNCTIONS(X)                                                                                  \
+    X(mosquitto_connack_string)                                                                                        \
+    X(mosquitto_connect_async)                                                                                         \
+    X(mosquitto_connect_v5_callback_set)                                                                               \
+    X(mosquitto_destroy)                                                                                               \
+    X(mosquitto_disconnect)                                                                                            \
+    X(mosquitto_disconnect_v5_callback_set)                                                                            \
+    X(mosquitto_int_option)                                                                                            \
+    X(mosquitto_lib_init)                                                                                              \
+    X(mosquitto_log_callback_set)                                                                                      \
+    X(mosquitto_loop_misc)                                                                                             \
+    X(mosquitto_loop_read)                                                                                             \
+    X(mosquitto_loop_write)                                                                                            \
+    X(mosquitto_new)                                                                                                   \
+    X(mosquitto_publish)                                                                                               \
+    X(mosquitto_reason_string)                                                                                         \
+    X(mosquitto_socket)                                                                                                \
+    X(mosquitto_strerror)                                                                                              \
+    X(mosquitto_tls_insecure_set)                                                                                      \
+    X(mosquitto_tls_opts_set)                                                                                          \
+    X(mosquitto_tls_set)                                                                                               \
+    X(mosquitto_username_pw_set)                                                                                       \
+    X(mosquitto_want_write)                                                                                            \
+    X(mosquitto_will_set)
+
+struct Mosquitto {
+#define BMS_DECLARE(function) decltype(&::function) function = nullptr;
+    BMS_LIBMOSQUITTO_FUNCTIONS(BMS_DECLARE)
+#undef BMS_DECLARE
+};
+
+Mosquitto loaded;
+
+// Opens and initialises the library on the first call; false (and why) where it is
+// not there.
+bool loadLibrary(QString *problem)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
+    static const QString failure = [] {
+#ifdef Q_OS_WIN
+        QLibrary library(QStringLiteral("mosquitto"));
+#else
+        QLibrary library(QStringLiteral("mosquitto"), 1);
+#endif
+        if (!library.load())
+            return library.errorString();
+        bool complete = true;
+#define BMS_RESOLVE(function)                                                                                          \
+    loaded.function = reinterpret_cast<decltype(loaded.function)>(library.resolve(#function));                         \
+    complete = complete && loaded.function;
+        BMS_LIBMOSQUITTO_FUNCTIONS(BMS_RESOLVE)
+#undef BMS_RESOLVE
+        if (!complete)
+            return QStringLiteral("%1 lacks functions this tool needs").arg(library.fileName());
+        loaded.mosquitto_lib_init();
+        return QString();
+    }();
+    if (!failure.isEmpty())
+        *problem = QStringLiteral("libmosquitto could not be loaded: %1").arg(failure);
+    return failure.isEmpty();
+}
+
+// The library's functions, once loadLibrary() has succeeded: a client exists only then.
+const Mosquitto &lib()
+{
+    return loaded;
 }
 
 QByteArray pathBytes(const QString &path)
@@ -87,32 +152,35 @@ BrokerConnection::~BrokerConnection()
 {
     unwatchSocket();
     if (m_client)
-        mosquitto_destroy(m_client);
+        lib().mosquitto_destroy(m_client);
 }
 
 bool BrokerConnection::configure(QString *problem)
 {
-    initLibrary();
+    if (!loadLibrary(problem))
+        return false;
     const QByteArray id = m_settings.clientId.toUtf8();
-    m_client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
+    m_client = lib().mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
     if (!m_client) {
         *problem =
             QStringLiteral("libmosquitto could not make a client: %1").arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
-    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION,
-                         m_settings.protocol == BrokerSettings::Protocol::V5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
+    lib().mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION,
+                               m_settings.protocol == BrokerSettings::Protocol::V5 ? MQTT_PROTOCOL_V5
+                                                                                   : MQTT_PROTOCOL_V311);
     // Each value is a small packet of its own: without this, Nagle would hold it back
     // until the previous one is acknowledged.
-    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
-    mosquitto_connect_v5_callback_set(m_client, Callbacks::onConnect);
-    mosquitto_disconnect_v5_callback_set(m_client, Callbacks::onDisconnect);
-    mosquitto_log_callback_set(m_client, Callbacks::onLog);
+    lib().mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
+    lib().mosquitto_connect_v5_callback_set(m_client, Callbacks::onConnect);
+    lib().mosquitto_disconnect_v5_callback_set(m_client, Callbacks::onDisconnect);
+    lib().mosquitto_log_callback_set(m_client, Callbacks::onLog);
 
     if (!m_settings.user.isEmpty()) {
         const QByteArray user = m_settings.user.toUtf8();
         const QByteArray password = m_settings.password.toUtf8();
-        if (mosquitto_username_pw_set(m_client, user.constData(), password.isEmpty() ? nullptr : password.constData())
+        if (lib().mosquitto_username_pw_set(m_client, user.constData(),
+                                            password.isEmpty() ? nullptr : password.constData())
             != MOSQ_ERR_SUCCESS) {
             *problem = QStringLiteral("the MQTT user name or password is not valid UTF-8 text");
             return false;
@@ -134,23 +202,23 @@ bool BrokerConnection::configure(QString *problem)
         const QByteArray key = m_settings.keyFile.isEmpty() ? QByteArray() : pathBytes(m_settings.keyFile);
         // Without a CA file the system's trusted CAs check the broker.
         const int rc = m_settings.caFile.isEmpty()
-                           ? mosquitto_int_option(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
-                           : mosquitto_tls_set(m_client, ca.constData(), nullptr,
-                                               cert.isEmpty() ? nullptr : cert.constData(),
-                                               key.isEmpty() ? nullptr : key.constData(), nullptr);
+                           ? lib().mosquitto_int_option(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                           : lib().mosquitto_tls_set(m_client, ca.constData(), nullptr,
+                                                     cert.isEmpty() ? nullptr : cert.constData(),
+                                                     key.isEmpty() ? nullptr : key.constData(), nullptr);
         if (rc == MOSQ_ERR_SUCCESS && m_settings.caFile.isEmpty() && !cert.isEmpty())
-            mosquitto_tls_set(m_client, nullptr, nullptr, cert.constData(), key.constData(), nullptr);
+            lib().mosquitto_tls_set(m_client, nullptr, nullptr, cert.constData(), key.constData(), nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
             *problem = QStringLiteral("the TLS settings were refused: %1").arg(reasonOf(rc));
             return false;
         }
         // The broker's certificate is checked, its name included.
-        mosquitto_tls_opts_set(m_client, 1, nullptr, nullptr);
-        mosquitto_tls_insecure_set(m_client, false);
+        lib().mosquitto_tls_opts_set(m_client, 1, nullptr, nullptr);
+        lib().mosquitto_tls_insecure_set(m_client, false);
     }
     if (!m_settings.statusTopic.isEmpty())
-        mosquitto_will_set(m_client, m_settings.statusTopic.constData(), int(offline.size()), offline.data(), willQos,
-                           true);
+        lib().mosquitto_will_set(m_client, m_settings.statusTopic.constData(), int(offline.size()), offline.data(),
+                                 willQos, true);
     return true;
 }
 
@@ -160,7 +228,7 @@ bool BrokerConnection::start(QString *problem)
         return true;
     if (!m_client && !configure(problem)) {
         if (m_client) {
-            mosquitto_destroy(m_client);
+            lib().mosquitto_destroy(m_client);
             m_client = nullptr;
         }
         return false;
@@ -193,9 +261,10 @@ void BrokerConnection::connectNow()
     m_lastError.clear();
     m_connectStartedMs = steadyMs();
     const QByteArray host = m_settings.host.toUtf8();
-    const int rc = mosquitto_connect_async(m_client, host.constData(), m_settings.port, m_settings.keepAliveSeconds);
+    const int rc = lib().mosquitto_connect_async(m_client, host.constData(), m_settings.port,
+                                                 m_settings.keepAliveSeconds);
     m_errno = errno;
-    if (rc != MOSQ_ERR_SUCCESS || mosquitto_socket(m_client) < 0) {
+    if (rc != MOSQ_ERR_SUCCESS || lib().mosquitto_socket(m_client) < 0) {
         connectionEnded(reasonOf(rc == MOSQ_ERR_SUCCESS ? MOSQ_ERR_NO_CONN : rc));
         return;
     }
@@ -206,7 +275,7 @@ void BrokerConnection::connectNow()
 void BrokerConnection::watchSocket()
 {
     unwatchSocket();
-    const int fd = mosquitto_socket(m_client);
+    const int fd = lib().mosquitto_socket(m_client);
     m_readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     m_writable = new QSocketNotifier(fd, QSocketNotifier::Write, this);
     connect(m_readable, &QSocketNotifier::activated, this, [this] { service(true); });
@@ -232,9 +301,9 @@ void BrokerConnection::service(bool readable)
     // handshake goes on in libmosquitto's read step, whichever way the socket woke.
     int rc = MOSQ_ERR_SUCCESS;
     if (readable || m_state == State::Connecting)
-        rc = mosquitto_loop_read(m_client, 1);
-    if (rc == MOSQ_ERR_SUCCESS && mosquitto_socket(m_client) >= 0)
-        rc = mosquitto_loop_write(m_client, 1);
+        rc = lib().mosquitto_loop_read(m_client, 1);
+    if (rc == MOSQ_ERR_SUCCESS && lib().mosquitto_socket(m_client) >= 0)
+        rc = lib().mosquitto_loop_write(m_client, 1);
     m_errno = errno;
     afterLoop(rc);
 }
@@ -245,9 +314,9 @@ void BrokerConnection::afterLoop(int rc)
         m_connackArrived = false;
         if (m_connackCode != 0) {
             const QString reason = m_settings.protocol == BrokerSettings::Protocol::V5
-                                       ? QString::fromUtf8(mosquitto_reason_string(m_connackCode))
-                                       : QString::fromUtf8(mosquitto_connack_string(m_connackCode));
-            mosquitto_disconnect(m_client);
+                                       ? QString::fromUtf8(lib().mosquitto_reason_string(m_connackCode))
+                                       : QString::fromUtf8(lib().mosquitto_connack_string(m_connackCode));
+            lib().mosquitto_disconnect(m_client);
             connectionEnded(QStringLiteral("the broker refused the connection: %1").arg(reason));
             return;
         }
@@ -266,7 +335,7 @@ void BrokerConnection::afterLoop(int rc)
         Q_EMIT connected();
         flush();
     }
-    const bool socketGone = mosquitto_socket(m_client) < 0;
+    const bool socketGone = lib().mosquitto_socket(m_client) < 0;
     if (m_lostInCallback || socketGone || (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN)) {
         if (m_state == State::Stopping || m_state == State::Stopped) {
             becomeStopped();
@@ -281,7 +350,7 @@ void BrokerConnection::afterLoop(int rc)
     if (m_state == State::Connected || m_state == State::Stopping)
         flush();
     if (m_writable)
-        m_writable->setEnabled(m_state == State::Connecting || mosquitto_want_write(m_client));
+        m_writable->setEnabled(m_state == State::Connecting || lib().mosquitto_want_write(m_client));
 }
 
 QString BrokerConnection::reasonOf(int rc) const
@@ -290,7 +359,7 @@ QString BrokerConnection::reasonOf(int rc) const
     if (rc == MOSQ_ERR_ERRNO)
         reason = QString::fromLocal8Bit(strerror(m_errno));
     else
-        reason = QString::fromUtf8(mosquitto_strerror(rc));
+        reason = QString::fromUtf8(lib().mosquitto_strerror(rc));
     if (rc == MOSQ_ERR_TLS || (m_settings.tls && !m_lastError.isEmpty())) {
         QString detail = m_lastError;
         // "OpenSSL Error[0]: error:0A000086:SSL routines::certificate verify failed"
@@ -340,7 +409,7 @@ void BrokerConnection::housekeeping()
         return;
     }
     if (m_state == State::Connected || m_state == State::Stopping) {
-        const int rc = mosquitto_loop_misc(m_client);
+        const int rc = lib().mosquitto_loop_misc(m_client);
         m_errno = errno;
         afterLoop(rc);
     } else if (m_state == State::Connecting) {
@@ -350,8 +419,8 @@ void BrokerConnection::housekeeping()
 
 bool BrokerConnection::send(const QByteArray &topic, const QByteArray &payload, bool retained)
 {
-    const int rc = mosquitto_publish(m_client, nullptr, topic.constData(), int(payload.size()), payload.constData(),
-                                     valueQos, retained);
+    const int rc = lib().mosquitto_publish(m_client, nullptr, topic.constData(), int(payload.size()),
+                                           payload.constData(), valueQos, retained);
     if (rc == MOSQ_ERR_SUCCESS) {
         ++m_sent;
         return true;
@@ -366,7 +435,7 @@ bool BrokerConnection::send(const QByteArray &topic, const QByteArray &payload, 
 
 void BrokerConnection::flush()
 {
-    while ((m_state == State::Connected || m_state == State::Stopping) && !mosquitto_want_write(m_client)) {
+    while ((m_state == State::Connected || m_state == State::Stopping) && !lib().mosquitto_want_write(m_client)) {
         if (!m_dirty.isEmpty()) {
             const QByteArray topic = m_dirty.takeFirst();
             m_dirtySet.remove(topic);
@@ -387,16 +456,16 @@ void BrokerConnection::flush()
         }
     }
     if (m_writable)
-        m_writable->setEnabled(m_state == State::Connecting || mosquitto_want_write(m_client));
+        m_writable->setEnabled(m_state == State::Connecting || lib().mosquitto_want_write(m_client));
     if (m_state == State::Stopping && !m_goodbyeSent && m_dirty.isEmpty() && m_queue.empty())
         finishStop();
 }
 
 void BrokerConnection::publishValue(const QByteArray &topic, const QByteArray &payload)
 {
-    if (m_state == State::Connected && m_queue.empty() && !mosquitto_want_write(m_client)) {
+    if (m_state == State::Connected && m_queue.empty() && !lib().mosquitto_want_write(m_client)) {
         send(topic, payload, false);
-        if (m_writable && mosquitto_want_write(m_client))
+        if (m_writable && lib().mosquitto_want_write(m_client))
             m_writable->setEnabled(true);
         return;
     }
@@ -420,11 +489,11 @@ void BrokerConnection::publishState(const QByteArray &topic, const QByteArray &p
     if (known == m_retained.constEnd() && payload.isEmpty() && m_state != State::Connected)
         return;
     m_retained.insert(topic, payload);
-    if (m_state == State::Connected && m_dirty.isEmpty() && !mosquitto_want_write(m_client)) {
+    if (m_state == State::Connected && m_dirty.isEmpty() && !lib().mosquitto_want_write(m_client)) {
         send(topic, payload, true);
         if (payload.isEmpty())
             m_retained.remove(topic);
-        if (m_writable && mosquitto_want_write(m_client))
+        if (m_writable && lib().mosquitto_want_write(m_client))
             m_writable->setEnabled(true);
         return;
     }
@@ -454,7 +523,7 @@ void BrokerConnection::finishStop()
     m_goodbyeSent = true;
     if (!m_settings.statusTopic.isEmpty())
         send(m_settings.statusTopic, offline.toByteArray(), true);
-    mosquitto_disconnect(m_client);
+    lib().mosquitto_disconnect(m_client);
     if (m_writable)
         m_writable->setEnabled(true);
     afterLoop(MOSQ_ERR_SUCCESS);

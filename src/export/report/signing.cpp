@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #ifdef BMS_HAVE_LIBCRYPTO
+#include <QLibrary>
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #endif
@@ -37,36 +39,113 @@ QString keyFingerprint(const QByteArray &publicKey)
 
 #ifdef BMS_HAVE_LIBCRYPTO
 
+namespace {
+
+// libcrypto is opened when a record is first signed or checked, not at start: linked
+// to the programs it would be mapped and relocated by every run of the tool, about
+// 1.5 MB of it resident, for a window most runs never open.
+#define BMS_LIBCRYPTO_FUNCTIONS(X)                                                                                     \
+    X(BIO_ctrl)                                                                                                        \
+    X(BIO_free)                                                                                                        \
+    X(BIO_new)                                                                                                         \
+    X(BIO_new_mem_buf)                                                                                                 \
+    X(BIO_s_mem)                                                                                                       \
+    X(EVP_DigestSign)                                                                                                  \
+    X(EVP_DigestSignInit)                                                                                              \
+    X(EVP_DigestVerify)                                                                                                \
+    X(EVP_DigestVerifyInit)                                                                                            \
+    X(EVP_MD_CTX_free)                                                                                                 \
+    X(EVP_MD_CTX_new)                                                                                                  \
+    X(EVP_PKEY_CTX_free)                                                                                               \
+    X(EVP_PKEY_CTX_new_id)                                                                                             \
+    X(EVP_PKEY_free)                                                                                                   \
+    X(EVP_PKEY_get_id)                                                                                                 \
+    X(EVP_PKEY_get_raw_public_key)                                                                                     \
+    X(EVP_PKEY_keygen)                                                                                                 \
+    X(EVP_PKEY_keygen_init)                                                                                            \
+    X(EVP_PKEY_new_raw_public_key)                                                                                     \
+    X(PEM_read_bio_PrivateKey)                                                                                         \
+    X(PEM_write_bio_PUBKEY)                                                                                            \
+    X(PEM_write_bio_PrivateKey)
+
+struct Crypto {
+#define BMS_DECLARE(function) decltype(&::function) function = nullptr;
+    BMS_LIBCRYPTO_FUNCTIONS(BMS_DECLARE)
+#undef BMS_DECLARE
+};
+
+QString cryptoLoadError;
+
+// libcrypto's functions, or null (and cryptoLoadError says why) where it cannot be loaded.
+const Crypto *crypto()
+{
+    static const std::optional<Crypto> loaded = []() -> std::optional<Crypto> {
+#ifdef Q_OS_WIN
+        QLibrary library(QStringLiteral("libcrypto-3-x64"));
+#else
+        QLibrary library(QStringLiteral("crypto"), 3);
+#endif
+        if (!library.load()) {
+            cryptoLoadError = library.errorString();
+            return std::nullopt;
+        }
+        Crypto c;
+        bool complete = true;
+#define BMS_RESOLVE(function)                                                                                          \
+    c.function = reinterpret_cast<decltype(c.function)>(library.resolve(#function));                                   \
+    complete = complete && c.function;
+        BMS_LIBCRYPTO_FUNCTIONS(BMS_RESOLVE)
+#undef BMS_RESOLVE
+        if (!complete) {
+            cryptoLoadError = QStringLiteral("%1 lacks functions this tool needs").arg(library.fileName());
+            return std::nullopt;
+        }
+        return c;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
+QString noCryptoReason()
+{
+    return QStringLiteral("signing is not available: libcrypto could not be loaded (%1)").arg(cryptoLoadError);
+}
+
+} // namespace
+
 struct Signer::Key {
     EVP_PKEY *pkey = nullptr;
-    ~Key() { EVP_PKEY_free(pkey); }
+    // A key is only ever made with libcrypto loaded.
+    ~Key() { crypto()->EVP_PKEY_free(pkey); }
 };
 
 namespace {
 
 QByteArray rawPublicKey(EVP_PKEY *pkey)
 {
+    const Crypto *c = crypto();
     QByteArray raw(32, Qt::Uninitialized);
     size_t length = size_t(raw.size());
-    if (EVP_PKEY_get_raw_public_key(pkey, reinterpret_cast<unsigned char *>(raw.data()), &length) != 1 || length != 32)
+    if (c->EVP_PKEY_get_raw_public_key(pkey, reinterpret_cast<unsigned char *>(raw.data()), &length) != 1
+        || length != 32)
         return {};
     return raw;
 }
 
 QByteArray pemOf(EVP_PKEY *pkey, bool privateKey)
 {
-    BIO *bio = BIO_new(BIO_s_mem());
+    const Crypto *c = crypto();
+    BIO *bio = c->BIO_new(c->BIO_s_mem());
     if (!bio)
         return {};
-    const int ok = privateKey ? PEM_write_bio_PrivateKey(bio, pkey, nullptr, nullptr, 0, nullptr, nullptr)
-                              : PEM_write_bio_PUBKEY(bio, pkey);
+    const int ok = privateKey ? c->PEM_write_bio_PrivateKey(bio, pkey, nullptr, nullptr, 0, nullptr, nullptr)
+                              : c->PEM_write_bio_PUBKEY(bio, pkey);
     QByteArray pem;
     if (ok == 1) {
         char *data = nullptr;
-        const long length = BIO_get_mem_data(bio, &data);
+        const long length = c->BIO_ctrl(bio, BIO_CTRL_INFO, 0, &data);
         pem = QByteArray(data, qsizetype(length));
     }
-    BIO_free(bio);
+    c->BIO_free(bio);
     return pem;
 }
 
@@ -85,7 +164,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permis
 
 bool signingAvailable()
 {
-    return true;
+    return crypto() != nullptr;
 }
 
 Signer::~Signer() = default;
@@ -94,16 +173,17 @@ Signer &Signer::operator=(Signer &&) noexcept = default;
 
 QByteArray Signer::sign(const QByteArray &message) const
 {
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    const Crypto *c = crypto();
+    EVP_MD_CTX *context = c->EVP_MD_CTX_new();
     QByteArray signature(64, Qt::Uninitialized);
     size_t length = size_t(signature.size());
-    const bool ok = context && EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key->pkey) == 1
-                    && EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &length,
-                                      reinterpret_cast<const unsigned char *>(message.constData()),
-                                      size_t(message.size()))
+    const bool ok = context && c->EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key->pkey) == 1
+                    && c->EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &length,
+                                         reinterpret_cast<const unsigned char *>(message.constData()),
+                                         size_t(message.size()))
                            == 1
                     && length == 64;
-    EVP_MD_CTX_free(context);
+    c->EVP_MD_CTX_free(context);
     return ok ? signature : QByteArray();
 }
 
@@ -117,10 +197,15 @@ bool generateKey(const QString &path, QByteArray *publicKey, QString *error)
         *error = QStringLiteral("%1: cannot create the folder").arg(QFileInfo(path).absolutePath());
         return false;
     }
+    const Crypto *c = crypto();
+    if (!c) {
+        *error = noCryptoReason();
+        return false;
+    }
     EVP_PKEY *pkey = nullptr;
-    EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    const bool made = context && EVP_PKEY_keygen_init(context) == 1 && EVP_PKEY_keygen(context, &pkey) == 1;
-    EVP_PKEY_CTX_free(context);
+    EVP_PKEY_CTX *context = c->EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    const bool made = context && c->EVP_PKEY_keygen_init(context) == 1 && c->EVP_PKEY_keygen(context, &pkey) == 1;
+    c->EVP_PKEY_CTX_free(context);
     if (!made) {
         *error = QStringLiteral("libcrypto could not make an Ed25519 key");
         return false;
@@ -128,7 +213,7 @@ bool generateKey(const QString &path, QByteArray *publicKey, QString *error)
     const QByteArray privatePem = pemOf(pkey, true);
     const QByteArray publicPem = pemOf(pkey, false);
     *publicKey = rawPublicKey(pkey);
-    EVP_PKEY_free(pkey);
+    c->EVP_PKEY_free(pkey);
     if (privatePem.isEmpty() || publicPem.isEmpty() || publicKey->isEmpty()) {
         *error = QStringLiteral("libcrypto could not write the key");
         return false;
@@ -155,12 +240,17 @@ std::optional<Signer> loadSigner(const QString &path, QString *error)
                      .arg(path);
         return std::nullopt;
     }
+    const Crypto *c = crypto();
+    if (!c) {
+        *error = noCryptoReason();
+        return std::nullopt;
+    }
     const QByteArray pem = in.read(64 * 1024);
-    BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
-    EVP_PKEY *pkey = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
-    BIO_free(bio);
-    if (!pkey || EVP_PKEY_get_id(pkey) != EVP_PKEY_ED25519) {
-        EVP_PKEY_free(pkey);
+    BIO *bio = c->BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    EVP_PKEY *pkey = bio ? c->PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
+    c->BIO_free(bio);
+    if (!pkey || c->EVP_PKEY_get_id(pkey) != EVP_PKEY_ED25519) {
+        c->EVP_PKEY_free(pkey);
         *error = QStringLiteral("%1: not an Ed25519 private key").arg(path);
         return std::nullopt;
     }
@@ -173,18 +263,19 @@ std::optional<Signer> loadSigner(const QString &path, QString *error)
 
 bool verifySignature(const QByteArray &publicKey, const QByteArray &message, const QByteArray &signature)
 {
-    if (publicKey.size() != 32 || signature.size() != 64)
+    const Crypto *c = crypto();
+    if (!c || publicKey.size() != 32 || signature.size() != 64)
         return false;
-    EVP_PKEY *pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                                 reinterpret_cast<const unsigned char *>(publicKey.constData()), 32);
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
-    const bool ok = pkey && context && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, pkey) == 1
-                    && EVP_DigestVerify(context, reinterpret_cast<const unsigned char *>(signature.constData()), 64,
-                                        reinterpret_cast<const unsigned char *>(message.constData()),
-                                        size_t(message.size()))
+    EVP_PKEY *pkey = c->EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                                    reinterpret_cast<const unsigned char *>(publicKey.constData()), 32);
+    EVP_MD_CTX *context = c->EVP_MD_CTX_new();
+    const bool ok = pkey && context && c->EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, pkey) == 1
+                    && c->EVP_DigestVerify(context, reinterpret_cast<const unsigned char *>(signature.constData()), 64,
+                                           reinterpret_cast<const unsigned char *>(message.constData()),
+                                           size_t(message.size()))
                            == 1;
-    EVP_MD_CTX_free(context);
-    EVP_PKEY_free(pkey);
+    c->EVP_MD_CTX_free(context);
+    c->EVP_PKEY_free(pkey);
     return ok;
 }
 
