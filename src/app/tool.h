@@ -66,21 +66,17 @@ public:
     Controls &controls() { return m_controls; }
     ToolState &state() { return m_state; }
     Alert &alert() { return m_alert; }
-    const ToolConfig &config() const { return m_config; }
     DebugLog &debugLog() { return *m_debugLog; }
     ConnectionColumn &link() { return *m_link; }
     LinkSession &session() { return *m_session; }
     ReplyDispatcher &dispatcher() { return m_dispatcher; }
-    RunInfoView &runInfo() { return *m_runInfo; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
     CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
     BicNavigation &bicNavigation() { return m_bicNavigation; }
     CellPanel &cellPanel() { return *m_cellPanel; }
-    Poller &poller() { return *m_poller; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
     MonitoringTools &monitoring() { return *m_monitoring; }
-    LinkRecording &linkRecording() { return *m_recording; }
     Reconnect &reconnect() { return *m_reconnect; }
 
     // bms-tool --replay: the recording in place of the link, played at once (as Start
@@ -106,10 +102,6 @@ public:
 
     // The BMC number box as eight hex digits, recomputed for every line.
     QByteArray bmcHex() const;
-
-    // The error prompt window, opened by the status refresh tick while an error is pending.
-    ErrorPrompt &errorPromptHost() { return *m_errorPrompt; }
-    ErrorPromptWindow *errorPrompt() const { return m_errorPrompt->window(); }
 
     // The secondary windows, opened by the main window's buttons.
     WindowRegistry &windows() { return *m_windows; }

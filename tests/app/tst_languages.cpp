@@ -5,11 +5,11 @@
 #include "support/toolfixture.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/binders/datalogview.h"
-#include "ui/binders/poller.h"
 #include "ui/binders/statustick.h"
 #include "ui/controls/language.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/biccalibration.h"
+#include "ui/names/errorprompt.h"
 #include "ui/names/factorycalibration.h"
 #include "ui/names/mainwindow.h"
 #include "ui/widgets/lamp.h"
@@ -166,7 +166,7 @@ QWidget *openWindow(ToolFixture &f, const QString &which)
         return f.open(names::biccalibration::window);
     f.tool().alert().raise();
     f.tool().statusTick().statusRefreshTick();
-    return f.tool().errorPrompt();
+    return f.window(names::errorprompt::window);
 }
 
 QStringList errorPromptTexts(bool english)
@@ -508,10 +508,10 @@ void TestLanguages::bothLanguagesThroughTheRadioButtons()
     c.buildAll();
     const QStringList chineseCaptions = captionsOf(&f.mainWindow());
     const QString chineseTitle = QStringLiteral("电池管理系统调试软件 - 适用于 ORVELT 系列部件 - 技术支持：")
-                                 + f.tool().config().supportWeb;
+                                 + ToolConfig::defaults().supportWeb;
     const QString englishTitle = QStringLiteral("Battery management system debugging software - For ORVELT "
                                                 "series parts - technical support: ")
-                                 + f.tool().config().supportWeb;
+                                 + ToolConfig::defaults().supportWeb;
     QCOMPARE(f.mainWindow().windowTitle(), chineseTitle);
     QStringList wrong = rowsNotIn(c, false);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));

@@ -94,8 +94,7 @@ void TestSerialPorts::pickedPortIsKeptInTheConfig()
 
     QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("serial/COM3")).toString(),
              QStringLiteral("/dev/ttyS9"));
-    QCOMPARE(f.tool().config().serialDevice(2), QStringLiteral("/dev/ttyS9"));
-    QVERIFY(itemTip(f, 2).contains(QStringLiteral("/dev/ttyS9")));
+    QVERIFY(itemTip(f, 2).startsWith(QStringLiteral("COM3 opens /dev/ttyS9")));
     // The next start reads it back; the other items keep their devices.
     const ToolConfig again = ToolConfig::load(path);
     QCOMPARE(again.serialDevice(2), QStringLiteral("/dev/ttyS9"));
@@ -108,7 +107,7 @@ void TestSerialPorts::unwritableConfigKeepsTheMapForTheRun()
     f.openDebugWindow();
     f.click(QStringLiteral("英文单选框"));
     useRow(f, f.openWith(names::mainwindow::serialPortsButton, names::serialports::window), 0);
-    QCOMPARE(f.tool().config().serialDevice(0), QStringLiteral("/dev/ttyACM7"));
+    QVERIFY(itemTip(f, 0).startsWith(QStringLiteral("COM1 opens /dev/ttyACM7")));
     QVERIFY2(f.rxLog().contains(QStringLiteral("The serial port map could not be saved")), qPrintable(f.rxLog()));
 }
 

@@ -158,6 +158,11 @@ QString ToolFixture::txLog()
     return controls().text(QStringLiteral("发送数据编辑框"));
 }
 
+void ToolFixture::pollOnce()
+{
+    m_tool->session().pollTick();
+}
+
 void ToolFixture::holdPolling()
 {
     controls().setTimerPeriod(QStringLiteral("通信控制定时器"), 0);

@@ -58,6 +58,8 @@ public:
 
     // Stops the poll timer, for tests that count the answers to their own requests.
     void holdPolling();
+    // One poll, as the poll timer's tick runs it.
+    void pollOnce();
 
     // Stops the status refresh and flash timers, for tests that run those ticks by hand.
     void holdTicks();

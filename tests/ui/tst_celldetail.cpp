@@ -3,7 +3,6 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/binders/cellpanel.h"
-#include "ui/binders/poller.h"
 #include "ui/binders/statustick.h"
 
 #include <QTest>
@@ -306,7 +305,7 @@ void TestCellDetail::steppingStaysWithinTheInstalledBics()
     QCOMPARE(f.controls().caption(plannedBic), QString::number(expected));
 
     // The next poll asks for the BIC stepped to.
-    f.tool().poller().pollTick();
+    f.pollOnce();
     const QString request =
         QStringLiteral("T,05F5E100,6,09A010%1,FFFFFFFF,FFFFFFFF,").arg(QString::fromLatin1(gateway::hexByte(expected)));
     QVERIFY2(f.txLog().contains(request), qPrintable(f.txLog()));
@@ -398,7 +397,7 @@ void TestCellDetail::switchToCellViewStartsReadingOnlyWhenUnlocked()
     QVERIFY(c.isChecked(cellReading));
     QVERIFY(c.isEnabled(previousBic));
     QVERIFY(c.isEnabled(nextBic));
-    QVERIFY(f.tool().poller().isCellReadingActive());
+    QVERIFY(c.isChecked(cellReading) && c.currentPage(mainTabs) == 0); // what the poll reads cells on
 
     // What the BIC calibration window mirrors.
     f.tool().cellPanel().selectNextBic();

@@ -5,7 +5,6 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/binders/connectioncolumn.h"
-#include "ui/binders/poller.h"
 #include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/mainwindow.h"
@@ -374,11 +373,11 @@ void TestParameterFileWindow::pollRestsWhileTheJobHasTheLine()
     m_window->readAll();
     QVERIFY(m_window->job().isRunning());
     const qsizetype byTheJob = sent.size();
-    m_fixture->tool().poller().pollTick();
+    m_fixture->pollOnce();
     QCOMPARE(sent.size(), byTheJob);
     QVERIFY(finishes());
     sent.clear();
-    m_fixture->tool().poller().pollTick();
+    m_fixture->pollOnce();
     QVERIFY(!sent.isEmpty());
 }
 

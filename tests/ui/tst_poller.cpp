@@ -5,6 +5,7 @@
 #include "ui/binders/poller.h"
 #include "ui/binders/statustick.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/errorprompt.h"
 #include "ui/windows/errorprompt.h"
 
 #include <QLabel>
@@ -59,7 +60,7 @@ void TestPoller::remoteNetworkSequence()
     f.holdPolling();
 
     // First tick: the hello and the BIC count question.
-    f.tool().poller().pollTick();
+    f.pollOnce();
     QVERIFY(sim.waitForReceivedCount(2));
     QCOMPARE(sim.received().mid(0, 2), (QByteArrayList{"T,05F5E100,S1,", "T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,"}));
     QCOMPARE(f.controls().timerPeriod(pollTimer), 1000);
@@ -72,7 +73,7 @@ void TestPoller::remoteNetworkSequence()
     // Until the count is known the question repeats, without the hello.
     if (!f.tool().bicNavigation().isCountKnown()) {
         const int before = sim.received().size();
-        f.tool().poller().pollTick();
+        f.pollOnce();
         QVERIFY(sim.waitForReceivedCount(before + 1));
         QCOMPARE(sim.received().at(before), QByteArray("T,05F5E100,S6,09A00100,FFFFFFFF,FFFFFFFF,"));
     }
@@ -81,7 +82,7 @@ void TestPoller::remoteNetworkSequence()
 
     // Then the type-5 poll, every 3000 ms once logged in.
     const int before = sim.received().size();
-    f.tool().poller().pollTick();
+    f.pollOnce();
     QVERIFY(sim.waitForReceivedCount(before + 1));
     QCOMPARE(sim.received().at(before), QByteArray("T,05F5E100,S5,"));
     QCOMPARE(f.controls().timerPeriod(pollTimer), 3000);
@@ -95,12 +96,12 @@ void TestPoller::directNetworkHasNoHello()
     f.useNetwork(sim.port(), 1);
     f.click(startStop);
     f.holdPolling();
-    f.tool().poller().pollTick();
+    f.pollOnce();
     QVERIFY(sim.waitForReceivedCount(1));
     QCOMPARE(sim.received().first(), QByteArray("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"));
     QTRY_VERIFY_WITH_TIMEOUT(f.tool().bicNavigation().isCountKnown(), 10000);
 
-    f.tool().poller().pollTick();
+    f.pollOnce();
     QVERIFY(sim.waitForReceived("T,05F5E100,5,"));
     // No login on a direct link: the poll stays at 1000 ms.
     QCOMPARE(f.controls().timerPeriod(pollTimer), 1000);
@@ -150,16 +151,17 @@ void TestPoller::errorPromptClosesThirtyTicksAfterTheLastError()
     f.mainWindow().move(50, 50);
     f.tool().alert().raise();
     statusTick(f);
-    QVERIFY(f.tool().errorPromptHost().isOpen());
-    QCOMPARE(f.tool().errorPrompt()->pos(), QPoint(372, 230));
-    QCOMPARE(f.tool().errorPrompt()->windowTitle(), QStringLiteral("An error has occurred"));
+    QVERIFY(f.window(names::errorprompt::window));
+    QCOMPARE(qobject_cast<ErrorPromptWindow *>(f.window(names::errorprompt::window))->pos(), QPoint(372, 230));
+    QCOMPARE(qobject_cast<ErrorPromptWindow *>(f.window(names::errorprompt::window))->windowTitle(),
+             QStringLiteral("An error has occurred"));
     // Five pending ticks, then it closes on the thirtieth tick after the last of them.
     for (int tick = 2; tick <= 34; ++tick) {
         statusTick(f);
-        QVERIFY2(f.tool().errorPromptHost().isOpen(), qPrintable(QString::number(tick)));
+        QVERIFY2(f.window(names::errorprompt::window), qPrintable(QString::number(tick)));
     }
     statusTick(f);
-    QVERIFY(!f.tool().errorPromptHost().isOpen());
+    QVERIFY(!f.window(names::errorprompt::window));
 }
 
 void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
@@ -168,16 +170,16 @@ void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
     // Changing the password without a link is refused.
     f.click(QStringLiteral("修改密码按钮"));
     statusTick(f);
-    QPointer<ErrorPromptWindow> prompt = f.tool().errorPrompt();
+    QPointer<ErrorPromptWindow> prompt = qobject_cast<ErrorPromptWindow *>(f.window(names::errorprompt::window));
     QVERIFY(prompt);
     QCOMPARE(prompt->windowTitle(), QStringLiteral("An error has occurred"));
 
     // Closed by its button while the error is still pending: back on the next tick.
     f.click(QStringLiteral("关闭错误提示窗口的按钮"));
     flushDeferredDeletes();
-    QVERIFY(!f.tool().errorPromptHost().isOpen());
+    QVERIFY(!f.window(names::errorprompt::window));
     statusTick(f);
-    prompt = f.tool().errorPrompt();
+    prompt = qobject_cast<ErrorPromptWindow *>(f.window(names::errorprompt::window));
     QVERIFY(prompt);
 
     // Ticks 3 to 5 still see the error; ten ticks later a second one keeps the same
@@ -188,7 +190,8 @@ void TestPoller::errorPromptFromARefusedInputReopensAndRestarts()
     f.tool().alert().raise();
     for (int tick = 1; tick <= 34; ++tick) {
         statusTick(f);
-        QVERIFY2(f.tool().errorPrompt() == prompt, qPrintable(QString::number(tick)));
+        QVERIFY2(qobject_cast<ErrorPromptWindow *>(f.window(names::errorprompt::window)) == prompt,
+                 qPrintable(QString::number(tick)));
     }
     statusTick(f);
     QVERIFY(!prompt);
@@ -201,7 +204,7 @@ void TestPoller::errorPromptSaysWhatWentWrong()
 {
     ToolFixture f;
     const auto reasonLine = [&]() -> QLabel * {
-        ErrorPromptWindow *prompt = f.tool().errorPrompt();
+        ErrorPromptWindow *prompt = qobject_cast<ErrorPromptWindow *>(f.window(names::errorprompt::window));
         return prompt ? prompt->findChild<QLabel *>(QStringLiteral("错误原因标签")) : nullptr;
     };
     f.click(QStringLiteral("修改密码按钮")); // refused: no link
@@ -210,7 +213,9 @@ void TestPoller::errorPromptSaysWhatWentWrong()
     QVERIFY(reasonLine()->isVisible());
     QCOMPARE(reasonLine()->text(), QStringLiteral("BMS not connected!"));
     QCOMPARE(reasonLine()->geometry(), QRect(10, 132, 360, 16));
-    QCOMPARE(f.tool().errorPrompt()->findChild<QLabel *>(QStringLiteral("错误提示内容标签"))->geometry(),
+    QCOMPARE(qobject_cast<ErrorPromptWindow *>(f.window(names::errorprompt::window))
+                 ->findChild<QLabel *>(QStringLiteral("错误提示内容标签"))
+                 ->geometry(),
              QRect(10, 12, 360, 120));
 
     // A long message is cut to the line; the tooltip holds all of it.

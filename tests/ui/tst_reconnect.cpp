@@ -66,7 +66,7 @@ void TestReconnect::relayBackAfterRestartRunsStartAgain()
     ReconnectingTool tool;
     tool.fixture.useNetwork(port, 0);
     tool.fixture.click(reconnectCheck);
-    QVERIFY(ToolConfig::load(tool.fixture.tool().config().path).reconnect);
+    QVERIFY(ToolConfig::load(tool.dir.filePath(QStringLiteral("bms-tool.ini"))).reconnect);
     tool.fixture.click(startStop);
     QVERIFY(QTest::qWaitFor([&] { return tool.fixture.tool().session().relaySession().loginConfirmed; }, 10000));
 
@@ -160,7 +160,7 @@ void TestReconnect::notTriedAgain()
         if (how == QLatin1String("untick while waiting")) {
             QVERIFY(tool.isWaiting());
             tool.fixture.click(reconnectCheck);
-            QVERIFY(!ToolConfig::load(tool.fixture.tool().config().path).reconnect);
+            QVERIFY(!ToolConfig::load(tool.dir.filePath(QStringLiteral("bms-tool.ini"))).reconnect);
         } else if (how == QLatin1String("click while waiting")) {
             QVERIFY(tool.isWaiting());
             // Start by hand: one try, the refused connect, and no more waiting.

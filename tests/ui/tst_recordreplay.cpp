@@ -27,6 +27,14 @@ const QString bicCountLabel = QStringLiteral("监视界面的安装BIC数量显�
 const QString voltageLabel = QStringLiteral("总电压标签");
 const QString timeEstimateLabel = QStringLiteral("充放电预计时间标签");
 
+// The recording the Record button writes into `folder` (one at a time in these tests).
+QString recordingIn(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("bms-recording-*.txt")}, QDir::Files);
+    return files.size() == 1 ? dir.filePath(files.first()) : QString();
+}
+
 ToolConfig configFor(const QString &recordings, const QString &serialDevice = {})
 {
     ToolConfig config = ToolConfig::defaults();
@@ -104,7 +112,7 @@ void TestRecordReplay::recordedSessionReplaysToTheSameRunPage()
         else
             recorder.useNetwork(sim.port(), 0);
         recorder.click(recordButton);
-        QVERIFY(recorder.tool().linkRecording().isRecording());
+        QVERIFY(!recordingIn(recordings.path()).isEmpty());
         QCOMPARE(recorder.controls().caption(recordButton), QStringLiteral("Stop recording"));
         recorder.click(startStop);
         QVERIFY(recorder.tool().link().isLinkOpen());
@@ -113,7 +121,7 @@ void TestRecordReplay::recordedSessionReplaysToTheSameRunPage()
         const int polls = sim.received().size();
         QVERIFY(sim.waitForReceivedCount(polls + 2));
         QTest::qWait(200);
-        path = recorder.tool().linkRecording().recorder().path();
+        path = recordingIn(recordings.path());
         recorder.click(recordButton);
         recorded = runPageTexts(recorder);
         QCOMPARE(recorder.controls().caption(recordButton), QStringLiteral("Record"));
@@ -206,7 +214,7 @@ void TestRecordReplay::recordButtonSaysWhereItWritesOrWhyNot()
     tool.openDebugWindow();
     tool.click(QStringLiteral("英文单选框"));
     tool.click(recordButton);
-    QVERIFY(!tool.tool().linkRecording().isRecording());
+    QVERIFY(recordingIn(blocker.fileName() + QStringLiteral("/recordings")).isEmpty());
     QCOMPARE(tool.controls().caption(recordButton), QStringLiteral("Record"));
     QVERIFY2(tool.rxLog().contains(QStringLiteral("The recording could not start: ")), qPrintable(tool.rxLog()));
     QVERIFY(tool.tool().alert().isPending());
@@ -223,7 +231,7 @@ void TestRecordReplay::recordButtonSaysWhereItWritesOrWhyNot()
     QCOMPARE(recording.controls().caption(statusLine), QString());
     recording.click(recordButton);
     QCOMPARE(recording.controls().caption(recordButton), QStringLiteral("Stop recording"));
-    const QString path = recording.tool().linkRecording().recorder().path();
+    const QString path = recordingIn(dir.path());
     const QString file = QFileInfo(path).fileName();
     const QString nativePath = QDir::toNativeSeparators(path);
     QCOMPARE(recording.controls().widget(recordButton)->toolTip(), QStringLiteral("Recording to ") + nativePath);

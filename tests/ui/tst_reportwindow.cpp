@@ -5,7 +5,6 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/binders/connectioncolumn.h"
-#include "ui/binders/poller.h"
 #include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/mainwindow.h"
@@ -118,11 +117,11 @@ void TestReportWindow::recordMadeOverTheLinkPassesAndVerifies()
     QVERIFY(!m_fixture->controls().isEnabled(rp::window + QStringLiteral("/") + rp::makeButton));
     // The job polls for itself: the tool's own poll rests meanwhile.
     QSignalSpy sent(&m_fixture->tool().link().controller(), &LinkController::lineSent);
-    m_fixture->tool().poller().pollTick();
+    m_fixture->pollOnce();
     QVERIFY(sent.isEmpty());
     QVERIFY(made.wait(30000));
     sent.clear();
-    m_fixture->tool().poller().pollTick();
+    m_fixture->pollOnce();
     QVERIFY(!sent.isEmpty());
     QCOMPARE(made.first().at(1).toBool(), true);
 

@@ -478,7 +478,7 @@ void TestRunInfo::resetKeepsOnlyTheLastingTexts()
           reply("09A10004", "83E80D05", "0CE41EF6"), reply("09A10005", "00001928", "F6403C0E")})
         QVERIFY(f.feed(line));
 
-    f.tool().runInfo().resetRunInfoDisplay();
+    f.click(QStringLiteral("通信按钮")); // Stop
 
     for (const char *label : {"电量标签", "电流标签", "功率标签", "总电压标签", "充电控制标签", "最高单体温度标签",
                               "管理器主机温度标签", "低压供电12V值显示标签"})
@@ -505,7 +505,7 @@ void TestRunInfo::timeEstimateFollowsTheLanguageSwitch()
     f.click(QStringLiteral("英文单选框"));
     QCOMPARE(c.caption(estimateLabel), QStringLiteral("Estimated discharge time: 2 hours 5 minutes"));
 
-    f.tool().runInfo().resetRunInfoDisplay();
+    f.click(QStringLiteral("通信按钮")); // Stop
     f.click(QStringLiteral("简体中文单选框"));
     QCOMPARE(c.caption(estimateLabel), QStringLiteral("预计放电可持续时间2小时5分钟"));
 }

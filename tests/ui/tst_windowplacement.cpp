@@ -3,7 +3,9 @@
 // not. Run by CTest on a desktop-sized screen and on a 1280x720 one.
 #include "app/tool.h"
 #include "support/toolfixture.h"
+#include "ui/binders/statustick.h"
 #include "ui/layout/mainwindow.h"
+#include "ui/names/errorprompt.h"
 #include "ui/names/factorycalibration.h"
 #include "ui/windows/debugwindow.h"
 #include "ui/windows/errorprompt.h"
@@ -136,8 +138,9 @@ void TestWindowPlacement::centredWindowsOnTheScreen()
     QCOMPARE(factory->frameGeometry(), fittedInto(centred(factory->frameGeometry().size()), available()));
     QVERIFY(available().contains(factory->frameGeometry()));
 
-    f.tool().errorPromptHost().open();
-    QWidget *prompt = f.tool().errorPrompt();
+    f.tool().alert().raise();
+    f.tool().statusTick().statusRefreshTick();
+    QWidget *prompt = f.window(names::errorprompt::window);
     QVERIFY(prompt);
     QVERIFY(available().contains(prompt->frameGeometry()));
 }
