@@ -17,10 +17,10 @@ namespace indicatortexts {
 
 struct IndicatorText {
     const char *control;
-    const char *englishName; // empty: the control's caption names it
-    const char *english;
-    const char *chineseName;
+    const char *chineseName; // empty: the control's caption names it
     const char *chinese;
+    const char *englishName;
+    const char *english;
 };
 
 std::span<const IndicatorText> rows();

@@ -26,14 +26,14 @@ QString inFile(const QString &fileName, const QString &text)
 }
 
 // A problem of the whole file, in both languages.
-void addFileProblem(LoadedFile &loaded, const QString &fileName, const QString &english, const QString &chinese)
+void addFileProblem(LoadedFile &loaded, const QString &fileName, const QString &chinese, const QString &english)
 {
     loaded.problems.append(inFile(fileName, english));
     loaded.chineseProblems.append(QStringLiteral("%1：%2").arg(fileName, chinese));
 }
 
-void addRowProblem(LoadedFile &loaded, const QString &fileName, int row, const QString &id, const QString &english,
-                   const QString &chinese)
+void addRowProblem(LoadedFile &loaded, const QString &fileName, int row, const QString &id, const QString &chinese,
+                   const QString &english)
 {
     if (id.isEmpty()) {
         loaded.problems.append(QStringLiteral("%1, row %2: %3").arg(fileName).arg(row).arg(english));
@@ -123,8 +123,8 @@ bool saveParameterFile(const QString &path, const ParameterFile &file, QString *
 LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, std::optional<quint64> bmcNumber)
 {
     LoadedFile loaded;
-    const auto refuse = [&](const QString &english, const QString &chinese) {
-        addFileProblem(loaded, fileName, english, chinese);
+    const auto refuse = [&](const QString &chinese, const QString &english) {
+        addFileProblem(loaded, fileName, chinese, english);
         return loaded;
     };
     QJsonParseError parseError;
@@ -132,32 +132,32 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
     if (parseError.error != QJsonParseError::NoError) {
         // A file cut short fails at its very end.
         if (bytes.trimmed().startsWith('{') && parseError.offset >= bytes.trimmed().size() - 1)
-            return refuse(QStringLiteral("the file ends early: it was cut short"),
-                          QStringLiteral("文件不完整：被截断了"));
+            return refuse(QStringLiteral("文件不完整：被截断了"),
+                          QStringLiteral("the file ends early: it was cut short"));
         return refuse(
-            QStringLiteral("not a JSON file: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset),
-            QStringLiteral("不是JSON文件：第 %2 字节处 %1").arg(parseError.errorString()).arg(parseError.offset));
+            QStringLiteral("不是JSON文件：第 %2 字节处 %1").arg(parseError.errorString()).arg(parseError.offset),
+            QStringLiteral("not a JSON file: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
     }
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QStringLiteral("format")).toString() != QLatin1String(formatName))
-        return refuse(QStringLiteral("not a parameter file (no \"format\": \"%1\")").arg(QLatin1String(formatName)),
-                      QStringLiteral("不是参数文件（没有 \"format\": \"%1\"）").arg(QLatin1String(formatName)));
+        return refuse(QStringLiteral("不是参数文件（没有 \"format\": \"%1\"）").arg(QLatin1String(formatName)),
+                      QStringLiteral("not a parameter file (no \"format\": \"%1\")").arg(QLatin1String(formatName)));
     const int version = root.value(QStringLiteral("formatVersion")).toInt();
     if (version != 1 && version != formatVersion)
-        return refuse(QStringLiteral("parameter file format version %1 is not known to this tool")
+        return refuse(QStringLiteral("本工具不认识参数文件格式版本 %1")
                           .arg(root.value(QStringLiteral("formatVersion")).toVariant().toString()),
-                      QStringLiteral("本工具不认识参数文件格式版本 %1")
+                      QStringLiteral("parameter file format version %1 is not known to this tool")
                           .arg(root.value(QStringLiteral("formatVersion")).toVariant().toString()));
     bool numberOk = false;
     const quint64 fileBmc = root.value(QStringLiteral("bmc")).toString().toULongLong(&numberOk);
     if (!numberOk)
-        return refuse(QStringLiteral("the file names no BMC number"), QStringLiteral("文件中没有BMC编号"));
+        return refuse(QStringLiteral("文件中没有BMC编号"), QStringLiteral("the file names no BMC number"));
     if (bmcNumber && *bmcNumber != fileBmc)
-        return refuse(QStringLiteral("the file is for BMC %1, not for BMC %2").arg(fileBmc).arg(*bmcNumber),
-                      QStringLiteral("该文件属于BMC %1，不是BMC %2").arg(fileBmc).arg(*bmcNumber));
+        return refuse(QStringLiteral("该文件属于BMC %1，不是BMC %2").arg(fileBmc).arg(*bmcNumber),
+                      QStringLiteral("the file is for BMC %1, not for BMC %2").arg(fileBmc).arg(*bmcNumber));
     const QJsonValue list = root.value(QStringLiteral("parameters"));
     if (!list.isArray())
-        return refuse(QStringLiteral("the file holds no list of parameters"), QStringLiteral("文件中没有参数列表"));
+        return refuse(QStringLiteral("文件中没有参数列表"), QStringLiteral("the file holds no list of parameters"));
 
     ParameterFile file;
     file.toolVersion = root.value(QStringLiteral("toolVersion")).toString();
@@ -169,25 +169,25 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
         const int row = i + 1;
         const QJsonObject object = parameters[i].toObject();
         const QString id = object.value(QStringLiteral("id")).toString();
-        const auto problem = [&](const QString &english, const QString &chinese) {
-            addRowProblem(loaded, fileName, row, id, english, chinese);
+        const auto problem = [&](const QString &chinese, const QString &english) {
+            addRowProblem(loaded, fileName, row, id, chinese, english);
         };
         if (!parameters[i].isObject() || id.isEmpty()) {
-            problem(QStringLiteral("no parameter identifier"), QStringLiteral("没有参数标识"));
+            problem(QStringLiteral("没有参数标识"), QStringLiteral("no parameter identifier"));
             continue;
         }
         const ParameterRecord *record = recordById(id);
         if (!record || record->scope != Scope::Pack) {
-            problem(QStringLiteral("unknown parameter identifier"), QStringLiteral("未知的参数标识"));
+            problem(QStringLiteral("未知的参数标识"), QStringLiteral("unknown parameter identifier"));
             continue;
         }
         if (seen.contains(id)) {
-            problem(QStringLiteral("the parameter is in the file twice"), QStringLiteral("该参数在文件中出现了两次"));
+            problem(QStringLiteral("该参数在文件中出现了两次"), QStringLiteral("the parameter is in the file twice"));
             continue;
         }
         const QJsonValue value = object.value(QStringLiteral("value"));
         if (!value.isString()) {
-            problem(QStringLiteral("the value is not text"), QStringLiteral("值不是文本"));
+            problem(QStringLiteral("值不是文本"), QStringLiteral("the value is not text"));
             continue;
         }
         // A choice by its code, or by its item in either language (files of the
@@ -197,7 +197,7 @@ LoadedFile parseParameterFile(const QByteArray &bytes, const QString &fileName, 
             typed = itemOf(*record, typed).value_or(typed);
         const QString refusal = refusalOf(*record, typed);
         if (!refusal.isEmpty()) {
-            problem(refusal, refusalOf(*record, typed, Language::Chinese));
+            problem(refusalOf(*record, typed, Language::Chinese), refusal);
             continue;
         }
         seen.append(id);
@@ -235,8 +235,8 @@ LoadedFile loadParameterFile(const QString &path, std::optional<quint64> bmcNumb
     }
     if (in.size() > maxFileBytes) {
         LoadedFile loaded;
-        addFileProblem(loaded, path, QStringLiteral("too large for a parameter file"),
-                       QStringLiteral("文件太大，不是参数文件"));
+        addFileProblem(loaded, path, QStringLiteral("文件太大，不是参数文件"),
+                       QStringLiteral("too large for a parameter file"));
         return loaded;
     }
     return parseParameterFile(in.read(maxFileBytes), path, bmcNumber);

@@ -65,7 +65,7 @@ bool answersRead(const ParameterRecord &record, const ReplyWords &reply);
 // save (a current source the BMC reports as unset).
 std::optional<QString> typedValueOf(const ParameterRecord &record, const ReplyWords &reply);
 
-// Why a typed value cannot be saved, in English or Chinese: empty when it can.
+// Why a typed value cannot be saved, in `language`: empty when it can.
 QString refusalOf(const ParameterRecord &record, const QString &typed, Language language = Language::English);
 
 // The save of a typed value through the same checks and encoders as the page's Save

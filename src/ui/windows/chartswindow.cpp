@@ -44,37 +44,37 @@ namespace ch = names::charts;
 
 // The trend charts, one per unit.
 struct ChartRow {
-    const char *english;
     const char *chinese;
+    const char *english;
 };
 constexpr ChartRow chartRows[] = {
-    {"SOC (%)", "电量 (%)"},
-    {"Current (A)", "电流 (A)"},
-    {"Pack voltage (V)", "总电压 (V)"},
-    {"Cell voltage (V)", "单体电压 (V)"},
-    {"Cell temperature (°C)", "单体温度 (°C)"},
-    {"Power (kW)", "功率 (kW)"},
+    {"电量 (%)", "SOC (%)"},
+    {"电流 (A)", "Current (A)"},
+    {"总电压 (V)", "Pack voltage (V)"},
+    {"单体电压 (V)", "Cell voltage (V)"},
+    {"单体温度 (°C)", "Cell temperature (°C)"},
+    {"功率 (kW)", "Power (kW)"},
 };
 
 // The series, in the order of Trend, each on its chart in its colour.
 struct TrendRow {
     Trend trend;
-    const char *english;
     const char *chinese;
+    const char *english;
     int chart;
     QRgb colour;
 };
 // clang-format off
 constexpr TrendRow trendRows[] = {
-    // trend, English, Chinese, chart, colour
-    {Trend::StateOfCharge, "SOC (%)", "电量 (%)", 0, 0x1f77b4},
-    {Trend::Current, "Current (A)", "电流 (A)", 1, 0x2ca02c},
-    {Trend::Voltage, "Pack voltage (V)", "总电压 (V)", 2, 0x9467bd},
-    {Trend::MaxCellVoltage, "Highest cell voltage (V)", "最高单体电压 (V)", 3, 0xd62728},
-    {Trend::MinCellVoltage, "Lowest cell voltage (V)", "最低单体电压 (V)", 3, 0x1f77b4},
-    {Trend::MaxCellTemperature, "Highest cell temperature (°C)", "最高单体温度 (°C)", 4, 0xd62728},
-    {Trend::MinCellTemperature, "Lowest cell temperature (°C)", "最低单体温度 (°C)", 4, 0x1f77b4},
-    {Trend::Power, "Power (kW)", "功率 (kW)", 5, 0xff7f0e},
+    // trend, Chinese, English, chart, colour
+    {Trend::StateOfCharge, "电量 (%)", "SOC (%)", 0, 0x1f77b4},
+    {Trend::Current, "电流 (A)", "Current (A)", 1, 0x2ca02c},
+    {Trend::Voltage, "总电压 (V)", "Pack voltage (V)", 2, 0x9467bd},
+    {Trend::MaxCellVoltage, "最高单体电压 (V)", "Highest cell voltage (V)", 3, 0xd62728},
+    {Trend::MinCellVoltage, "最低单体电压 (V)", "Lowest cell voltage (V)", 3, 0x1f77b4},
+    {Trend::MaxCellTemperature, "最高单体温度 (°C)", "Highest cell temperature (°C)", 4, 0xd62728},
+    {Trend::MinCellTemperature, "最低单体温度 (°C)", "Lowest cell temperature (°C)", 4, 0x1f77b4},
+    {Trend::Power, "功率 (kW)", "Power (kW)", 5, 0xff7f0e},
 };
 // clang-format on
 static_assert(std::size(trendRows) == std::size_t(trendCount));
@@ -82,28 +82,28 @@ static_assert(std::size(trendRows) == std::size_t(trendCount));
 // The time spans to choose from; 0 is everything kept.
 struct SpanRow {
     qint64 ms;
-    const char *english;
     const char *chinese;
+    const char *english;
 };
 constexpr SpanRow spanRows[] = {
-    {60'000, "1 min", "1 分钟"},
-    {300'000, "5 min", "5 分钟"},
-    {1'800'000, "30 min", "30 分钟"},
-    {0, "All", "全部"},
+    {60'000, "1 分钟", "1 min"},
+    {300'000, "5 分钟", "5 min"},
+    {1'800'000, "30 分钟", "30 min"},
+    {0, "全部", "All"},
 };
 
 // The cell bars: one set per mark, a cell's bar in exactly one of them.
 enum CellMark { Normal, Lowest, Highest, Balancing };
 struct CellSetRow {
-    const char *english;
     const char *chinese;
+    const char *english;
     QRgb colour;
 };
 constexpr CellSetRow cellSetRows[] = {
-    {"Cell voltage", "单体电压", 0x7fbf3f},
-    {"Lowest", "最低", 0x1f77b4},
-    {"Highest", "最高", 0xd62728},
-    {"Balancing", "均衡", 0xff7f0e},
+    {"单体电压", "Cell voltage", 0x7fbf3f},
+    {"最低", "Lowest", 0x1f77b4},
+    {"最高", "Highest", 0xd62728},
+    {"均衡", "Balancing", 0xff7f0e},
 };
 
 // A value axis over `low`..`high` (widened to the neighbouring ticks) whose ticks
