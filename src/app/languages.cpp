@@ -9,6 +9,7 @@
 #include "ui/windows/debugwindow.h"
 
 #include <QAbstractButton>
+#include <QWidget>
 
 namespace bms {
 
@@ -457,9 +458,23 @@ Language otherThan(Language language)
     return language == Language::Chinese ? Language::English : Language::Chinese;
 }
 
-void writeRow(Controls &c, const CaptionRow &row, Language language)
+// A control not built yet gets its caption when its part is built (applyToPart); with
+// `part`, only the controls of that part are written.
+bool writesTo(const Controls &c, const QString &name, const QWidget *part)
+{
+    if (!c.isBuilt(name))
+        return false;
+    if (!part)
+        return true;
+    const QWidget *w = c.widget(name);
+    return w == part || part->isAncestorOf(w);
+}
+
+void writeRow(Controls &c, const CaptionRow &row, Language language, const QWidget *part = nullptr)
 {
     const QString name = QString::fromUtf8(row.control);
+    if (!writesTo(c, name, part))
+        return;
     if (row.property.unnamed)
         c.replaceUnnamedCaptions(name, textOf(row, otherThan(language)), textOf(row, language));
     else if (row.property.page == 0)
@@ -481,10 +496,29 @@ void translateStartStop(Controls &c, Language language)
     }
 }
 
-void writeComboItems(Controls &c, Language language)
+void writeComboItems(Controls &c, Language language, const QWidget *part = nullptr)
 {
-    for (const ComboItemRow &row : comboItems())
-        c.setItemText(QString::fromUtf8(row.combo), row.index, textOf(row, language));
+    for (const ComboItemRow &row : comboItems()) {
+        const QString combo = QString::fromUtf8(row.combo);
+        if (writesTo(c, combo, part))
+            c.setItemText(combo, row.index, textOf(row, language));
+    }
+}
+
+// The caption table, the one-word buttons and the combo items: what the pages built
+// later carry.
+void writePages(Controls &c, Language language, const QWidget *part = nullptr)
+{
+    for (const CaptionRow &row : rows)
+        writeRow(c, row, language, part);
+    for (const ButtonWord &word : words) {
+        for (const char *button : word.buttons) {
+            const QString name = QString::fromUtf8(button);
+            if (writesTo(c, name, part))
+                c.setCaption(name, textOf(word, language));
+        }
+    }
+    writeComboItems(c, language, part);
 }
 
 void writeCalibrationWindows(Controls &c, Language language)
@@ -499,13 +533,7 @@ void applyCaptions(const Scene &scene, Language language, const QString &title)
     if (scene.newVersionKnown)
         writeRow(c, newVersionRow, language);
     c.setCaption(mw::window, title);
-    for (const CaptionRow &row : rows)
-        writeRow(c, row, language);
-    for (const ButtonWord &word : words) {
-        for (const char *button : word.buttons)
-            c.setCaption(QString::fromUtf8(button), textOf(word, language));
-    }
-    writeComboItems(c, language);
+    writePages(c, language);
     writeCalibrationWindows(c, language);
     translateStartStop(c, language);
     indicatortexts::apply(c, language);
@@ -538,6 +566,11 @@ std::span<const CaptionRow> calibrationWindowRows()
 void applyCalibrationWindowCaptions(Controls &controls)
 {
     writeCalibrationWindows(controls, selectedLanguage(controls));
+}
+
+void followOnPartsBuilt(Controls &controls)
+{
+    controls.whenPartBuilt([&controls](QWidget *root) { writePages(controls, selectedLanguage(controls), root); });
 }
 
 void applyChineseCaptions(const Scene &scene)

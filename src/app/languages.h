@@ -73,6 +73,10 @@ std::span<const CaptionRow> calibrationWindowRows();
 // language into every calibration window that is open.
 void applyCalibrationWindowCaptions(Controls &controls);
 
+// A part of a window built when first needed (a page not opened before) gets the
+// selected language as it is built; until then the switch leaves it alone.
+void followOnPartsBuilt(Controls &controls);
+
 // The hint of `新版提示`, written only while a newer version is known.
 inline constexpr CaptionRow newVersionRow{"新版提示", caption, "请升级新版本", "Please upgrade to a new version"};
 

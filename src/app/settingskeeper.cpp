@@ -9,9 +9,22 @@
 #include <QComboBox>
 #include <QStandardPaths>
 
+#include <array>
+
 namespace bms {
 
 namespace mw = names::mainwindow;
+
+namespace {
+
+// The buttons the factory marker shows.
+const std::array<QString, 2> &factoryButtons()
+{
+    static const std::array<QString, 2> buttons{mw::factoryCalibrationButton, mw::bicCalibrationButton};
+    return buttons;
+}
+
+} // namespace
 
 SettingsKeeper::SettingsKeeper(Parts parts, QObject *parent)
     : QObject(parent), m_controls(parts.controls), m_log(parts.log), m_applyLanguage(std::move(parts.applyLanguage)),
@@ -26,6 +39,11 @@ SettingsKeeper::SettingsKeeper(Parts parts, QObject *parent)
         connect(radio, &QAbstractButton::toggled, this, linkChosen);
     if (auto *combo = qobject_cast<QComboBox *>(m_controls.widget(mw::networkModeCombo)))
         connect(combo, &QComboBox::currentIndexChanged, this, linkChosen);
+    // On pages built when first opened: shown or hidden as they are built, too.
+    for (const QString &button : factoryButtons()) {
+        m_controls.whenBuilt(
+            button, [this, button](QObject *) { m_controls.setVisible(button, !m_factoryMarkerText.isEmpty()); });
+    }
 }
 
 QString SettingsKeeper::settingsPath() const
@@ -72,8 +90,10 @@ void SettingsKeeper::readFactoryMarker()
     }
     m_factoryMarkerText = marker;
     const bool visible = !marker.isEmpty();
-    m_controls.setVisible(mw::factoryCalibrationButton, visible);
-    m_controls.setVisible(mw::bicCalibrationButton, visible);
+    for (const QString &button : factoryButtons()) {
+        if (m_controls.isBuilt(button))
+            m_controls.setVisible(button, visible);
+    }
 }
 
 // Only a remote network link sends the password: for the others the store is not

@@ -86,7 +86,7 @@ Tool::Tool(const ToolConfig &config, SerialPortLister serialPorts, QObject *pare
     });
     m_runInfo = std::make_unique<RunInfoView>(m_controls, m_runInfoModel);
     m_cellPanel = std::make_unique<CellPanel>(m_controls, m_cellDetailModel, m_bicNavigation, m_state);
-    m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation);
+    m_parameterReplies = std::make_unique<ParameterRepliesView>(m_controls, m_alert, m_bicNavigation, m_runInfoModel);
     m_poller = std::make_unique<Poller>(m_controls, *m_session);
     m_requestParts = std::make_unique<RequestParts>(
         RequestParts{m_controls, m_alert, *m_sender, *m_debugLog, [this] { return m_settings->factoryMarkerText(); }});
@@ -99,6 +99,9 @@ Tool::Tool(const ToolConfig &config, SerialPortLister serialPorts, QObject *pare
     m_controls.addWindow(m_mainWindow.get());
     m_settings = new SettingsKeeper({m_controls, *m_debugLog, [this] { applyLanguage(); }}, this);
     m_configKeeper = std::make_unique<ConfigKeeper>(m_config, *m_debugLog);
+    languages::followOnPartsBuilt(m_controls);
+    // On its page, built when first opened: written as it is built, too.
+    m_controls.whenBuilt(mw::aboutEdit, [this](QObject *) { writeAboutText(); });
     m_link->watchSettings();
     // After the main window is registered: it finds its buttons by name.
     m_monitoring = std::make_unique<MonitoringTools>(
@@ -304,6 +307,8 @@ void Tool::start()
 // In the language shown.
 void Tool::writeAboutText()
 {
+    if (!m_controls.isBuilt(mw::aboutEdit))
+        return;
     m_controls.setText(mw::aboutEdit, m_config.aboutText(selectedLanguage()));
 }
 
@@ -515,8 +520,11 @@ void Tool::logReceived(const QString &text)
 void Tool::resetRunDisplay()
 {
     m_runInfo->resetRunInfoDisplay();
-    m_controls.setText(mw::newPasswordEdit, QString());
-    m_controls.setText(mw::repeatedPasswordEdit, QString());
+    // A password box not built yet holds nothing.
+    for (const QString &edit : {mw::newPasswordEdit, mw::repeatedPasswordEdit}) {
+        if (m_controls.isBuilt(edit))
+            m_controls.setText(edit, QString());
+    }
     m_cellPanel->clearCellView();
 }
 

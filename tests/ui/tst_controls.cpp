@@ -15,7 +15,7 @@ private Q_SLOTS:
     void aSecondWindowDoesNotTakeOverNames();
     void writesThatChangeNothingAreSkipped();
     void unnamedCaptionsAreFoundByTheirText();
-    void partBuiltLaterGetsTheWritesMadeBefore();
+    void partBuiltLaterShowsWhatItsViewHeldBefore();
     void partBuiltLaterIsBuiltWhenShown();
 };
 
@@ -88,11 +88,11 @@ void TestControls::unnamedCaptionsAreFoundByTheirText()
     QCOMPARE(innerLabel->text(), QStringLiteral("读取"));
 }
 
-// A part built later (a page not opened yet): writes wait for it, in order and the
-// last of each kind; captions read without building it; any other read or a lookup
+// A part built later (a page not opened yet): a view's value shown before it is
+// built is there when it is, rendered as the part is built; any write, read or lookup
 // builds it, once; its name stays the main window's even when a secondary window
 // holding the same name opens first.
-void TestControls::partBuiltLaterGetsTheWritesMadeBefore()
+void TestControls::partBuiltLaterShowsWhatItsViewHeldBefore()
 {
     Controls controls;
     QWidget main;
@@ -103,23 +103,25 @@ void TestControls::partBuiltLaterGetsTheWritesMadeBefore()
     int builds = 0;
     const QString label = QStringLiteral("实时返回的BIC编号标签");
     const QString button = QStringLiteral("读取额定容量按钮");
-    controls.addLater(page, {label, button},
-                      [&] {
-                          ++builds;
-                          new QLabel(QStringLiteral("读取"), page);
-                          (new QLabel(QStringLiteral("*"), page))->setObjectName(label);
-                          (new QPushButton(QStringLiteral("读取"), page))->setObjectName(button);
-                      },
-                      {{label, QStringLiteral("*")}, {button, QStringLiteral("读取")}});
-    QCOMPARE(controls.caption(label), QStringLiteral("*"));
-
-    controls.setCaption(label, QStringLiteral("1"));
-    controls.setBackground(label, QColor(255, 0, 0));
-    controls.setCaption(label, QStringLiteral("2"));
-    controls.setEnabled(button, false);
-    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("读取"), QStringLiteral("Read"));
-    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("Read"), QStringLiteral("读取"));
-    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("读取"), QStringLiteral("Read"));
+    controls.addLater(page, {label, button}, [&] {
+        ++builds;
+        new QLabel(QStringLiteral("读取"), page);
+        (new QLabel(QStringLiteral("*"), page))->setObjectName(label);
+        (new QPushButton(QStringLiteral("读取"), page))->setObjectName(button);
+    });
+    // A view: its model and what it shows of it.
+    QString shown;
+    const auto show = [&](const QString &value) {
+        shown = value;
+        controls.showCaption(label, shown);
+    };
+    controls.whenPartBuilt([&](QWidget *root) {
+        if (root == page && !shown.isEmpty())
+            controls.showCaption(label, shown);
+    });
+    show(QStringLiteral("1"));
+    show(QStringLiteral("2"));
+    controls.showBackground(label, QColor(255, 0, 0));
     int clicks = 0;
     controls.whenBuilt(button, [&](QObject *control) {
         connect(qobject_cast<QPushButton *>(control), &QPushButton::clicked, [&] { ++clicks; });
@@ -130,17 +132,21 @@ void TestControls::partBuiltLaterGetsTheWritesMadeBefore()
     controls.addWindow(second);
     QVERIFY(controls.exists(label));
     QVERIFY(!controls.isBuilt(label));
+    QVERIFY(!controls.isBuilt(QStringLiteral("控制页")));
     QCOMPARE(builds, 0);
 
-    QCOMPARE(controls.caption(label), QStringLiteral("2"));
-    QCOMPARE(controls.text(button), QStringLiteral("读取"));
-    QCOMPARE(builds, 0);
-    QCOMPARE(controls.background(label), QColor(255, 0, 0));
+    controls.replaceUnnamedCaptions(QStringLiteral("控制页"), QStringLiteral("读取"), QStringLiteral("Read"));
     QCOMPARE(builds, 1);
+    QVERIFY(controls.isBuilt(label));
     QCOMPARE(controls.caption(label), QStringLiteral("2"));
-    QVERIFY(!controls.isEnabled(button));
+    QVERIFY(controls.background(label) != QColor(255, 0, 0));
     QCOMPARE(controls.unnamedCaptions(QStringLiteral("控制页")), QStringList{QStringLiteral("Read")});
+    QCOMPARE(controls.text(button), QStringLiteral("读取"));
+    controls.setEnabled(button, false);
+    QVERIFY(!controls.isEnabled(button));
     QCOMPARE(controls.caption(Controls::qualifiedName(second, label)), QStringLiteral("copy"));
+    show(QStringLiteral("3"));
+    QCOMPARE(controls.caption(label), QStringLiteral("3"));
     controls.setEnabled(button, true);
     qobject_cast<QPushButton *>(controls.widget(button))->click();
     QCOMPARE(clicks, 1);

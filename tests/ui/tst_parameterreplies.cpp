@@ -332,12 +332,19 @@ void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()
     QCOMPARE(c.caption(QStringLiteral("额定总电压显示标签")), QStringLiteral("50.0"));
     QCOMPARE(kWh(), QStringLiteral("10.240"));
 
-    // The replies did not build the page (it is built when first opened); built, it
-    // shows the same.
-    QVERIFY(!c.isBuilt(ratedEnergyLabel));
-    QVERIFY(c.widget(ratedEnergyLabel));
-    QCOMPARE(kWh(), QStringLiteral("10.240"));
-    QCOMPARE(c.caption(QStringLiteral("额定总电压显示标签")), QStringLiteral("50.0"));
+    // The same replies to a page never opened do not build it (it is built when first
+    // opened); built, it shows the same.
+    ToolFixture unopened;
+    Controls &u = unopened.controls();
+    for (const QByteArray &line :
+         {replyLine("09A10131", "00FFFFFF", "42C80000"), replyLine("09A10131", "01FFFFFF", "424CCCCD"),
+          replyLine("09A10131", "00FFFFFF", "43480000"), replyLine("09A10133", "00AAFFFF"),
+          replyLine("09A10131", "01FFFFFF", "42480000")})
+        unopened.tool().dispatchReplyLine(line);
+    QVERIFY(!u.isBuilt(ratedEnergyLabel));
+    QVERIFY(u.widget(ratedEnergyLabel));
+    QCOMPARE(u.caption(ratedEnergyLabel), QStringLiteral("10.240"));
+    QCOMPARE(u.caption(QStringLiteral("额定总电压显示标签")), QStringLiteral("50.0"));
 }
 
 void TestParameterReplies::installedBicCountUnlocksCellReading()

@@ -116,43 +116,77 @@ RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(c
     connect(&model, &RunInfoModel::extremePositionsChanged, this, &RunInfoView::showExtremePositions);
     connect(&model, &RunInfoModel::extremeBoardsChanged, this, &RunInfoView::showExtremeBoards);
     connect(&model, &RunInfoModel::liveValuesCleared, this, &RunInfoView::showLiveValuesCleared);
+    controls.whenPartBuilt([this](QWidget *) { showOnPagesBuiltLater(); });
+}
+
+// The pages built later show the pack measurements, which Start/Stop leaves there, and
+// the answers to the firmware and extremes buttons; the run page is built at start.
+void RunInfoView::showOnPagesBuiltLater()
+{
+    if (m_shownPack)
+        showPackOnPagesBuiltLater(*m_shownPack, packTextsOf(*m_shownPack));
+    showFreshness();
+    if (m_model.firmwareVersion())
+        showFirmwareVersion();
+    if (m_model.extremePositions())
+        showExtremePositions();
+    if (m_model.extremeBoards())
+        showExtremeBoards();
 }
 
 void RunInfoView::showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel,
                                  const QString &powerLabel)
 {
     Controls &c = m_controls;
-    c.setCaption(limitLabel, runtext::currentText(acceptance.currentLimit));
-    c.setCaption(powerLabel, acceptancePowerText(acceptance.voltage, acceptance.power()));
+    c.showCaption(limitLabel, runtext::currentText(acceptance.currentLimit));
+    c.showCaption(powerLabel, acceptancePowerText(acceptance.voltage, acceptance.power()));
 }
 
 void RunInfoView::showPackMeasurements()
 {
     Controls &c = m_controls;
     const runinfo::PackMeasurements &pack = *m_model.packMeasurements();
-    const QString voltageText = numberWithUnit(pack.voltage, 1, "V");
-    const QString currentText = runtext::currentText(pack.current);
-    const QString powerText = runtext::powerText(pack.power());
-    c.setCaption(mw::voltageLabel, voltageText);
-    c.setCaption(mw::currentLabel, currentText);
-    c.setCaption(mw::powerLabel, powerText);
-    c.setCaption(mw::calibrationVoltageLabel, numberWithUnit(pack.voltage, 5, "V"));
-    c.setCaption(mw::calibrationCurrentLabel, numberWithUnit(pack.current, 5, "A"));
-    c.setCaption(mw::chargingVoltageLabel, voltageText);
-    c.setCaption(mw::chargingCurrentLabel, currentText);
-    c.setCaption(mw::chargingPowerLabel, powerText);
+    const PackTexts texts = packTextsOf(pack);
+    c.showCaption(mw::voltageLabel, texts.voltage);
+    c.showCaption(mw::currentLabel, texts.current);
+    c.showCaption(mw::powerLabel, texts.power);
+    m_shownPack = pack;
+    showPackOnPagesBuiltLater(pack, texts);
 
     toggleFreshness();
 }
 
+RunInfoView::PackTexts RunInfoView::packTextsOf(const runinfo::PackMeasurements &pack)
+{
+    return {numberWithUnit(pack.voltage, 1, "V"), runtext::currentText(pack.current), runtext::powerText(pack.power())};
+}
+
+void RunInfoView::showPackOnPagesBuiltLater(const runinfo::PackMeasurements &pack, const PackTexts &texts)
+{
+    Controls &c = m_controls;
+    c.showCaption(mw::calibrationVoltageLabel, numberWithUnit(pack.voltage, 5, "V"));
+    c.showCaption(mw::calibrationCurrentLabel, numberWithUnit(pack.current, 5, "A"));
+    c.showCaption(mw::chargingVoltageLabel, texts.voltage);
+    c.showCaption(mw::chargingCurrentLabel, texts.current);
+    c.showCaption(mw::chargingPowerLabel, texts.power);
+}
+
 void RunInfoView::toggleFreshness()
 {
+    // Once built, the leader's colour decides (the receive path builds no page to read it).
     Controls &c = m_controls;
     const bool wasSilver = c.isBuilt(freshnessLeader) ? c.background(freshnessLeader).rgb() == silver.rgb()
                                                       : m_freshnessSilver;
     m_freshnessSilver = !wasSilver;
+    showFreshness();
+}
+
+void RunInfoView::showFreshness()
+{
+    if (!m_shownPack)
+        return;
     for (const QString &label : freshnessLabels)
-        c.setBackground(label, m_freshnessSilver ? silver : white);
+        m_controls.showBackground(label, m_freshnessSilver ? silver : white);
 }
 
 void RunInfoView::showChargeState()
@@ -160,12 +194,12 @@ void RunInfoView::showChargeState()
     Controls &c = m_controls;
     const runinfo::ChargeState &s = *m_model.chargeState();
     showMainContactor(c, s.mainContactorClosed);
-    c.setCaption(mw::stateOfChargeLabel, formatFixed(s.stateOfCharge, 1) + QLatin1Char('%'));
+    c.showCaption(mw::stateOfChargeLabel, formatFixed(s.stateOfCharge, 1) + QLatin1Char('%'));
     c.setProgress(mw::stateOfChargeBar, static_cast<int>(s.stateOfCharge));
-    c.setCaption(mw::maxCellVoltageLabel, formatFixed(s.maxCellVoltage, 3) + QLatin1Char('V'));
-    c.setCaption(mw::minCellVoltageLabel, formatFixed(s.minCellVoltage, 3) + QLatin1Char('V'));
-    c.setCaption(mw::maxCellTemperatureLabel, QString::number(s.maxCellTemperature));
-    c.setCaption(mw::minCellTemperatureLabel, QString::number(s.minCellTemperature));
+    c.showCaption(mw::maxCellVoltageLabel, formatFixed(s.maxCellVoltage, 3) + QLatin1Char('V'));
+    c.showCaption(mw::minCellVoltageLabel, formatFixed(s.minCellVoltage, 3) + QLatin1Char('V'));
+    c.showCaption(mw::maxCellTemperatureLabel, QString::number(s.maxCellTemperature));
+    c.showCaption(mw::minCellTemperatureLabel, QString::number(s.minCellTemperature));
 }
 
 void RunInfoView::showStatus()
@@ -173,40 +207,40 @@ void RunInfoView::showStatus()
     Controls &c = m_controls;
     const runinfo::Status &s = *m_model.status();
     // Whole °C; the unit sign stands beside the label.
-    c.setCaption(mw::bmcTemperatureLabel, QString::number(s.bmcTemperature));
-    c.setCaption(mw::maxBoardTemperatureLabel, QString::number(s.maxBoardTemperature));
-    c.setCaption(mw::minBoardTemperatureLabel, QString::number(s.minBoardTemperature));
-    c.setCaption(mw::supplyVoltageLabel, supplyText(s));
+    c.showCaption(mw::bmcTemperatureLabel, QString::number(s.bmcTemperature));
+    c.showCaption(mw::maxBoardTemperatureLabel, QString::number(s.maxBoardTemperature));
+    c.showCaption(mw::minBoardTemperatureLabel, QString::number(s.minBoardTemperature));
+    c.showCaption(mw::supplyVoltageLabel, supplyText(s));
     m_shownEstimate = s.estimate;
     showTimeEstimate(selectedLanguage(c));
 }
 
 void RunInfoView::showTimeEstimate(Language language)
 {
-    m_controls.setCaption(mw::timeEstimateLabel, timeEstimateText(m_shownEstimate, language));
+    m_controls.showCaption(mw::timeEstimateLabel, timeEstimateText(m_shownEstimate, language));
 }
 
 void RunInfoView::showFirmwareVersion()
 {
-    m_controls.setCaption(mw::firmwareVersionLabel, QString::number(*m_model.firmwareVersion()));
+    m_controls.showCaption(mw::firmwareVersionLabel, QString::number(*m_model.firmwareVersion()));
 }
 
 void RunInfoView::showExtremePositions()
 {
     Controls &c = m_controls;
     const runinfo::ExtremePositions &p = *m_model.extremePositions();
-    c.setCaption(mw::maxCellVoltagePlaceLabel, positionText(p.maxCellVoltage, "Cell"));
-    c.setCaption(mw::minCellVoltagePlaceLabel, positionText(p.minCellVoltage, "Cell"));
-    c.setCaption(mw::maxTemperaturePlaceLabel, positionText(p.maxTemperature, "Sensor"));
-    c.setCaption(mw::minTemperaturePlaceLabel, positionText(p.minTemperature, "Sensor"));
+    c.showCaption(mw::maxCellVoltagePlaceLabel, positionText(p.maxCellVoltage, "Cell"));
+    c.showCaption(mw::minCellVoltagePlaceLabel, positionText(p.minCellVoltage, "Cell"));
+    c.showCaption(mw::maxTemperaturePlaceLabel, positionText(p.maxTemperature, "Sensor"));
+    c.showCaption(mw::minTemperaturePlaceLabel, positionText(p.minTemperature, "Sensor"));
 }
 
 void RunInfoView::showExtremeBoards()
 {
     Controls &c = m_controls;
     const runinfo::ExtremeBoards &b = *m_model.extremeBoards();
-    c.setCaption(mw::hottestBoardLabel, QString::number(b.hottest) + QStringLiteral("#BIC"));
-    c.setCaption(mw::coldestBoardLabel, QString::number(b.coldest) + QStringLiteral("#BIC"));
+    c.showCaption(mw::hottestBoardLabel, QString::number(b.hottest) + QStringLiteral("#BIC"));
+    c.showCaption(mw::coldestBoardLabel, QString::number(b.coldest) + QStringLiteral("#BIC"));
 }
 
 void RunInfoView::resetRunInfoDisplay()
@@ -229,14 +263,12 @@ void RunInfoView::showLiveValuesCleared()
         mw::dischargeLimitLabel,
         mw::bmcTemperatureLabel,
         mw::maxBoardTemperatureLabel,
-        mw::installedBicCountLabel,
         mw::supplyVoltageLabel,
         mw::minBoardTemperatureLabel,
-        mw::remainingEnergyLabel,
     };
     Controls &c = m_controls;
     for (const QString &name : starred)
-        c.setCaption(name, QStringLiteral("*"));
+        c.showCaption(name, QStringLiteral("*"));
     c.setProgress(mw::stateOfChargeBar, 0);
 }
 

@@ -27,9 +27,20 @@ public:
     void showTimeEstimate(Language language);
 
 private:
+    // The pack's terminals as the run page and the charging page show them.
+    struct PackTexts {
+        QString voltage;
+        QString current;
+        QString power;
+    };
+    static PackTexts packTextsOf(const runinfo::PackMeasurements &pack);
+
     void showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel, const QString &powerLabel);
     void showPackMeasurements();
+    void showPackOnPagesBuiltLater(const runinfo::PackMeasurements &pack, const PackTexts &texts);
     void toggleFreshness();
+    void showFreshness();
+    void showOnPagesBuiltLater();
     void showChargeState();
     void showStatus();
     void showFirmwareVersion();
@@ -40,6 +51,9 @@ private:
     Controls &m_controls;
     RunInfoModel &m_model;
     std::optional<runinfo::TimeEstimate> m_shownEstimate;
+    // What the pages built later show of the pack: Start/Stop stars the run page's
+    // values only.
+    std::optional<runinfo::PackMeasurements> m_shownPack;
     // Whether the freshness labels are silver, for while their pages are not built yet
     // (the receive path must not build them to read a colour back).
     bool m_freshnessSilver = false;

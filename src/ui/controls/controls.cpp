@@ -74,23 +74,18 @@ void Controls::addWindow(QWidget *window)
         later->offerLaterParts(*this);
 }
 
-void Controls::addLater(QWidget *root, const QStringList &names, std::function<void()> build,
-                        const QHash<QString, QString> &captions)
+void Controls::addLater(QWidget *root, const QStringList &names, std::function<void()> build)
 {
     QStringList all = names;
     for (const QString &name : names)
         all << qualifiedName(root->window(), name);
-    QHash<QString, QString> allCaptions = captions;
-    for (auto it = captions.begin(); it != captions.end(); ++it)
-        allCaptions.insert(qualifiedName(root->window(), it.key()), it.value());
-    const int part = m_later.add(root, all, std::move(build), allCaptions);
+    const int part = m_later.add(root, all, std::move(build));
     onFirstEvent(root, QEvent::Show, [this, part] { buildPart(part); });
 }
 
 void Controls::buildPart(int part)
 {
-    QList<LaterParts::Write> writes;
-    LaterParts::Part taken = m_later.take(part, &writes);
+    LaterParts::Part taken = m_later.take(part);
     QWidget *root = taken.root;
     if (!root)
         return;
@@ -101,8 +96,6 @@ void Controls::buildPart(int part)
         if (windowOf(child) == window)
             registerObject(child, window);
     }
-    for (const LaterParts::Write &write : writes)
-        write();
     for (const auto &[name, wire] : taken.wiring) {
         if (QObject *o = found(name))
             wire(o);
@@ -144,15 +137,9 @@ void Controls::whenPartBuilt(std::function<void(QWidget *root)> wire)
     m_partBuiltWiring.append(std::move(wire));
 }
 
-template<typename Replay>
-QWidget *Controls::writeTarget(const QString &name, const QString &kind, Replay &&replay)
+bool Controls::isBuilt(const QString &name) const
 {
-    if (QObject *o = found(name))
-        return qobject_cast<QWidget *>(o);
-    const int part = m_later.partOf(name);
-    if (part >= 0)
-        m_later.keep(part, name, kind, std::function<void()>(std::forward<Replay>(replay)));
-    return nullptr;
+    return found(name) != nullptr && m_later.partRootedAt(name) < 0;
 }
 
 QString Controls::qualifiedName(const QWidget *window, const QString &name)
@@ -211,8 +198,6 @@ QWidget *Controls::widget(const QString &name) const
 
 QString Controls::caption(const QString &name) const
 {
-    if (const QString *kept = unbuiltCaption(name))
-        return *kept;
     QWidget *w = widget(name);
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
@@ -231,9 +216,16 @@ QString Controls::caption(const QString &name) const
 
 void Controls::setCaption(const QString &name, const QString &caption)
 {
-    QWidget *w = writeTarget(name, QStringLiteral("text"), [=, this] { setCaption(name, caption); });
-    if (!w && m_later.partOf(name) >= 0)
-        m_later.keepCaption(name, caption);
+    setCaption(widget(name), caption);
+}
+
+void Controls::showCaption(const QString &name, const QString &caption)
+{
+    setCaption(qobject_cast<QWidget *>(found(name)), caption);
+}
+
+void Controls::setCaption(QWidget *w, const QString &caption)
+{
     if (auto *label = qobject_cast<QLabel *>(w)) {
         if (label->text() != caption)
             label->setText(caption);
@@ -244,7 +236,7 @@ void Controls::setCaption(const QString &name, const QString &caption)
         if (group->title() != caption)
             group->setTitle(caption);
     } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
-        setText(name, caption);
+        setText(w, caption);
     } else if (w && w->isWindow()) {
         if (w->windowTitle() != caption)
             w->setWindowTitle(caption);
@@ -266,15 +258,10 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
 {
     if (from == to)
         return;
-    const QString kind = QStringLiteral("unnamed ") + from;
-    const auto replay = [=, this] { replaceUnnamedCaptions(parent, from, to); };
-    if (const int part = m_later.partRootedAt(parent); part >= 0) {
-        // Right on a page built later: its unnamed captions do not exist yet.
-        m_later.keep(part, parent, kind, replay);
-        return;
-    }
-    QWidget *p = writeTarget(parent, kind, replay);
-    for (QWidget *w : unnamedLabelsAndButtons(p)) {
+    // The unnamed captions right on a page built later come with the page.
+    if (const int part = m_later.partRootedAt(parent); part >= 0)
+        buildPart(part);
+    for (QWidget *w : unnamedLabelsAndButtons(widget(parent))) {
         if (labelOrButtonCaption(w) == from)
             setLabelOrButtonCaption(w, to);
     }
@@ -282,8 +269,6 @@ void Controls::replaceUnnamedCaptions(const QString &parent, const QString &from
 
 QString Controls::text(const QString &name) const
 {
-    if (const QString *kept = unbuiltCaption(name))
-        return *kept;
     QWidget *w = widget(name);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();
@@ -296,11 +281,11 @@ QString Controls::text(const QString &name) const
 
 void Controls::setText(const QString &name, const QString &text)
 {
-    QWidget *w = writeTarget(name, QStringLiteral("text"), [=, this] { setText(name, text); });
-    if (!w && m_later.partOf(name) >= 0) {
-        m_later.keepCaption(name, text);
-        return;
-    }
+    setText(widget(name), text);
+}
+
+void Controls::setText(QWidget *w, const QString &text)
+{
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (edit->text() != text)
             edit->setText(text);
@@ -312,7 +297,7 @@ void Controls::setText(const QString &name, const QString &text)
             area->moveCursor(QTextCursor::End);
         }
     } else {
-        setCaption(name, text);
+        setCaption(w, text);
     }
 }
 
@@ -328,7 +313,12 @@ QColor Controls::background(const QString &name) const
 
 void Controls::setBackground(const QString &name, const QColor &colour)
 {
-    setBackground(writeTarget(name, QStringLiteral("background"), [=, this] { setBackground(name, colour); }), colour);
+    setBackground(widget(name), colour);
+}
+
+void Controls::showBackground(const QString &name, const QColor &colour)
+{
+    setBackground(qobject_cast<QWidget *>(found(name)), colour);
 }
 
 void Controls::setBackground(QWidget *w, const QColor &colour)
@@ -355,7 +345,7 @@ QColor Controls::textColour(const QString &name) const
 
 void Controls::setTextColour(const QString &name, const QColor &colour)
 {
-    setTextColour(writeTarget(name, QStringLiteral("text colour"), [=, this] { setTextColour(name, colour); }), colour);
+    setTextColour(widget(name), colour);
 }
 
 void Controls::setTextColour(QWidget *w, const QColor &colour)
@@ -376,8 +366,7 @@ QColor Controls::fill(const QString &name) const
 
 void Controls::setFill(const QString &name, const QColor &colour)
 {
-    if (auto *lamp = qobject_cast<Lamp *>(
-            writeTarget(name, QStringLiteral("background"), [=, this] { setFill(name, colour); })))
+    if (auto *lamp = qobject_cast<Lamp *>(widget(name)))
         lamp->setFill(colour);
     else
         setBackground(name, colour);
@@ -391,7 +380,7 @@ bool Controls::isEnabled(const QString &name) const
 
 void Controls::setEnabled(const QString &name, bool enabled)
 {
-    QWidget *w = writeTarget(name, QStringLiteral("enabled"), [=, this] { setEnabled(name, enabled); });
+    QWidget *w = widget(name);
     if (w && w->isEnabled() != enabled)
         w->setEnabled(enabled);
 }
@@ -405,8 +394,7 @@ bool Controls::isVisible(const QString &name) const
 
 void Controls::describe(const QString &control, const QString &name, const QString &description)
 {
-    QWidget *w = writeTarget(control, QStringLiteral("description"),
-                             [=, this] { describe(control, name, description); });
+    QWidget *w = widget(control);
     if (!w)
         return;
     if (!name.isEmpty())
@@ -417,7 +405,7 @@ void Controls::describe(const QString &control, const QString &name, const QStri
 
 void Controls::setVisible(const QString &name, bool visible)
 {
-    QWidget *w = writeTarget(name, QStringLiteral("visible"), [=, this] { setVisible(name, visible); });
+    QWidget *w = widget(name);
     if (w && w->isHidden() == visible)
         w->setVisible(visible);
 }
@@ -430,8 +418,7 @@ bool Controls::isChecked(const QString &name) const
 
 void Controls::setChecked(const QString &name, bool checked)
 {
-    auto *button = qobject_cast<QAbstractButton *>(
-        writeTarget(name, QStringLiteral("checked"), [=, this] { setChecked(name, checked); }));
+    auto *button = qobject_cast<QAbstractButton *>(widget(name));
     if (button && button->isChecked() != checked)
         button->setChecked(checked);
 }
@@ -444,8 +431,7 @@ int Controls::selectedIndex(const QString &name) const
 
 void Controls::setSelectedIndex(const QString &name, int index)
 {
-    auto *combo = qobject_cast<QComboBox *>(
-        writeTarget(name, QStringLiteral("selected"), [=, this] { setSelectedIndex(name, index); }));
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
     if (!combo)
         return;
     if (index < 0 || index >= combo->count())
@@ -468,8 +454,7 @@ QString Controls::itemText(const QString &name, int index) const
 
 void Controls::setItemText(const QString &name, int index, const QString &text)
 {
-    auto *combo = qobject_cast<QComboBox *>(
-        writeTarget(name, QStringLiteral("item %1").arg(index), [=, this] { setItemText(name, index, text); }));
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
     if (combo && index < combo->count() && combo->itemText(index) != text)
         combo->setItemText(index, text);
 }
@@ -482,8 +467,7 @@ int Controls::currentPage(const QString &name) const
 
 void Controls::setCurrentPage(const QString &name, int page)
 {
-    auto *tabs = qobject_cast<QTabWidget *>(
-        writeTarget(name, QStringLiteral("page"), [=, this] { setCurrentPage(name, page); }));
+    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
     if (tabs && tabs->currentIndex() != page)
         tabs->setCurrentIndex(page);
 }
@@ -496,8 +480,7 @@ QString Controls::pageTitle(const QString &name, int pageNumber) const
 
 void Controls::setPageTitle(const QString &name, int pageNumber, const QString &title)
 {
-    auto *tabs = qobject_cast<QTabWidget *>(writeTarget(name, QStringLiteral("title %1").arg(pageNumber),
-                                                        [=, this] { setPageTitle(name, pageNumber, title); }));
+    auto *tabs = qobject_cast<QTabWidget *>(widget(name));
     if (tabs && pageNumber >= 1 && pageNumber <= tabs->count() && tabs->tabText(pageNumber - 1) != title)
         tabs->setTabText(pageNumber - 1, title);
 }
@@ -510,8 +493,7 @@ int Controls::progress(const QString &name) const
 
 void Controls::setProgress(const QString &name, int position)
 {
-    auto *bar = qobject_cast<QProgressBar *>(
-        writeTarget(name, QStringLiteral("progress"), [=, this] { setProgress(name, position); }));
+    auto *bar = qobject_cast<QProgressBar *>(widget(name));
     if (!bar)
         return;
     // The state of charge reaches 102.3 %: the bar shows it full.

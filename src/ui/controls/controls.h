@@ -45,20 +45,21 @@ public:
     void removeWindow(QWidget *window);
 
     bool exists(const QString &name) const;
-    // Whether the control is built (exists and is not waiting in a part built later).
-    bool isBuilt(const QString &name) const { return found(name) != nullptr; }
+    // Whether the control is built: it exists and is not waiting in a part built later,
+    // nor is it the root of one (whose children are not there yet).
+    bool isBuilt(const QString &name) const;
     QWidget *widget(const QString &name) const;
     QObject *object(const QString &name) const;
 
     // Parts built on first need. `root` (a tab page, say) exists; `build` creates the
     // controls `names` inside it. The part is built when `root` is shown or when one of
-    // its names is looked up or read; a write to one of them before that is kept and
-    // made once the part is built (the last of each kind, in order), so that values
-    // arriving for a page not yet opened are there when it opens. The caption or text
-    // of a control not built yet is read without building it when it is known: the
-    // last one written, else the one given in `captions` (what the control starts with).
-    void addLater(QWidget *root, const QStringList &names, std::function<void()> build,
-                  const QHash<QString, QString> &captions = {});
+    // its names is looked up, read or written. Nothing is kept for a part meanwhile:
+    // the views that show values on it write them with showCaption() and
+    // showBackground(), which leave a control not built yet alone, and render the
+    // part from their models when it is built (whenPartBuilt), so that a value that
+    // arrived for a page not opened yet is there when it opens and no page is built
+    // on the receive path.
+    void addLater(QWidget *root, const QStringList &names, std::function<void()> build);
     // Builds every part still waiting (for code that walks a window's widgets).
     void buildAll();
     // `wire` runs with the named control once it is built: now, if it is.
@@ -67,13 +68,17 @@ public:
     // built (now, if it is); the connection ends with `context`, or with the button
     // when `context` is null.
     void whenClicked(const QString &name, QObject *context, std::function<void()> onClick);
-    // `wire` runs with the root of each part built from now on.
+    // `wire` runs with the root of each part built from now on, once its controls are
+    // registered: a view renders what its model holds for the part.
     void whenPartBuilt(std::function<void(QWidget *root)> wire);
 
     // Caption of labels, buttons, group boxes, check and radio buttons, windows (title);
     // for edit boxes the caption is their text.
     QString caption(const QString &name) const;
     void setCaption(const QString &name, const QString &caption);
+    // As setCaption, for a view that renders from its model when a part is built: a
+    // control not built yet is left as it is.
+    void showCaption(const QString &name, const QString &caption);
 
     // The labels and buttons without a name directly inside the named control, in
     // creation order: no name reaches them, so a caption of theirs is found by its text.
@@ -87,6 +92,8 @@ public:
 
     QColor background(const QString &name) const;
     void setBackground(const QString &name, const QColor &colour);
+    // As showCaption, for the background.
+    void showBackground(const QString &name, const QColor &colour);
     // As setBackground and setTextColour, for a widget a view has looked up once and
     // writes on every frame.
     static void setBackground(QWidget *widget, const QColor &colour);
@@ -136,15 +143,8 @@ private:
     void registerObject(QObject *object, const QWidget *window);
     // The control if it is built; no part is built for it.
     QObject *found(const QString &name) const { return m_objects.value(name).data(); }
-    // The caption or text known for a control not built yet, without building it.
-    const QString *unbuiltCaption(const QString &name) const
-    {
-        return m_later.isEmpty() || found(name) ? nullptr : m_later.caption(name);
-    }
-    // The control a write goes to; when it is in a part not built yet, the write is
-    // kept for it (as `replay`, under the name and `kind`) and nullptr returned.
-    template<typename Replay>
-    QWidget *writeTarget(const QString &name, const QString &kind, Replay &&replay);
+    static void setCaption(QWidget *w, const QString &caption);
+    static void setText(QWidget *w, const QString &text);
     void buildPart(int part);
 
     QHash<QString, QPointer<QObject>> m_objects;

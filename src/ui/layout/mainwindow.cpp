@@ -145,33 +145,11 @@ void MainWindow::offerLaterParts(Controls &controls)
             continue;
         }
         QStringList names;
-        // What the captioned controls start with, so that reading one (the rated
-        // energy multiplies two labels of a page, say) does not build its page.
-        QHash<QString, QString> captions;
         for (const ControlSpec &row : page.rows) {
-            if (!row.name || !*row.name)
-                continue;
-            const QString name = QString::fromUtf8(row.name);
-            names << name;
-            const QString caption = QString::fromUtf8(row.caption);
-            switch (row.kind) {
-            case ControlKind::Display:
-                captions.insert(name, caption.isEmpty() ? QStringLiteral("*") : caption);
-                break;
-            case ControlKind::Label:
-            case ControlKind::Button:
-            case ControlKind::Check:
-            case ControlKind::Radio:
-            case ControlKind::Group:
-            case ControlKind::Frame:
-                captions.insert(name, caption);
-                break;
-            default:
-                break;
-            }
+            if (row.name && *row.name)
+                names << QString::fromUtf8(row.name);
         }
-        controls.addLater(
-            root, names, [this, &page] { buildPage(page); }, captions);
+        controls.addLater(root, names, [this, &page] { buildPage(page); });
     }
 }
 
