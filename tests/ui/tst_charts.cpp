@@ -44,6 +44,8 @@ private Q_SLOTS:
     void untickedChartsGiveTheirRoomAndTicksAreRound();
     void noCellsReadNamesTheCheckBox();
     void trendsAndCellBarsFollowTheSim();
+    void trendsNotSeenCatchUpWhenShownAgain_data();
+    void trendsNotSeenCatchUpWhenShownAgain();
     void loggingWritesRowsEqualToTheLabels();
     void noReplyNoticeCountsUpAndGoesWithTheNextLine();
 };
@@ -145,6 +147,45 @@ void TestCharts::noCellsReadNamesTheCheckBox()
     QVERIFY2(chart->title().contains(QStringLiteral("“Read Cell Info”")), qPrintable(chart->title()));
     f.click(QStringLiteral("简体中文单选框"));
     QVERIFY2(chart->title().contains(QStringLiteral("“读取单体信息”")), qPrintable(chart->title()));
+}
+
+void TestCharts::trendsNotSeenCatchUpWhenShownAgain_data()
+{
+    QTest::addColumn<bool>("minimized"); // else behind the cells page
+    QTest::newRow("behind the cells page") << false;
+    QTest::newRow("minimized") << true;
+}
+
+// Samples taken while the trends are not seen are drawn as soon as they are again.
+void TestCharts::trendsNotSeenCatchUpWhenShownAgain()
+{
+    QFETCH(bool, minimized);
+    ToolFixture f;
+    MonitoringTools &m = f.tool().monitoring();
+    ChartsWindow *charts = m.openChartsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(charts));
+    auto *tabs = charts->findChild<QTabWidget *>(QStringLiteral("图表选择夹"));
+    const auto sample = [&](float current) {
+        const QByteArray word = QByteArray::number(std::bit_cast<quint32>(current), 16).toUpper();
+        f.tool().runInfoModel().takePackMeasurements({"09A10003", word, "43C80000"});
+        m.trends().sample(QDateTime::currentMSecsSinceEpoch());
+    };
+    sample(100.5f);
+    QTRY_COMPARE(charts->drawnRuns(Trend::Current).value(0).size(), 1);
+    if (minimized)
+        charts->showMinimized();
+    else
+        tabs->setCurrentIndex(1);
+    sample(103.25f);
+    sample(96.75f);
+    if (minimized)
+        charts->showNormal();
+    else
+        tabs->setCurrentIndex(0);
+    const auto runs = charts->drawnRuns(Trend::Current);
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0].size(), 3);
+    QCOMPARE(runs[0].last().y(), 96.75);
 }
 
 void TestCharts::trendsAndCellBarsFollowTheSim()

@@ -196,6 +196,8 @@ ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const Ce
     trendsPage->setObjectName(ch::trendsPage);
     auto *cellsPage = new QWidget(tabs);
     cellsPage->setObjectName(ch::cellsPage);
+    m_trendsPage = trendsPage;
+    trendsPage->installEventFilter(this);
     tabs->addTab(trendsPage, QString());
     tabs->addTab(cellsPage, QString());
     buildTrendsPage(trendsPage);
@@ -235,6 +237,33 @@ void ChartsWindow::showEvent(QShowEvent *event)
         }
         refreshTrends();
     });
+}
+
+void ChartsWindow::changeEvent(QEvent *event)
+{
+    SecondaryWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        catchUpTrends();
+}
+
+bool ChartsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_trendsPage && event->type() == QEvent::Show)
+        catchUpTrends();
+    return SecondaryWindow::eventFilter(watched, event);
+}
+
+// The lines of a page behind the cells page or of a minimized window are drawn by no
+// one: they are brought up to date when they can be seen again, before they are painted.
+bool ChartsWindow::trendsSeen() const
+{
+    return m_trendsPage->isVisible() && !isMinimized();
+}
+
+void ChartsWindow::catchUpTrends()
+{
+    if (m_trendsBehind && trendsSeen())
+        refreshTrends();
 }
 
 void ChartsWindow::buildTrendsPage(QWidget *page)
@@ -443,6 +472,9 @@ QList<QList<QPointF>> ChartsWindow::drawnRuns(Trend trend) const
 void ChartsWindow::refreshTrends()
 {
     if (m_paused)
+        return;
+    m_trendsBehind = !trendsSeen();
+    if (m_trendsBehind)
         return;
     const qint64 to = now();
     const qint64 span = spanMs();

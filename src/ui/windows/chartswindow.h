@@ -63,6 +63,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TrendLine {
@@ -81,6 +83,8 @@ private:
     void buildCellsPage(QWidget *page);
     QLineSeries *addSegment(int trend);
     void refreshTrends();
+    bool trendsSeen() const;
+    void catchUpTrends();
     QList<QList<QPointF>> runsToDraw(int trend, qint64 fromMs);
     void showRuns(int trend, const QList<QList<QPointF>> &runs);
     void fitAxes(qint64 fromMs, qint64 toMs, const std::array<QList<QList<QPointF>>, trendCount> &runs);
@@ -103,6 +107,9 @@ private:
     QBarCategoryAxis *m_cellCategories = nullptr;
     QValueAxis *m_cellValues = nullptr;
     QGridLayout *m_trendGrid = nullptr;
+    QWidget *m_trendsPage = nullptr;
+    // Samples came while the trends page was not seen.
+    bool m_trendsBehind = false;
     // The cell's voltage in mV above each bar.
     std::vector<QGraphicsSimpleTextItem *> m_cellValueTexts;
     QChart *m_sensorChart = nullptr;
