@@ -10,8 +10,11 @@ namespace bms {
 int WireSync::mark(ToolFixture &fixture, SimProcess &sim)
 {
     const QByteArray word = QByteArray::number(++m_markers, 16).toUpper().rightJustified(8, '0');
-    const QByteArray bmc = fixture.tool().bmcHex();
-    fixture.tool().sendCanRequest("1FFFFFFF", word, "FFFFFFFF");
+    // Straight to the link session: the command debug boxes and their echo stay as the
+    // test left them.
+    LinkSession &session = fixture.tool().session();
+    const QByteArray bmc = session.bmcHex();
+    session.sendCanRequest("1FFFFFFF", word, "FFFFFFFF");
     if (!sim.waitForReceived("T," + bmc + ",6,1FFFFFFF," + word + ",FFFFFFFF,"))
         return -1;
     return int(sim.received().size());

@@ -309,7 +309,7 @@ void TestCalibration::calibrationShowsInWhatTheBmcReports()
     enter(inputs({{"BMC型号选择组合框", "0"}, {"电流传感器参数输入编辑框", "6"}, {"总电流步进标定选择组合框", "3"}}));
     click(QStringLiteral("总电流检测标定按钮"));
     QTRY_COMPARE_WITH_TIMEOUT(controls().caption(range), QStringLiteral("Done"), 10000);
-    m_fixture->tool().sendLine("T,05F5E100,5,\r\n");
+    m_fixture->tool().session().sendLine("T,05F5E100,5,\r\n"); // the run-information poll
     QTRY_COMPARE_WITH_TIMEOUT(controls().caption(liveCurrent).left(7), QStringLiteral("100.000"), 10000);
 
     click(QStringLiteral("总电流检测步进微调加大按钮"));
@@ -317,7 +317,7 @@ void TestCalibration::calibrationShowsInWhatTheBmcReports()
     click(QStringLiteral("读总电流量程按钮"));
     QTRY_COMPARE_WITH_TIMEOUT(controls().caption(range), QStringLiteral("0.010"), 10000);
 
-    m_fixture->tool().sendLine("T,05F5E100,5,\r\n");
+    m_fixture->tool().session().sendLine("T,05F5E100,5,\r\n"); // the run-information poll
     QTRY_COMPARE_WITH_TIMEOUT(controls().caption(liveCurrent).left(7), QStringLiteral("110.000"), 10000);
     QVERIFY(!m_fixture->tool().alert().isPending());
 }

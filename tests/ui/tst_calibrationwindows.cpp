@@ -170,18 +170,22 @@ void TestCalibrationWindows::enter(const Inputs &values)
         controls().setText(control, value);
 }
 
+// bms-sim reports its BICs, then the cells of the one stepped to, as the cell reading
+// asks for them.
 void TestCalibrationWindows::receiveDetailsOfBic(int bic)
 {
-    m_fixture->tool().dispatchReplyLine(replyLine("09A10101", "04FFFFFF"));
-    if (!controls().isChecked(QStringLiteral("读取单体信息选择框")))
-        m_fixture->click(QStringLiteral("读取单体信息选择框"));
+    const QString cellReading = QStringLiteral("读取单体信息选择框");
+    m_fixture->sendRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
+    QTRY_VERIFY_WITH_TIMEOUT(controls().isEnabled(cellReading), 10000);
+    if (!controls().isChecked(cellReading))
+        m_fixture->click(cellReading);
     for (int i = m_fixture->tool().bicNavigation().selected(); i < bic; ++i)
         m_fixture->click(inBicWindow(QStringLiteral("下一个BIC按钮")));
     for (int i = m_fixture->tool().bicNavigation().selected(); i > bic; --i)
         m_fixture->click(inBicWindow(QStringLiteral("上一个BIC按钮")));
-    const QByteArray summaryId = "09A111" + QByteArray::number(bic, 16).toUpper().rightJustified(2, '0');
-    m_fixture->tool().dispatchReplyLine(replyLine(summaryId.constData(), "10088888", "1CFFFFFF"));
-    QCOMPARE(controls().caption(liveBic), QString::number(bic));
+    m_fixture->sendRequest("09A010" + QByteArray::number(bic, 16).toUpper().rightJustified(2, '0'), "FFFFFFFF",
+                           "FFFFFFFF");
+    QTRY_COMPARE_WITH_TIMEOUT(controls().caption(liveBic), QString::number(bic), 10000);
 }
 
 int TestCalibrationWindows::syncWithSimulator()

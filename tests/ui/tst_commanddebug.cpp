@@ -55,6 +55,7 @@ private:
 
     SimProcess m_sim;
     std::unique_ptr<ToolFixture> m_fixture;
+    std::unique_ptr<ToolFixture> m_peerLinked;
     WireSync m_wire;
 };
 
@@ -69,6 +70,7 @@ void TestCommandDebug::initTestCase()
 
 void TestCommandDebug::cleanupTestCase()
 {
+    m_peerLinked.reset();
     m_fixture.reset();
     m_sim.stop();
 }
@@ -191,14 +193,23 @@ void TestCommandDebug::onlyTheReplyOneAboveIsEchoed()
     QFETCH(QString, sentId);
     QFETCH(QByteArray, line);
     QFETCH(QString, echo);
-    send(sentId);
-    QVERIFY(!alert().isPending());
+    // The reply comes from the fixture's own peer, which sends nothing else.
+    if (!m_peerLinked) {
+        m_peerLinked = std::make_unique<ToolFixture>();
+        QVERIFY(m_peerLinked->openPeerLink());
+    }
+    ToolFixture &f = *m_peerLinked;
+    f.tool().alert().clear();
+    f.controls().setText(answerBox, QStringLiteral("*"));
+    const QString shown = echo.isEmpty() ? QStringLiteral("*") : echo;
+    f.sendRequest(sentId.toLatin1(), "FFFFFFFF", "FFFFFFFF");
+    QVERIFY(!f.tool().alert().isPending());
 
-    m_fixture->tool().dispatchReplyLine(line);
-    QCOMPARE(controls().text(answerBox), echo.isEmpty() ? QStringLiteral("*") : echo);
+    QVERIFY(f.feed(line));
+    QCOMPARE(f.controls().text(answerBox), shown);
     // A later send does not clear it.
-    send(sentId);
-    QCOMPARE(controls().text(answerBox), echo.isEmpty() ? QStringLiteral("*") : echo);
+    f.sendRequest(sentId.toLatin1(), "FFFFFFFF", "FFFFFFFF");
+    QCOMPARE(f.controls().text(answerBox), shown);
 }
 
 // bms-sim answers a request with its ID + 00010001, so a raw request of a catalogued ID

@@ -134,7 +134,7 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
     for (const int entries : turns) {
         for (int i = 0; i < entries; ++i, ++index) {
             if (bytes.isEmpty()) {
-                f.tool().logReceived(text.arg(index));
+                f.tool().debugLog().logReceived(text.arg(index));
                 expected = DebugWindow::appendEntry(expected, 0, text.arg(index));
             } else {
                 const QByteArray line = QByteArray(bytes).replace("%1", QByteArray::number(index));
@@ -157,7 +157,7 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
     QCOMPARE(rx->verticalScrollBar()->value(), rx->verticalScrollBar()->maximum());
 
     f.click(QStringLiteral("清除接收显示区按钮"));
-    f.tool().logReceived(QStringLiteral("after clear"));
+    f.tool().debugLog().logReceived(QStringLiteral("after clear"));
     showLoggedEntries();
     QCOMPARE(rx->toPlainText(), QStringLiteral("0: after clear"));
 }
@@ -165,14 +165,15 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
 void TestDebugWindow::closedWindowLeavesNoTrace()
 {
     ToolFixture f;
-    f.tool().sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
-    f.tool().dispatchReplyLine("T,05F5E100,S2,\r");
+    QVERIFY(f.openPeerLink());
+    f.sendRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
+    QVERIFY(f.feed("T,05F5E100,S2,\r"));
     f.openDebugWindow();
     QCOMPARE(f.txLog(), QStringLiteral("*"));
     QCOMPARE(f.rxLog(), QStringLiteral("*"));
 
-    f.tool().sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
-    f.tool().sendCanRequest("09A00012", "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest("09A00012", "FFFFFFFF", "FFFFFFFF");
     // Lines sent within one status tick share their number.
     QCOMPARE(f.txLog(), QStringLiteral("*0: T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,\r\n"
                                        "0: T,05F5E100,6,09A00012,FFFFFFFF,FFFFFFFF,\r\n"));
@@ -191,9 +192,9 @@ void TestDebugWindow::pauseDropsEntriesAndClearKeepsCounters()
     f.openDebugWindow();
     f.click(pauseButton);
     QCOMPARE(f.controls().caption(pauseButton), QStringLiteral("Continue display"));
-    f.tool().logReceived(QStringLiteral("dropped while paused"));
+    f.tool().debugLog().logReceived(QStringLiteral("dropped while paused"));
     f.click(pauseButton);
-    f.tool().logReceived(QStringLiteral("shown"));
+    f.tool().debugLog().logReceived(QStringLiteral("shown"));
     QCOMPARE(f.rxLog(), QStringLiteral("*0: shown\r\n"));
 
     f.tool().state().txCount = 7;
@@ -201,7 +202,7 @@ void TestDebugWindow::pauseDropsEntriesAndClearKeepsCounters()
     QCOMPARE(f.rxLog(), QString());
     QCOMPARE(f.txLog(), QString());
     QCOMPARE(f.tool().state().txCount, quint64(7));
-    f.tool().logSent(QStringLiteral("T,1,"));
+    f.tool().debugLog().logSent(QStringLiteral("T,1,"));
     f.click(QStringLiteral("清除接收显示区按钮"));
     QCOMPARE(f.txLog(), QStringLiteral("7: T,1,\r\n"));
     f.click(QStringLiteral("清除发送显示区按钮"));
@@ -276,8 +277,9 @@ void TestDebugWindow::longLinesScrollSideways()
 {
     ToolFixture f;
     f.openDebugWindow();
-    f.tool().logReceived(QStringLiteral("Could not open the serial port /dev/ttyUSB0: Permission denied; add your user "
-                                        "to the dialout group (sudo usermod -aG dialout $USER) and log in again\r\n"));
+    f.tool().debugLog().logReceived(
+        QStringLiteral("Could not open the serial port /dev/ttyUSB0: Permission denied; add your user "
+                       "to the dialout group (sudo usermod -aG dialout $USER) and log in again\r\n"));
     for (const QString &name : {rxArea, txArea}) {
         auto *area = qobject_cast<QPlainTextEdit *>(f.controls().widget(name));
         QVERIFY(area);

@@ -92,7 +92,7 @@ void TestLink::requestLineArrivesExactly()
     QVERIFY(f.tool().link().isLinkOpen());
     QVERIFY(!f.controls().isEnabled(QStringLiteral("BMC编号编辑框")));
 
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
     QVERIFY(sim.waitForReceived(wireLine));
 }
 
@@ -106,7 +106,7 @@ void TestLink::answerIsCutCountedAndDispatched()
     f.useNetwork(sim.port(), 1);
     f.click(startStop);
     f.holdPolling();
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     // The BIC count and the five run-information frames come back in one block.
     QTRY_COMPARE_WITH_TIMEOUT(f.tool().link().controller().rxCount(), quint64(6), 10000);
@@ -145,10 +145,11 @@ void TestLink::valuesNoLongerLiveSaySinceWhen()
     f.click(startStop);
     QCOMPARE(f.controls().caption(note), QString());
     // Silent for a while on an open link: the same note, until a line comes.
+    f.holdPolling();
     Q_EMIT f.tool().monitoring().noReplyWatch().silenceChanged(5);
     QVERIFY(f.controls().caption(note).startsWith(QStringLiteral("Values as last read at ")));
-    f.tool().dispatchReplyLine("T,05F5E100,7,09A10001,42C80000,43C9999A,\r");
-    QCOMPARE(f.controls().caption(note), QString());
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    QTRY_COMPARE_WITH_TIMEOUT(f.controls().caption(note), QString(), 10000);
 }
 
 void TestLink::stopReleasesTheTransport()
@@ -192,7 +193,7 @@ void TestLink::serialOverPseudoTerminal()
     QCOMPARE(f.tool().link().controller().serial().port().stopBits(), QSerialPort::TwoStop);
     QCOMPARE(f.tool().link().controller().serial().port().parity(), QSerialPort::NoParity);
 
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
     QVERIFY(sim.waitForReceived("T,05F5E100,6,09A00100,FFFFFFFF,FFFFFFFF,"));
     QTRY_COMPARE_WITH_TIMEOUT(f.tool().link().controller().rxCount(), quint64(6), 10000);
 
@@ -337,8 +338,8 @@ void TestLink::relayClosingMidLineEndsTheLink()
     f.useNetwork(sim.port(), 1);
     f.click(startStop);
     f.holdPolling();
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     QTRY_VERIFY_WITH_TIMEOUT(!f.tool().link().isLinkOpen(), 10000);
     QCOMPARE(f.controls().caption(startStop), QStringLiteral("Start"));
@@ -381,7 +382,7 @@ void TestLink::passwordWordsAreMaskedInTheLog()
     f.useNetwork(sim.port(), 0);
     f.controls().setText(QStringLiteral("远程密码编辑框"), QStringLiteral("secret"));
     f.click(startStop);
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     // The relay asks for the password after the first line; the answer on the wire is exact.
     QVERIFY(sim.waitForReceived("T,05F5E100,SC,06736563,72657430,30303030,"));
@@ -393,7 +394,7 @@ void TestLink::closedLinkStillLogsAndCounts()
 {
     ToolFixture f;
     f.openDebugWindow();
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
     QVERIFY(f.tool().state().txActivity);
     QVERIFY(f.txLog().contains(QStringLiteral("T,00000000,6,09A00100,FFFFFFFF,FFFFFFFF,")));
 }
@@ -407,7 +408,7 @@ void TestLink::floodOfBytesWithoutLineEnd()
     f.openDebugWindow();
     f.useNetwork(sim.port(), 1);
     f.click(startStop);
-    f.tool().sendCanRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
+    f.sendRequest(bicCountQuestion, "FFFFFFFF", "FFFFFFFF");
 
     // The flood is dropped as one overlong line; the answers after it arrive whole.
     QTRY_VERIFY2_WITH_TIMEOUT(f.rxLog().contains(QStringLiteral(",7,09A10005,")), qPrintable(f.rxLog().right(3000)),

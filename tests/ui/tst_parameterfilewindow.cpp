@@ -78,12 +78,15 @@ private:
 
 void TestParameterFileWindow::init()
 {
-    // A BMC that answers nothing, for the rows that get no answer.
-    const bool silent = QByteArray(QTest::currentTestFunction()) == "cancelledWriteSaysWhatWasNotSent";
-    m_sim = std::make_unique<SimProcess>();
-    QVERIFY(m_sim->start(QStringList{QStringLiteral("--mode"), QStringLiteral("direct")}
-                         + (silent ? QStringList{QStringLiteral("--fault-silence")} : QStringList{})));
     m_fixture = std::make_unique<ToolFixture>(ToolConfig::defaults(), chineseSettings);
+    // A BMC that answers nothing, for the rows that get no answer: the fixture's peer,
+    // which sends only what the test gives it.
+    if (QByteArray(QTest::currentTestFunction()) == "cancelledWriteSaysWhatWasNotSent") {
+        QVERIFY(m_fixture->openPeerLink(ToolFixture::Ticks::Running));
+        return;
+    }
+    m_sim = std::make_unique<SimProcess>();
+    QVERIFY(m_sim->start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     m_fixture->holdPolling();
     QVERIFY(m_fixture->startDirectLink(m_sim->port()));
 }
@@ -186,10 +189,10 @@ void TestParameterFileWindow::readSaveChangeLoadWrite()
              QStringLiteral("已将 %1 个参数保存到 %2。").arg(total).arg(path));
 
     // Three parameters change on the BMC, in a setting mode that ends with the link.
-    m_fixture->tool().sendCanRequest("09A0001E", "00FFFFFF", "FFFFFFFF");
+    m_fixture->sendRequest("09A0001E", "00FFFFFF", "FFFFFFFF");
     for (int i = 0; i < 3; ++i) {
         const auto save = params::saveRequestOf(record(changed[i]), QString::fromLatin1(changedTo[i]));
-        m_fixture->tool().sendCanRequest(save->requestId, save->word1, save->word2);
+        m_fixture->sendRequest(save->requestId, save->word1, save->word2);
     }
     QTRY_COMPARE(c.caption(QStringLiteral("是否打开蜂鸣器显示标签")), QStringLiteral("Done"));
     m_fixture->click(mw::startStopButton);
@@ -261,7 +264,7 @@ void TestParameterFileWindow::cancelledWriteSaysWhatWasNotSent()
     }
     const QString path = m_dir.filePath(QStringLiteral("five.json"));
     QVERIFY(params::saveParameterFile(path, file, nullptr));
-    m_fixture->tool().dispatchReplyLine("T,05F5E100,7,09A1001F,00AAFFFF,FFFFFFFF,");
+    QVERIFY(m_fixture->feed("T,05F5E100,7,09A1001F,00AAFFFF,FFFFFFFF,"));
 
     m_window->loadFile(path);
     QVERIFY(finishes());
@@ -405,7 +408,11 @@ void TestParameterFileWindow::anotherBmcsFileWhenTickedShowsWhatDiffersAlone()
     QVERIFY(table->isRowHidden(0));
     QVERIFY(!table->isRowHidden(1));
 
-    m_fixture->tool().dispatchReplyLine("T,05F5E100,7,09A1001F,00AAFFFF,FFFFFFFF,");
+    // The BMC confirms setting mode.
+    const QString settingModeAnswer = QStringLiteral("BMC响应设定模式命令的标签");
+    m_fixture->controls().setCaption(settingModeAnswer, QStringLiteral("*"));
+    m_fixture->sendRequest("09A0001E", "00FFFFFF", "FFFFFFFF");
+    QTRY_VERIFY(m_fixture->controls().caption(settingModeAnswer) != QStringLiteral("*"));
     m_window->writeTicked();
     auto *confirm = m_window->findChild<QMessageBox *>(pf::writeQuestion);
     QVERIFY(confirm);

@@ -335,12 +335,11 @@ void TestParameterReplies::ratedEnergyFollowsCapacityAndVoltage()
     // The same replies to a page never opened do not build it (it is built when first
     // opened); built, it shows the same.
     ToolFixture unopened;
+    QVERIFY(unopened.openPeerLink());
     Controls &u = unopened.controls();
-    for (const QByteArray &line :
-         {replyLine("09A10131", "00FFFFFF", "42C80000"), replyLine("09A10131", "01FFFFFF", "424CCCCD"),
-          replyLine("09A10131", "00FFFFFF", "43480000"), replyLine("09A10133", "00AAFFFF"),
-          replyLine("09A10131", "01FFFFFF", "42480000")})
-        unopened.tool().dispatchReplyLine(line);
+    QVERIFY(unopened.feed({replyLine("09A10131", "00FFFFFF", "42C80000"), replyLine("09A10131", "01FFFFFF", "424CCCCD"),
+                           replyLine("09A10131", "00FFFFFF", "43480000"), replyLine("09A10133", "00AAFFFF"),
+                           replyLine("09A10131", "01FFFFFF", "42480000")}));
     QVERIFY(!u.isBuilt(ratedEnergyLabel));
     QVERIFY(u.widget(ratedEnergyLabel));
     QCOMPARE(u.caption(ratedEnergyLabel), QStringLiteral("10.240"));

@@ -6,6 +6,7 @@
 #include "ui/binders/statustick.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/errorprompt.h"
+#include "ui/windows/debugwindow.h"
 #include "ui/windows/errorprompt.h"
 
 #include <QLabel>
@@ -111,7 +112,7 @@ void TestPoller::sentLinesCountOncePerTick()
 {
     ToolFixture f;
     for (int i = 0; i < 3; ++i)
-        f.tool().sendCanRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
+        f.sendRequest("09A00100", "FFFFFFFF", "FFFFFFFF");
     f.tool().statusTick().statusRefreshTick();
     QCOMPARE(f.tool().state().txCount, quint64(1));
     QCOMPARE(f.controls().caption(QStringLiteral("发送计数标签")), QStringLiteral("1"));
@@ -221,7 +222,7 @@ void TestPoller::errorPromptSaysWhatWentWrong()
     // A long message is cut to the line; the tooltip holds all of it.
     const QString longMessage = QStringLiteral("Could not open the serial port /dev/ttyUSB0: Permission denied; add "
                                                "your user to the dialout group and log in again");
-    f.tool().logReceived(longMessage + QStringLiteral("\r\n"));
+    f.tool().debugLog().logReceived(longMessage + QStringLiteral("\r\n"));
     f.tool().alert().raise();
     statusTick(f);
     QVERIFY(reasonLine()->text().endsWith(QChar(0x2026)));
@@ -232,7 +233,7 @@ void TestPoller::errorPromptSaysWhatWentWrong()
     for (int tick = 0; tick < 6; ++tick)
         statusTick(f);
     QVERIFY(!f.tool().alert().isPending());
-    f.tool().logReceived(QStringLiteral("A message that came without an error\r\n"));
+    f.tool().debugLog().logReceived(QStringLiteral("A message that came without an error\r\n"));
     statusTick(f);
     f.tool().alert().raise();
     statusTick(f);

@@ -75,7 +75,7 @@ bool everythingSentHasArrived(ToolFixture &f, SimProcess &sim)
 {
     const QByteArray marker = "T,05F5E100,6,09A00012,FFFFFFFF,FFFFFFFF,";
     const bool remote = f.controls().selectedIndex(QStringLiteral("网络模式选择框")) == 0;
-    f.tool().sendCanRequest("09A00012", "FFFFFFFF", "FFFFFFFF");
+    f.tool().session().sendCanRequest("09A00012", "FFFFFFFF", "FFFFFFFF");
     return sim.waitForReceived(remote ? LinkController::withRemoteMarker(marker) : marker);
 }
 
@@ -381,12 +381,11 @@ void TestRemoteLogin::resultLinesLeaveAClosedLinkClosed()
     QFETCH(QByteArray, line);
     QFETCH(QString, status);
 
-    SimProcess sim;
-    QVERIFY(sim.start({QStringLiteral("--mode"), QStringLiteral("direct")}));
     ToolFixture f;
     prepare(f);
-    f.useNetwork(sim.port(), 1);
-    f.tool().dispatchReplyLine(line);
+    QVERIFY(f.openPeerLink());
+    // The refused login ends the link; `line` follows it in the same block.
+    QVERIFY(f.feed({"T,05F5E100,D,0,\r", line}));
     QVERIFY(!f.tool().link().isLinkOpen());
     QCOMPARE(f.controls().caption(changeStatus), status);
 }

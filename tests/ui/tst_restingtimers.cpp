@@ -146,17 +146,18 @@ void TestRestingTimers::statusTickWakesForASentLine()
 void TestRestingTimers::flashTimerWakesForAFaultAndRestsAfterIt()
 {
     ToolFixture f;
+    QVERIFY(f.openPeerLink(ToolFixture::Ticks::Running));
     Controls &c = f.controls();
     QTRY_COMPARE(c.timerPeriod(flashTimer), resting);
 
-    f.tool().dispatchReplyLine(statusReply("0100"));
+    QVERIFY(f.feed(statusReply("0100")));
     QTRY_VERIFY(sameColour(c.fill(faultLamp), red));
     QCOMPARE(c.timerPeriod(flashTimer), 500);
     QTRY_VERIFY(sameColour(c.fill(faultLamp), white));
     QTRY_VERIFY(sameColour(c.fill(faultLamp), red));
 
     // Cleared: white at the next tick, then nothing left to flash.
-    f.tool().dispatchReplyLine(statusReply("0000"));
+    QVERIFY(f.feed(statusReply("0000")));
     QTRY_VERIFY(sameColour(c.fill(faultLamp), white));
     QTRY_COMPARE(c.timerPeriod(flashTimer), resting);
     QVERIFY(sameColour(c.fill(faultLamp), white));
