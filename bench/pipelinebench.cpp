@@ -45,7 +45,7 @@ public:
         m_cutter.feed(
             m_replies,
             [&](QByteArrayView line) {
-                m_fixture.tool().dispatchReplyLine(line.toByteArray());
+                m_fixture.tool().session().takeReceivedLine(line.toByteArray());
                 ++lines;
             },
             [] {});

@@ -129,7 +129,8 @@ void runLineInput(LineCutter::Framing framing, QByteArrayView input)
     const InputSetup setup = InputSetup::fromByte(quint8(input[0]), input.size());
     beginInput(setup);
 
-    cutIntoLines(framing, setup, input, [](QByteArrayView line) { tool().dispatchReplyLine(line.toByteArray()); });
+    cutIntoLines(framing, setup, input,
+                 [](QByteArrayView line) { tool().session().takeReceivedLine(line.toByteArray()); });
     finishInput();
     expect(!tool().link().isLinkOpen(), "the link reads as open without a transport", input);
 }

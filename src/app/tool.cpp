@@ -487,36 +487,6 @@ QString Tool::inSelectedLanguage(const char *chinese, const char *english) const
     return bms::inSelectedLanguage(m_controls, chinese, english);
 }
 
-QByteArray Tool::bmcHex() const
-{
-    return m_sender->bmcHex();
-}
-
-void Tool::sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2)
-{
-    m_sender->sendCanRequest(requestId, word1, word2);
-}
-
-void Tool::sendLine(const QByteArray &line)
-{
-    m_sender->sendLine(line);
-}
-
-void Tool::dispatchReplyLine(const QByteArray &line)
-{
-    m_session->takeReceivedLine(line);
-}
-
-void Tool::logSent(const QString &text)
-{
-    m_debugLog->logSent(text);
-}
-
-void Tool::logReceived(const QString &text)
-{
-    m_debugLog->logReceived(text);
-}
-
 void Tool::resetRunDisplay()
 {
     m_runInfo->resetRunInfoDisplay();

@@ -18,7 +18,6 @@
 #include "ui/windows/windowregistry.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
@@ -92,16 +91,6 @@ public:
     // Shows the tool in this language (bms-tool --lang) without changing the one the
     // settings file holds, until the user picks a language with the radio buttons.
     void setLanguageForThisRun(Language language);
-
-    // The operations the app's parts and the tests call.
-    void sendCanRequest(QByteArrayView requestId, QByteArrayView word1, QByteArrayView word2);
-    void sendLine(const QByteArray &line);
-    void dispatchReplyLine(const QByteArray &line);
-    void logSent(const QString &text);
-    void logReceived(const QString &text);
-
-    // The BMC number box as eight hex digits, recomputed for every line.
-    QByteArray bmcHex() const;
 
     // The secondary windows, opened by the main window's buttons.
     WindowRegistry &windows() { return *m_windows; }
