@@ -15,9 +15,6 @@ bool GatewayPeer::acceptTool(int timeoutMs)
     if (m_socket)
         m_socket->deleteLater();
     m_socket = m_server.nextPendingConnection();
-    m_pending.clear();
-    m_received.clear();
-    connect(m_socket, &QTcpSocket::readyRead, this, &GatewayPeer::readFromTool);
     return true;
 }
 
@@ -28,16 +25,7 @@ void GatewayPeer::write(const QByteArray &bytes)
         return;
     }
     m_socket->write(bytes);
-    m_socket->flush();
-}
-
-void GatewayPeer::readFromTool()
-{
-    m_pending += m_socket->readAll();
-    qsizetype end;
-    while ((end = m_pending.indexOf("\r\n")) >= 0) {
-        m_received.append(m_pending.left(end));
-        m_pending.remove(0, end + 2);
+    while (m_socket->bytesToWrite() > 0 && m_socket->waitForBytesWritten(5000)) {
     }
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
-#include <QObject>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -10,11 +8,10 @@
 namespace bms {
 
 // The far side of a direct network link, in the test's own process: it listens on
-// 127.0.0.1, takes the tool's connection, writes what the test gives it and keeps the
-// lines the tool sends. It answers nothing, so a test decides every line the tool reads.
-class GatewayPeer : public QObject
+// 127.0.0.1, takes the tool's connection and writes what the test gives it. It answers
+// nothing and reads nothing, so a test decides every line the tool reads.
+class GatewayPeer
 {
-    Q_OBJECT
 public:
     GatewayPeer();
 
@@ -24,19 +21,13 @@ public:
     bool acceptTool(int timeoutMs = 5000);
     bool isConnected() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
 
-    // Hands `bytes` to the system at once, so that the tool can read them on its next
-    // event-loop turn.
+    // Hands `bytes` to the system before it returns, so that the tool's socket can read
+    // them.
     void write(const QByteArray &bytes);
-    // The lines the tool sent since the connection, without CR LF; read as they came.
-    QByteArrayList received() const { return m_received; }
 
 private:
-    void readFromTool();
-
     QTcpServer m_server;
     QPointer<QTcpSocket> m_socket;
-    QByteArray m_pending;
-    QByteArrayList m_received;
 };
 
 } // namespace bms

@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 
 namespace bms {
 
@@ -213,21 +213,19 @@ bool ToolFixture::feed(const QByteArrayList &lines)
     return waitUntilHandled(handled);
 }
 
-// Waits on the event loop rather than polling with sleeps: the tool's socket wakes it
-// as soon as the bytes are there. The timer only ends a wait for lines that never come.
+// The tool's socket takes the bytes as soon as they are there and hands them to its
+// transport as the event loop would, through readyRead; the loop itself does not turn,
+// so that a feed costs the lines' handling and not a repaint of the windows. Where the
+// socket's wait gives up early (it may on Windows), one turn of the loop reads instead.
 bool ToolFixture::waitUntilHandled(quint64 lines)
 {
+    QTcpSocket &socket = tool().link().controller().relay().socket();
     const QDeadlineTimer deadline(10000);
-    QTimer wake;
-    wake.start(100);
-    while (m_handledLines < lines && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (m_handledLines < lines && !deadline.hasExpired()) {
+        if (!socket.waitForReadyRead(100))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
     return m_handledLines >= lines;
-}
-
-QByteArrayList ToolFixture::sentToPeer() const
-{
-    return m_peer ? m_peer->received() : QByteArrayList();
 }
 
 void ToolFixture::sendRequest(const QByteArray &requestId, const QByteArray &word1, const QByteArray &word2)

@@ -71,12 +71,11 @@ public:
     enum class Ticks { Held, Running };
     bool openPeerLink(Ticks ticks = Ticks::Held, const QString &bmcNumber = QStringLiteral("100000000"));
     // The peer writes `lines` in one block, each ended as the gateway ends it (CR LF;
-    // a line that brings its own CR or CR LF keeps it), and the event loop turns until
-    // the tool has handled every one. False if it did not within a generous bound.
+    // a line that brings its own CR or CR LF keeps it), and the tool's transport reads
+    // them until the link session has handled every one. False if it did not within a
+    // generous bound.
     bool feed(const QByteArrayList &lines);
     bool feed(const QByteArray &line) { return feed(QByteArrayList{line}); }
-    // The lines the tool sent the peer, without CR LF.
-    QByteArrayList sentToPeer() const;
 
     // Sends a CAN request as a user does in the command debug boxes.
     void sendRequest(const QByteArray &requestId, const QByteArray &word1, const QByteArray &word2);
