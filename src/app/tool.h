@@ -72,7 +72,6 @@ public:
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
     CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
     BicNavigation &bicNavigation() { return m_bicNavigation; }
-    CellPanel &cellPanel() { return *m_cellPanel; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }
     MonitoringTools &monitoring() { return *m_monitoring; }
@@ -94,8 +93,6 @@ public:
 
     // The secondary windows, opened by the main window's buttons.
     WindowRegistry &windows() { return *m_windows; }
-    Publishing *publishing() const { return m_publishing; }
-    PasswordStore *brokerPasswordStore() const { return m_brokerPasswordStore; }
 
 private:
     // Applies the captions of the language the radio buttons select.

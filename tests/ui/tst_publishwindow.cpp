@@ -5,7 +5,6 @@
 #include "support/mqttsubscriber.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
-#include "ui/binders/publishing.h"
 #include "ui/controls/controls.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/mainwindow.h"
@@ -18,6 +17,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +42,17 @@ QString in(const QString &control)
     return pb::window + QLatin1Char('/') + control;
 }
 
+// What the credential store holds as the broker's password, read by a store of the
+// test's own.
+QString storedBrokerPassword()
+{
+    PasswordStore store(PasswordStore::brokerKeyName(), nullptr);
+    QString stored;
+    store.read([&](const QString &password) { stored = password; }, [](const QString &) {});
+    QTest::qWaitFor([&] { return store.pendingJobs() == 0; }, longWait);
+    return stored;
+}
+
 } // namespace
 
 class TestPublishWindow : public QObject
@@ -62,6 +73,13 @@ private:
     void startTool();
     PublishWindow *openWindow();
     QString message() const;
+    // What the main window's bottom strip says of the publishing: the line, and the
+    // whole of it (its tooltip and accessible name).
+    QString publishStatus() const;
+    QString publishDetail() const;
+    bool publishingActive() const { return !publishStatus().isEmpty(); }
+    bool publishingConnected() const;
+    qint64 publishedCount() const;
 
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<SimProcess> m_sim;
@@ -105,6 +123,31 @@ QString TestPublishWindow::message() const
     return m_window->findChild<QLabel *>(pb::messageLabel)->text();
 }
 
+QString TestPublishWindow::publishStatus() const
+{
+    return m_fixture->controls().caption(mw::publishStatusLabel);
+}
+
+QString TestPublishWindow::publishDetail() const
+{
+    return m_fixture->controls().widget(mw::publishStatusLabel)->accessibleName();
+}
+
+bool TestPublishWindow::publishingConnected() const
+{
+    const QString detail = publishDetail();
+    return detail.contains(QLatin1String(": connected;")) || detail.contains(QStringLiteral("：已连接；"));
+}
+
+qint64 TestPublishWindow::publishedCount() const
+{
+    static const QRegularExpression sent(QStringLiteral("(\\d+) messages sent|已发送 (\\d+) 条消息"));
+    const QRegularExpressionMatch match = sent.match(publishDetail());
+    if (!match.hasMatch())
+        return -1;
+    return (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toLongLong();
+}
+
 void TestPublishWindow::startPublishesTheLinkedPackAndStopLeavesItOffline()
 {
     BrokerProcess broker;
@@ -138,8 +181,7 @@ void TestPublishWindow::startPublishesTheLinkedPackAndStopLeavesItOffline()
     QVERIFY(voltage[QStringLiteral("value")].toDouble() > 0);
 
     // The main window's bottom strip says so, and counts.
-    Publishing &publishing = *m_fixture->tool().publishing();
-    QTRY_VERIFY_WITH_TIMEOUT(publishing.sentCount() > 0, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(publishedCount() > 0, longWait);
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->controls().caption(mw::publishStatusLabel).startsWith("MQTT connected: "),
                              longWait);
     auto *line = qobject_cast<QLabel *>(m_fixture->controls().widget(mw::publishStatusLabel));
@@ -154,7 +196,7 @@ void TestPublishWindow::startPublishesTheLinkedPackAndStopLeavesItOffline()
     // Closing the window leaves the publishing on.
     m_window->close();
     QTRY_VERIFY(!m_fixture->mainWindow().findChild<PublishWindow *>(pb::window));
-    QVERIFY(publishing.isActive());
+    QVERIFY(publishingActive());
     QVERIFY(openWindow());
     QVERIFY(m_fixture->controls().isEnabled(in(pb::stopButton)));
 
@@ -162,7 +204,7 @@ void TestPublishWindow::startPublishesTheLinkedPackAndStopLeavesItOffline()
     dashboard.clear();
     m_fixture->click(in(pb::stopButton));
     QVERIFY(dashboard.waitFor("bms/100000000/status", "offline", longWait));
-    QTRY_VERIFY_WITH_TIMEOUT(!publishing.isActive(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!publishingActive(), longWait);
     QCOMPARE(m_fixture->controls().caption(mw::publishStatusLabel), QString());
     QVERIFY(m_fixture->controls().isEnabled(in(pb::startButton)));
     // The link goes on polling; nothing is published any more.
@@ -191,7 +233,7 @@ void TestPublishWindow::followsTheBmcNumberTheLinkTakes()
     QVERIFY(dashboard.waitForTopic("bms/100000007/run/soc", longWait));
     QCOMPARE(dashboard.latest("bms/100000000/status")->payload, QByteArray("offline"));
     QVERIFY(dashboard.on("bms/100000000/run/soc").isEmpty());
-    QCOMPARE(m_fixture->tool().publishing()->bmcNumber(), 100000007u);
+    QVERIFY2(publishDetail().contains(QLatin1String("/100000007 ")), qPrintable(publishDetail()));
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->controls().caption(mw::publishStatusLabel).startsWith("MQTT connected: "),
                              longWait);
 }
@@ -215,11 +257,11 @@ void TestPublishWindow::settingsOutliveTheToolAndThePasswordStaysInTheStore()
     m_fixture->controls().setText(in(pb::passwordEdit), password);
     m_fixture->click(in(pb::discoveryCheck));
     m_fixture->click(in(pb::startButton));
-    Publishing &publishing = *m_fixture->tool().publishing();
-    QTRY_VERIFY_WITH_TIMEOUT(publishing.state() == Publishing::State::Connected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(publishingConnected(), longWait);
     m_fixture->click(in(pb::stopButton));
-    QTRY_VERIFY_WITH_TIMEOUT(!publishing.isActive(), longWait);
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->tool().brokerPasswordStore()->pendingJobs() == 0, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!publishingActive(), longWait);
+    // The store holds the password before the tool goes.
+    QTRY_COMPARE_WITH_TIMEOUT(storedBrokerPassword(), password, longWait);
 
     // A new tool, from the same config: the settings and the password are back.
     startTool();
@@ -245,7 +287,7 @@ void TestPublishWindow::settingsOutliveTheToolAndThePasswordStaysInTheStore()
 
     // The password from the store signs in again.
     m_fixture->click(in(pb::startButton));
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->tool().publishing()->state() == Publishing::State::Connected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(publishingConnected(), longWait);
 }
 
 void TestPublishWindow::wrongSettingsAreSaidInTheWindow_data()
@@ -297,7 +339,7 @@ void TestPublishWindow::wrongSettingsAreSaidInTheWindow()
     m_fixture->type(in(pb::certEdit), certificate);
     m_fixture->click(in(pb::startButton));
     QVERIFY2(message().contains(said), qPrintable(message()));
-    QVERIFY(!m_fixture->tool().publishing()->isActive());
+    QVERIFY(!publishingActive());
     QVERIFY(m_fixture->controls().isEnabled(in(pb::startButton)));
     QCOMPARE(m_fixture->controls().caption(mw::publishStatusLabel), QString());
     // Nothing refused is kept.
@@ -323,14 +365,14 @@ void TestPublishWindow::aWrongCaIsSaidInTheWindowAsItTriesAgain()
     QTRY_VERIFY_WITH_TIMEOUT(message().contains(QLatin1String("certificate verify failed")), longWait);
     QVERIFY2(message().contains(QLatin1String("tries again")), qPrintable(message()));
     QVERIFY(m_fixture->controls().caption(mw::publishStatusLabel).startsWith(QLatin1String("MQTT reconnecting")));
-    QVERIFY(m_fixture->tool().publishing()->state() != Publishing::State::Connected);
+    QVERIFY(!publishingConnected());
 
     // The right CA, after a Stop: connected, and the message goes.
     m_fixture->click(in(pb::stopButton));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->tool().publishing()->isActive(), longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!publishingActive(), longWait);
     m_fixture->type(in(pb::caEdit), site.caFile);
     m_fixture->click(in(pb::startButton));
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->tool().publishing()->state() == Publishing::State::Connected, longWait);
+    QTRY_VERIFY_WITH_TIMEOUT(publishingConnected(), longWait);
     QTRY_VERIFY(message().isEmpty());
 }
 
@@ -348,7 +390,7 @@ void TestPublishWindow::withoutStoreThePasswordIsNotKept()
     m_fixture->type(in(pb::userEdit), QStringLiteral("site1"));
     m_fixture->type(in(pb::passwordEdit), QStringLiteral("s3cret"));
     m_fixture->click(in(pb::startButton));
-    QVERIFY(m_fixture->tool().publishing()->isActive());
+    QVERIFY(publishingActive());
     QVERIFY(message().contains(QLatin1String("not kept")));
     QFile config(m_configPath);
     QVERIFY(config.open(QIODevice::ReadOnly));

@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace bms;
 
 // The cell-detail model without a window: the frames of one BIC as numbers.
@@ -56,11 +58,15 @@ void TestCellDetailModel::clearingKeepsTheCounts()
     QSignalSpy cleared(&model, &CellDetailModel::valuesCleared);
     model.takeFrame({"09A11101", "10080001", "1EFFFFFF"});
     model.takeFrame({"09A11201", "0CE40CE5", "0CE60CE7"});
+    model.takeFrame({"09A11701", "1EFF80FF", "FFFF7FFF"});
+    QVERIFY(model.detail().sensorTemperatures[4] != 0);
     model.clearValues();
     const BicDetail &d = model.detail();
     QCOMPARE(cleared.size(), 1);
     QVERIFY(!d.bic && !d.boardTemperature);
-    QCOMPARE(d.cellMillivolts[0], quint16(0));
+    QVERIFY(std::all_of(d.cellMillivolts.begin(), d.cellMillivolts.end(), [](int v) { return v == 0; }));
+    QVERIFY(std::all_of(d.sensorTemperatures.begin(), d.sensorTemperatures.end(), [](int v) { return v == 0; }));
+    // The counts stay until the next summary frame.
     QCOMPARE(d.cellCount, 16);
     QCOMPARE(d.sensorCount, 8);
     QVERIFY(d.isBalancing(1));
