@@ -48,10 +48,9 @@ class RunInfoView;
 class MonitoringTools;
 class Publishing;
 
-// The running tool: builds the core (link, dispatcher, models) and the windows with
-// their views, gives each part what it uses and connects them. The views do not call
-// back into it; the app's own parts (languages, settings file, update check) and the
-// tests still reach the parts through its accessors.
+// The running tool: builds the core (link, dispatcher, models), the windows with their
+// views and the keepers of what lasts beyond a run, gives each part what it uses and
+// connects them. Nothing calls back into it; main() builds and starts it.
 class Tool : public QObject
 {
     Q_OBJECT
@@ -62,6 +61,9 @@ public:
                   QObject *parent = nullptr);
     ~Tool() override;
 
+    // What drives the tool without a user reaches: the fuzz harness puts these back
+    // to a fresh start between inputs and runs the ticks itself, the benchmarks watch
+    // the link and the monitoring; the tests find every control by its name here.
     Controls &controls() { return m_controls; }
     ToolState &state() { return m_state; }
     Alert &alert() { return m_alert; }
@@ -70,7 +72,6 @@ public:
     LinkSession &session() { return *m_session; }
     ReplyDispatcher &dispatcher() { return m_dispatcher; }
     RunInfoModel &runInfoModel() { return m_runInfoModel; }
-    CellDetailModel &cellDetailModel() { return m_cellDetailModel; }
     BicNavigation &bicNavigation() { return m_bicNavigation; }
     StatusTick &statusTick() { return *m_statusTick; }
     Indicators &indicators() { return *m_indicators; }

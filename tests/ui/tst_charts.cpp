@@ -203,19 +203,31 @@ void TestCharts::trendsAndCellBarsFollowTheSim()
     QVERIFY(runs.last().size() >= 2);
     QCOMPARE(runs.last().last().y(), f.tool().runInfoModel().packMeasurements()->current);
 
+    // The cell voltages the main window's cell page shows, in mV, up to the first cell
+    // it shows none for.
+    const auto shownMillivolts = [&] {
+        QList<int> millivolts;
+        for (int cell = 1; cell <= 16; ++cell) {
+            const QString text = f.controls().caption(QStringLiteral("单体%1电压标签").arg(cell));
+            if (!text.endsWith(QLatin1Char('V')))
+                break;
+            millivolts << qRound(text.chopped(1).toDouble() * 1000);
+        }
+        return millivolts;
+    };
     f.click(QStringLiteral("读取单体信息选择框"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.tool().cellDetailModel().detail().cellCount > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownMillivolts().isEmpty(), 15000);
     QTest::qWait(50);
     auto *view = charts->findChild<QChartView *>(cellChart);
     QVERIFY(view);
     const auto *series = qobject_cast<QStackedBarSeries *>(view->chart()->series().first());
     QVERIFY(series);
-    const BicDetail &d = f.tool().cellDetailModel().detail();
+    const QList<int> shown = shownMillivolts();
     const auto sets = series->barSets();
-    QCOMPARE(sets[0]->count(), d.cellCount);
+    QCOMPARE(sets[0]->count(), shown.size());
     // Exactly one lowest and one highest bar, at the cells with those voltages.
-    const auto lowest = std::min_element(d.cellMillivolts.begin(), d.cellMillivolts.begin() + d.cellCount);
-    const int lowestCell = int(lowest - d.cellMillivolts.begin());
+    const auto lowest = std::min_element(shown.begin(), shown.end());
+    const int lowestCell = int(lowest - shown.begin());
     QCOMPARE(sets[1]->at(lowestCell), *lowest / 1000.0);
     int lowestBars = 0;
     for (int i = 0; i < sets[1]->count(); ++i)
@@ -231,13 +243,14 @@ void TestCharts::trendsAndCellBarsFollowTheSim()
         if (auto *label = dynamic_cast<QGraphicsSimpleTextItem *>(item); label && label->isVisible())
             valueTexts.insert(label->text(), label->mapToItem(view->chart(), label->boundingRect().bottomLeft()));
     }
-    for (int i = 0; i < d.cellCount; ++i) {
-        const quint16 mv = d.cellMillivolts[std::size_t(i)];
-        const QString shown = QString::number(mv);
-        QVERIFY2(valueTexts.contains(shown), qPrintable(shown));
+    const QList<int> shownNow = shownMillivolts();
+    for (int i = 0; i < shownNow.size(); ++i) {
+        const int mv = shownNow[i];
+        const QString text = QString::number(mv);
+        QVERIFY2(valueTexts.contains(text), qPrintable(text));
         const QPointF top = view->chart()->mapToPosition(QPointF(i, mv / 1000.0), view->chart()->series().first());
-        QVERIFY(valueTexts[shown].y() <= top.y() + 0.5);
-        QVERIFY(std::abs(valueTexts[shown].x() - top.x()) < 40);
+        QVERIFY(valueTexts[text].y() <= top.y() + 0.5);
+        QVERIFY(std::abs(valueTexts[text].x() - top.x()) < 40);
     }
 
     // The page shown as a picture; a place that cannot take it is said so.
