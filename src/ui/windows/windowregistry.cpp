@@ -38,13 +38,18 @@ SecondaryWindow *WindowRegistry::open(const QString &window)
         return slot;
     }
     slot = entry->second.make();
-    if (slot)
-        slot->show();
+    if (!slot)
+        return nullptr;
+    ++m_openWindows;
+    connect(slot, &QObject::destroyed, this, [this] { --m_openWindows; });
+    slot->show();
     return slot;
 }
 
 SecondaryWindow *WindowRegistry::find(const QString &window) const
 {
+    if (m_openWindows == 0)
+        return nullptr;
     const auto entry = m_entries.find(window);
     return entry == m_entries.end() ? nullptr : entry->second.window.data();
 }

@@ -52,6 +52,9 @@ private:
         QPointer<SecondaryWindow> window;
     };
     std::map<QString, Entry> m_entries;
+    // Every reply asks for the windows that take replies: while none is open (as
+    // nearly always), no name is looked up.
+    int m_openWindows = 0;
     std::vector<std::function<void()>> m_alsoClosed;
 };
 
