@@ -4,6 +4,7 @@
 #include "ratiotable.h"
 #include "simrecording.h"
 #include "support/toolfixture.h"
+#include "ui/controls/controls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,9 @@ const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
 const QString liveBicLabel = QStringLiteral("实时返回的BIC编号标签");
 
 // The tool's receive path as Link runs it for a TCP block: cut into lines, each
-// dispatched to its decoder, which writes the labels; then the events that follow
-// (repaints, the status tick) are processed, as the event loop would.
+// dispatched to its decoder, which writes the labels (held for the block, as for a
+// block of the link's); then the events that follow (repaints, the status tick) are
+// processed, as the event loop would.
 class ToolPipeline
 {
 public:
@@ -42,13 +44,16 @@ public:
     qint64 feedOnce()
     {
         qint64 lines = 0;
-        m_cutter.feed(
-            m_replies,
-            [&](QByteArrayView line) {
-                m_fixture.tool().session().takeReceivedLine(line.toByteArray());
-                ++lines;
-            },
-            [] {});
+        {
+            const Controls::CaptionHold block(m_fixture.controls());
+            m_cutter.feed(
+                m_replies,
+                [&](QByteArrayView line) {
+                    m_fixture.tool().session().takeReceivedLine(line.toByteArray());
+                    ++lines;
+                },
+                [] {});
+        }
         QCoreApplication::processEvents();
         return lines;
     }

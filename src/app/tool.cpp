@@ -167,6 +167,11 @@ void Tool::bindReplies()
     connect(&m_dispatcher, &ReplyDispatcher::parameterReply, this,
             [this](const ReplyWords &reply) { m_parameterReplies->show(reply); });
     connect(&m_dispatcher, &ReplyDispatcher::runInfoSetCompleted, this, [this] { m_state.runInfoComplete = true; });
+    // A block of received lines writes each label it changes once, when it has been
+    // handled, rather than once per reply.
+    const LinkController &link = m_session->controller();
+    connect(&link, &LinkController::blockStarted, this, [this] { m_controls.holdCaptions(); });
+    connect(&link, &LinkController::blockEnded, this, [this] { m_controls.releaseCaptions(); });
 }
 
 void Tool::wireConnectionColumn()

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void unnamedCaptionsAreFoundByTheirText();
     void partBuiltLaterShowsWhatItsViewHeldBefore();
     void partBuiltLaterIsBuiltWhenShown();
+    void heldCaptionsReachTheLabelsWhenTheHoldEnds();
 };
 
 void TestControls::aSecondWindowDoesNotTakeOverNames()
@@ -171,4 +172,46 @@ void TestControls::partBuiltLaterIsBuiltWhenShown()
 }
 
 QTEST_MAIN(TestControls)
+// A block of received lines holds the captions: each label gets the last one written
+// once, when the outer hold ends or an event loop turns first; reads see it at once.
+void TestControls::heldCaptionsReachTheLabelsWhenTheHoldEnds()
+{
+    Controls controls;
+    QWidget main;
+    auto *label = new QLabel(QStringLiteral("*"), &main);
+    label->setObjectName(QStringLiteral("总电压值显示标签"));
+    auto *gone = new QLabel(QStringLiteral("*"), &main);
+    gone->setObjectName(QStringLiteral("总电流值显示标签"));
+    controls.addWindow(&main);
+    const QString name = label->objectName();
+
+    controls.setCaption(name, QStringLiteral("1"));
+    QCOMPARE(label->text(), QStringLiteral("1"));
+    {
+        const Controls::CaptionHold block(controls);
+        controls.setCaption(name, QStringLiteral("2"));
+        controls.setCaption(gone->objectName(), QStringLiteral("9"));
+        {
+            const Controls::CaptionHold inner(controls);
+            controls.setCaption(name, QStringLiteral("3"));
+        }
+        QCOMPARE(label->text(), QStringLiteral("1"));
+        QCOMPARE(controls.caption(name), QStringLiteral("3"));
+        QCOMPARE(controls.caption(label), QStringLiteral("3"));
+        delete gone;
+    }
+    QCOMPARE(label->text(), QStringLiteral("3"));
+
+    {
+        const Controls::CaptionHold block(controls);
+        controls.setCaption(label, QStringLiteral("4"));
+        // A dialog's event loop in the middle of a block: the label shows behind it.
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text(), QStringLiteral("4"));
+        controls.setCaption(label, QStringLiteral("5"));
+        controls.setCaption(label, QStringLiteral("4"));
+    }
+    QCOMPARE(label->text(), QStringLiteral("4"));
+}
+
 #include "tst_controls.moc"

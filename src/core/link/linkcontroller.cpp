@@ -11,6 +11,8 @@ LinkController::LinkController(QObject *parent) : QObject(parent), m_serial(this
         connect(transport, &Transport::lineReceived, this,
                 [this, transport](const QByteArray &line) { onLineReceived(*transport, line); });
         connect(transport, &Transport::lineDropped, this, &LinkController::lineDropped);
+        connect(transport, &Transport::blockStarted, this, &LinkController::blockStarted);
+        connect(transport, &Transport::blockEnded, this, &LinkController::blockEnded);
     }
     connect(&m_serial, &Transport::lost, this, [this] { onLost(CloseReason::AdapterRemoved); });
     connect(&m_relay, &Transport::lost, this, [this] { onLost(CloseReason::RelayClosed); });

@@ -62,8 +62,11 @@ public:
 
 Q_SIGNALS:
     void closed(LinkController::CloseReason reason);
+    // The received lines of one read come between blockStarted() and blockEnded().
+    void blockStarted();
     // A received line, counted before or after as its transport does.
     void lineReceived(const QByteArray &line);
+    void blockEnded();
     void lineDropped();
     // The line as written (or as it would have been), password words masked.
     void lineSent(const QByteArray &logged);

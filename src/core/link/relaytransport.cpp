@@ -40,9 +40,11 @@ void RelayTransport::close()
 
 void RelayTransport::onReadyRead()
 {
+    Q_EMIT blockStarted();
     m_cutter.feed(
         m_socket->readAll(), [this](QByteArrayView line) { Q_EMIT lineReceived(line.toByteArray()); },
         [this] { Q_EMIT lineDropped(); });
+    Q_EMIT blockEnded();
 }
 
 } // namespace bms

@@ -60,6 +60,7 @@ void ReplayTransport::playDue()
 {
     const QList<recording::Entry> &entries = m_recording.entries;
     int played = 0;
+    Q_EMIT blockStarted();
     while (m_open && m_next < entries.size() && played < linesPerEventAtFullSpeed) {
         const recording::Entry &entry = entries[m_next];
         if (entry.direction == recording::Direction::Rx) {
@@ -70,6 +71,7 @@ void ReplayTransport::playDue()
         }
         ++m_next;
     }
+    Q_EMIT blockEnded();
     if (m_open)
         scheduleNext();
 }

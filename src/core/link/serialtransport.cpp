@@ -67,9 +67,11 @@ void SerialTransport::close()
 
 void SerialTransport::onReadyRead()
 {
+    Q_EMIT blockStarted();
     m_cutter.feed(
         m_port->readAll(), [this](QByteArrayView line) { Q_EMIT lineReceived(line.toByteArray()); },
         [this] { Q_EMIT lineDropped(); });
+    Q_EMIT blockEnded();
 }
 
 void SerialTransport::onError(QSerialPort::SerialPortError error)

@@ -22,7 +22,11 @@ public:
     virtual bool countsLineBeforeHandling() const = 0;
 
 Q_SIGNALS:
+    // The lines of one read (a TCP block, a serial read, a replay step) come between
+    // blockStarted() and blockEnded().
+    void blockStarted();
     void lineReceived(const QByteArray &line);
+    void blockEnded();
     // A received line longer than the cutter's bound was dropped.
     void lineDropped();
     // The far side ended the link: the relay closed, the adapter went away.

@@ -87,12 +87,11 @@ bool CellPanel::showValue(ShownValue &shown, QString (*nameOf)(int index), int i
     QLabel *label = labelOf(shown, nameOf, index);
     if (!label)
         return false;
-    if (value == shown.value && label->text() == shown.text && !shown.text.isEmpty())
+    if (value == shown.value && m_controls.caption(label) == shown.text && !shown.text.isEmpty())
         return false;
     shown.value = value;
     shown.text = value ? textOf(*value) : noValue;
-    if (label->text() != shown.text)
-        label->setText(shown.text);
+    m_controls.setCaption(label, shown.text);
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace bms {
 
 namespace {
@@ -200,7 +202,7 @@ QString Controls::caption(const QString &name) const
 {
     QWidget *w = widget(name);
     if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
+        return caption(label);
     if (auto *button = qobject_cast<QAbstractButton *>(w))
         return button->text();
     if (auto *group = qobject_cast<QGroupBox *>(w))
@@ -227,8 +229,7 @@ void Controls::showCaption(const QString &name, const QString &caption)
 void Controls::setCaption(QWidget *w, const QString &caption)
 {
     if (auto *label = qobject_cast<QLabel *>(w)) {
-        if (label->text() != caption)
-            label->setText(caption);
+        setCaption(label, caption);
     } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
         if (button->text() != caption)
             button->setText(caption);
@@ -240,6 +241,58 @@ void Controls::setCaption(QWidget *w, const QString &caption)
     } else if (w && w->isWindow()) {
         if (w->windowTitle() != caption)
             w->setWindowTitle(caption);
+    }
+}
+
+QString Controls::caption(const QLabel *label) const
+{
+    if (!label)
+        return {};
+    const auto waiting = m_waitingCaptions.constFind(label);
+    return waiting != m_waitingCaptions.cend() && waiting->label ? waiting->caption : label->text();
+}
+
+void Controls::setCaption(QLabel *label, const QString &caption)
+{
+    if (!label)
+        return;
+    if (const auto waiting = m_waitingCaptions.find(label); waiting != m_waitingCaptions.end()) {
+        if (waiting->label) {
+            waiting->caption = caption;
+            return;
+        }
+        // A label that is gone left it; this one was made where it was.
+        m_waitingCaptions.erase(waiting);
+    }
+    if (label->text() == caption)
+        return;
+    if (m_captionHolds == 0) {
+        label->setText(caption);
+        return;
+    }
+    if (m_waitingCaptions.isEmpty())
+        QMetaObject::invokeMethod(
+            &m_nextTurn, [this] { writeWaitingCaptions(); }, Qt::QueuedConnection);
+    m_waitingCaptions.insert(label, WaitingCaption{label, caption});
+}
+
+void Controls::holdCaptions()
+{
+    ++m_captionHolds;
+}
+
+void Controls::releaseCaptions()
+{
+    if (--m_captionHolds == 0)
+        writeWaitingCaptions();
+}
+
+void Controls::writeWaitingCaptions()
+{
+    const QHash<const QLabel *, WaitingCaption> waiting = std::exchange(m_waitingCaptions, {});
+    for (const WaitingCaption &w : waiting) {
+        if (w.label && w.label->text() != w.caption)
+            w.label->setText(w.caption);
     }
 }
 

@@ -4,14 +4,15 @@
 
 #include <QColor>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QLabel;
 class QWidget;
-class QObject;
 
 namespace bms {
 
@@ -79,6 +80,28 @@ public:
     // As setCaption, for a view that renders from its model when a part is built: a
     // control not built yet is left as it is.
     void showCaption(const QString &name, const QString &caption);
+    // As caption and setCaption, for a label a view has looked up once and writes on
+    // every frame.
+    QString caption(const QLabel *label) const;
+    void setCaption(QLabel *label, const QString &caption);
+
+    // While captions are held (a block of received lines is handled), a label keeps
+    // the last caption written to it and gets it when the hold ends, or at the next
+    // turn of an event loop if one runs first: a block rewrites the same labels once
+    // per reply it holds. The caption reads as written at once.
+    void holdCaptions();
+    void releaseCaptions();
+    class CaptionHold
+    {
+    public:
+        explicit CaptionHold(Controls &controls) : m_controls(controls) { m_controls.holdCaptions(); }
+        ~CaptionHold() { m_controls.releaseCaptions(); }
+        CaptionHold(const CaptionHold &) = delete;
+        CaptionHold &operator=(const CaptionHold &) = delete;
+
+    private:
+        Controls &m_controls;
+    };
 
     // The labels and buttons without a name directly inside the named control, in
     // creation order: no name reaches them, so a caption of theirs is found by its text.
@@ -143,14 +166,25 @@ private:
     void registerObject(QObject *object, const QWidget *window);
     // The control if it is built; no part is built for it.
     QObject *found(const QString &name) const { return m_objects.value(name).data(); }
-    static void setCaption(QWidget *w, const QString &caption);
-    static void setText(QWidget *w, const QString &text);
+    void setCaption(QWidget *w, const QString &caption);
+    void setText(QWidget *w, const QString &text);
     void buildPart(int part);
+    void writeWaitingCaptions();
+
+    struct WaitingCaption {
+        QPointer<QLabel> label;
+        QString caption;
+    };
 
     QHash<QString, QPointer<QObject>> m_objects;
     // Mutable: a lookup builds the part that holds the name.
     mutable LaterParts m_later;
     QList<std::function<void(QWidget *)>> m_partBuiltWiring;
+    // Label captions written while held, for the end of the hold.
+    QHash<const QLabel *, WaitingCaption> m_waitingCaptions;
+    int m_captionHolds = 0;
+    // Ends the next turn's call for them with the controls.
+    QObject m_nextTurn;
 };
 
 } // namespace bms
