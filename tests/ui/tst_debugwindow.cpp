@@ -28,10 +28,10 @@ int lineCount(const QString &area)
 }
 
 // The areas show the entries of one event-loop turn on the next turn, at most once a
-// display frame.
-void showLoggedEntries()
+// display frame (as timers go: coarser on some systems).
+void waitUntilShown(const QPlainTextEdit *area, const QString &text)
 {
-    QTest::qWait(LogArea::showPeriodMs + 1);
+    QTest::qWaitFor([&] { return area->toPlainText() == text; }, 20 * LogArea::showPeriodMs);
 }
 
 } // namespace
@@ -142,7 +142,6 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
                 expected = DebugWindow::appendEntry(expected, 0, gateway::fromGbk(line));
             }
         }
-        showLoggedEntries();
         QCOMPARE(f.rxLog(), expected);
         QPlainTextEdit whole;
         QString shown = expected;
@@ -150,6 +149,7 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
         if (shown.endsWith(QLatin1Char('\n')))
             shown.chop(1);
         whole.setPlainText(shown);
+        waitUntilShown(rx, whole.toPlainText());
         QCOMPARE(rx->blockCount(), whole.blockCount());
         QCOMPARE(rx->toPlainText(), whole.toPlainText());
     }
@@ -158,7 +158,7 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
 
     f.click(QStringLiteral("清除接收显示区按钮"));
     f.tool().debugLog().logReceived(QStringLiteral("after clear"));
-    showLoggedEntries();
+    waitUntilShown(rx, QStringLiteral("0: after clear"));
     QCOMPARE(rx->toPlainText(), QStringLiteral("0: after clear"));
 }
 
