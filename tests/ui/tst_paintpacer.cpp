@@ -1,8 +1,10 @@
 // A window paints at most once per display frame however often its labels change,
-// and the last change is on screen once the frame is over.
+// and the last change is on screen once the frame is over; the compressor behind it
+// (and behind the log areas) runs its work once for many requests, once a period.
 #include "support/toolfixture.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/widgets/paintpacer.h"
+#include "ui/widgets/signalcompressor.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -56,6 +58,7 @@ class TestPaintPacer : public QObject
 private Q_SLOTS:
     void burstIsPaintedOncePerFrameAndEndsOnScreen_data();
     void burstIsPaintedOncePerFrameAndEndsOnScreen();
+    void compressorRunsOnceForRequestsAndOnceAPeriod();
 };
 
 void TestPaintPacer::burstIsPaintedOncePerFrameAndEndsOnScreen_data()
@@ -101,6 +104,42 @@ void TestPaintPacer::burstIsPaintedOncePerFrameAndEndsOnScreen()
              qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paintsInBurst).arg(elapsedMs)));
 
     QTRY_COMPARE(painted.texts.value(painted.texts.size() - 1), QString::number(changes));
+}
+
+void TestPaintPacer::compressorRunsOnceForRequestsAndOnceAPeriod()
+{
+    constexpr int period = 40;
+    QList<qint64> runs;
+    QElapsedTimer clock;
+    clock.start();
+    SignalCompressor compressor(period, [&] { runs << clock.elapsed(); });
+
+    // Requests of one turn run together on the next turn, not at once.
+    for (int i = 0; i < 3; ++i)
+        compressor.request();
+    QVERIFY(runs.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(runs.size(), 1);
+
+    // Sooner than a period after that run: once, when the period is over.
+    for (int i = 0; i < 3; ++i) {
+        compressor.request();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(runs.size(), 1);
+    QTRY_COMPARE(runs.size(), 2);
+    QVERIFY2(runs[1] - runs[0] >= period - 1, qPrintable(QStringLiteral("%1 ms apart").arg(runs[1] - runs[0])));
+
+    // An owner that does the work itself: not yet, so the work runs at the period's end;
+    // after the period, it may, and nothing runs for it.
+    QVERIFY(!compressor.mayRunNow());
+    QTRY_COMPARE(runs.size(), 3);
+    QTest::qWait(period + 5);
+    QVERIFY(compressor.mayRunNow());
+    compressor.request();
+    QVERIFY(!compressor.mayRunNow());
+    QTest::qWait(3 * period);
+    QCOMPARE(runs.size(), 4);
 }
 
 QTEST_MAIN(TestPaintPacer)

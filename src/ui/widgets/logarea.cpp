@@ -61,14 +61,13 @@ qsizetype afterCrLf(QStringView text, qsizetype from)
 
 } // namespace
 
-LogArea::LogArea(QWidget *parent) : QPlainTextEdit(parent)
+LogArea::LogArea(QWidget *parent)
+    : QPlainTextEdit(parent), m_shows(
+                                  showPeriodMs, [this] { showPending(); }, this)
 {
     setReadOnly(true);
     // The edits of the appends would otherwise pile up in the undo stack.
     setUndoRedoEnabled(false);
-    m_frameEnd.setSingleShot(true);
-    m_frameEnd.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameEnd, &QTimer::timeout, this, &LogArea::showPending);
 }
 
 QString LogArea::exactText() const
@@ -130,20 +129,11 @@ void LogArea::makeLines()
 
 void LogArea::scheduleShow()
 {
-    if (m_showScheduled)
-        return;
-    m_showScheduled = true;
-    const qint64 sinceShow = m_sinceShow.isValid() ? m_sinceShow.elapsed() : showPeriodMs;
-    if (sinceShow < showPeriodMs)
-        m_frameEnd.start(int(showPeriodMs - sinceShow));
-    else
-        QMetaObject::invokeMethod(this, &LogArea::showPending, Qt::QueuedConnection);
+    m_shows.request();
 }
 
 void LogArea::showPending()
 {
-    m_showScheduled = false;
-    m_sinceShow.start();
     makeLines();
     const QStringView shown = QStringView(m_text).mid(m_shownBegin, m_shownEnd - m_shownBegin);
     const QStringView added = QStringView(m_text).mid(m_shownEnd);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/widgets/signalcompressor.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace bms {
 
@@ -62,9 +62,7 @@ private:
     // m_text[m_shownBegin, m_shownEnd) is what the document shows.
     qsizetype m_shownBegin = 0;
     qsizetype m_shownEnd = 0;
-    bool m_showScheduled = false;
-    QElapsedTimer m_sinceShow;
-    QTimer m_frameEnd;
+    SignalCompressor m_shows;
 };
 
 } // namespace bms

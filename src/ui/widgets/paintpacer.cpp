@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace bms {
 
 void PaintPacer::pace(QWidget *window)
@@ -11,11 +13,10 @@ void PaintPacer::pace(QWidget *window)
     new PaintPacer(window);
 }
 
-PaintPacer::PaintPacer(QWidget *window) : QObject(window), m_window(window)
+PaintPacer::PaintPacer(QWidget *window)
+    : QObject(window), m_window(window), m_frames(
+                                             frameMs, [this] { paintLeftOver(); }, this)
 {
-    m_frameEnd.setSingleShot(true);
-    m_frameEnd.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameEnd, &QTimer::timeout, this, &PaintPacer::paintLeftOver);
     window->installEventFilter(this);
 }
 
@@ -26,19 +27,15 @@ bool PaintPacer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::UpdateRequest)
         return false;
-    if (m_sinceLastPaint.isValid() && m_sinceLastPaint.elapsed() < frameMs) {
-        if (!m_frameEnd.isActive())
-            m_frameEnd.start(int(frameMs - m_sinceLastPaint.elapsed()));
-        return true;
-    }
-    m_frameEnd.stop();
-    m_sinceLastPaint.start();
-    return false;
+    // The request posted at the frame's end is that frame's paint.
+    if (std::exchange(m_leftOverPosted, false))
+        return false;
+    return !m_frames.mayRunNow();
 }
 
 void PaintPacer::paintLeftOver()
 {
-    m_sinceLastPaint.invalidate();
+    m_leftOverPosted = true;
     QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "ui/widgets/signalcompressor.h"
+
 #include <QObject>
-#include <QTimer>
 
 class QWidget;
 
@@ -30,8 +30,8 @@ private:
     void paintLeftOver();
 
     QWidget *m_window;
-    QElapsedTimer m_sinceLastPaint;
-    QTimer m_frameEnd;
+    SignalCompressor m_frames;
+    bool m_leftOverPosted = false;
 };
 
 } // namespace bms
