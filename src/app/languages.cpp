@@ -462,12 +462,7 @@ Language otherThan(Language language)
 // `part`, only the controls of that part are written.
 bool writesTo(const Controls &c, const QString &name, const QWidget *part)
 {
-    if (!c.isBuilt(name))
-        return false;
-    if (!part)
-        return true;
-    const QWidget *w = c.widget(name);
-    return w == part || part->isAncestorOf(w);
+    return part ? c.isBuiltIn(name, part) : c.isBuilt(name);
 }
 
 void writeRow(Controls &c, const CaptionRow &row, Language language, const QWidget *part = nullptr)

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void freshnessToggleFlipsFiveLabels();
     void pagesOpenedLaterShowWhatArrived_data();
     void pagesOpenedLaterShowWhatArrived();
+    void pageBuiltLaterLeavesThoseBuiltBefore();
     void malformedLinesLeaveLabelsUntouched_data();
     void malformedLinesLeaveLabelsUntouched();
     void resetKeepsOnlyTheLastingTexts();
@@ -414,6 +415,26 @@ void TestRunInfo::pagesOpenedLaterShowWhatArrived()
     QVERIFY(sameColour(c.background(freshnessLeader), frames % 2 ? silver : white));
     // A page filled as it is shown shows its controls.
     QVERIFY(c.widget(QStringLiteral("分组框13"))->isVisible());
+}
+
+// An answer that arrived before its page was built shows when it is; a page built after
+// that leaves it alone, whatever it shows by then (a Read click's "Wait").
+void TestRunInfo::pageBuiltLaterLeavesThoseBuiltBefore()
+{
+    ToolFixture f;
+    QVERIFY(f.openPeerLink());
+    Controls &c = f.controls();
+    const QString firmware = QStringLiteral("BMC主机版本显示");
+    QVERIFY(f.feed(reply("09A10013", "00000065", "FFFFFFFF")));
+    QVERIFY(f.feed(reply("09A10003", "42C80000", "43C80000")));
+    QVERIFY(!c.isBuilt(firmware));
+    QVERIFY(c.widget(firmware));
+    QCOMPARE(c.caption(firmware), QStringLiteral("101"));
+
+    c.setCaption(firmware, QStringLiteral("Wait"));
+    QVERIFY(!c.isBuilt(freshnessLeader));
+    QCOMPARE(c.caption(freshnessLeader), QStringLiteral("100.00000A"));
+    QCOMPARE(c.caption(firmware), QStringLiteral("Wait"));
 }
 
 void TestRunInfo::malformedLinesLeaveLabelsUntouched_data()

@@ -95,8 +95,7 @@ void ParameterRepliesView::showLiveValuesCleared()
 void ParameterRepliesView::showOnPartBuilt(const QWidget *root)
 {
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
-        const QWidget *label = m_controls.isBuilt(it.key()) ? m_controls.widget(it.key()) : nullptr;
-        if (label && root->isAncestorOf(label))
+        if (m_controls.isBuiltIn(it.key(), root))
             m_controls.showCaption(it.key(), it.value());
     }
 }

@@ -116,21 +116,24 @@ RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(c
     connect(&model, &RunInfoModel::extremePositionsChanged, this, &RunInfoView::showExtremePositions);
     connect(&model, &RunInfoModel::extremeBoardsChanged, this, &RunInfoView::showExtremeBoards);
     connect(&model, &RunInfoModel::liveValuesCleared, this, &RunInfoView::showLiveValuesCleared);
-    controls.whenPartBuilt([this](QWidget *) { showOnPagesBuiltLater(); });
+    controls.whenPartBuilt([this](const QWidget *part) { showOnPageBuiltLater(part); });
 }
 
 // The pages built later show the pack measurements, which Start/Stop leaves there, and
 // the answers to the firmware and extremes buttons; the run page is built at start.
-void RunInfoView::showOnPagesBuiltLater()
+// Only those of the page built now: a Read click may have put "Wait" on another's.
+void RunInfoView::showOnPageBuiltLater(const QWidget *page)
 {
-    if (m_shownPack)
+    const auto on = [&](const QString &label) { return m_controls.isBuiltIn(label, page); };
+    if (m_shownPack && (on(freshnessLeader) || on(mw::chargingVoltageLabel))) {
         showPackOnPagesBuiltLater(*m_shownPack, packTextsOf(*m_shownPack));
-    showFreshness();
-    if (m_model.firmwareVersion())
+        showFreshness();
+    }
+    if (m_model.firmwareVersion() && on(mw::firmwareVersionLabel))
         showFirmwareVersion();
-    if (m_model.extremePositions())
+    if (m_model.extremePositions() && on(mw::maxCellVoltagePlaceLabel))
         showExtremePositions();
-    if (m_model.extremeBoards())
+    if (m_model.extremeBoards() && on(mw::hottestBoardLabel))
         showExtremeBoards();
 }
 

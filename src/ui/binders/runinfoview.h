@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace bms {
 
 class Controls;
@@ -40,7 +42,7 @@ private:
     void showPackOnPagesBuiltLater(const runinfo::PackMeasurements &pack, const PackTexts &texts);
     void toggleFreshness();
     void showFreshness();
-    void showOnPagesBuiltLater();
+    void showOnPageBuiltLater(const QWidget *page);
     void showChargeState();
     void showStatus();
     void showFirmwareVersion();

@@ -144,6 +144,14 @@ bool Controls::isBuilt(const QString &name) const
     return found(name) != nullptr && m_later.partRootedAt(name) < 0;
 }
 
+bool Controls::isBuiltIn(const QString &name, const QWidget *part) const
+{
+    if (!isBuilt(name))
+        return false;
+    const auto *w = qobject_cast<const QWidget *>(found(name));
+    return w && (w == part || part->isAncestorOf(w));
+}
+
 QString Controls::qualifiedName(const QWidget *window, const QString &name)
 {
     return window->objectName() + QLatin1Char('/') + name;

@@ -49,6 +49,9 @@ public:
     // Whether the control is built: it exists and is not waiting in a part built later,
     // nor is it the root of one (whose children are not there yet).
     bool isBuilt(const QString &name) const;
+    // Whether the control is built and is `part` or inside it: what a view renders
+    // when `part` is built (another part's controls may show other texts by now).
+    bool isBuiltIn(const QString &name, const QWidget *part) const;
     QWidget *widget(const QString &name) const;
     QObject *object(const QString &name) const;
 
