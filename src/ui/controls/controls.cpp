@@ -278,9 +278,7 @@ void Controls::setCaption(QLabel *label, const QString &caption)
         label->setText(caption);
         return;
     }
-    if (m_waitingCaptions.isEmpty())
-        QMetaObject::invokeMethod(
-            &m_nextTurn, [this] { writeWaitingCaptions(); }, Qt::QueuedConnection);
+    m_nextTurn.request();
     m_waitingCaptions.insert(label, WaitingCaption{label, caption});
 }
 

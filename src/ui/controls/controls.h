@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/laterparts.h"
+#include "ui/widgets/signalcompressor.h"
 
 #include <QColor>
 #include <QHash>
@@ -186,8 +187,8 @@ private:
     // Label captions written while held, for the end of the hold.
     QHash<const QLabel *, WaitingCaption> m_waitingCaptions;
     int m_captionHolds = 0;
-    // Ends the next turn's call for them with the controls.
-    QObject m_nextTurn;
+    // Writes them at the next turn of an event loop run inside a hold (a dialog).
+    SignalCompressor m_nextTurn{0, [this] { writeWaitingCaptions(); }};
 };
 
 } // namespace bms

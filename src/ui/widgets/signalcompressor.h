@@ -11,8 +11,10 @@ namespace bms {
 // Runs `work` once for any number of requests, and no more than once a period: a
 // request made when the period since the last run is over runs on the next turn of
 // the event loop, together with every request made until then; one made sooner runs
-// when the period is over. The windows paint and the log areas show at most once a
-// display frame through it.
+// when the period is over (with a period of 0, every run comes on a next turn). The
+// windows paint and the log areas show at most once a display frame through it, and
+// the captions held over a block of received lines reach their labels through it
+// should an event loop turn inside the block.
 class SignalCompressor : public QObject
 {
 public:
