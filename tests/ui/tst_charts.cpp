@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void roundSteps_data();
     void roundSteps();
     void untickedChartsGiveTheirRoomAndTicksAreRound();
+    void valueAxisLabelsShowWholeNumbers_data();
+    void valueAxisLabelsShowWholeNumbers();
     void noCellsReadNamesTheCheckBox();
     void trendsAndCellBarsFollowTheSim();
     void trendsNotSeenCatchUpWhenShownAgain_data();
@@ -135,6 +138,59 @@ void TestCharts::untickedChartsGiveTheirRoomAndTicksAreRound()
     }
     const auto *current = qobject_cast<QValueAxis *>(view(1)->chart()->axes(Qt::Vertical).first());
     QVERIFY(current->min() <= 96.2 && current->max() >= 103.7);
+}
+
+void TestCharts::valueAxisLabelsShowWholeNumbers_data()
+{
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("charge and discharge current") << 1 << QList<double>{-120, 80, -37.5};
+    QTest::newRow("charging current") << 1 << QList<double>{-120, -100, -105};
+    QTest::newRow("small charging current") << 1 << QList<double>{-0.35, -1.2, -0.8};
+    QTest::newRow("large pack voltage") << 2 << QList<double>{1000, 1020, 1010};
+    QTest::newRow("cells below zero") << 4 << QList<double>{-40, -38, -25};
+    QTest::newRow("cold and warm cells") << 4 << QList<double>{-30, 85, 20};
+}
+
+// Whatever the values, each label of a trend's value axis shows its whole number in
+// both languages, not a text cut short to fit the room left of the plot.
+void TestCharts::valueAxisLabelsShowWholeNumbers()
+{
+    QFETCH(int, chart);
+    QFETCH(QList<double>, values);
+    ToolFixture f;
+    MonitoringTools &m = f.tool().monitoring();
+    ChartsWindow *charts = m.openChartsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(charts));
+    const auto word = [](double v) { return QByteArray::number(std::bit_cast<quint32>(float(v)), 16).toUpper(); };
+    const auto byte = [](double v) { return QByteArray::number(quint8(qint8(v)), 16).rightJustified(2, '0'); };
+    for (const double v : values) {
+        f.tool().runInfoModel().takePackMeasurements(
+            {"09A10003", word(chart == 1 ? v : 100), word(chart == 2 ? v : 400)});
+        const double cold = chart == 4 ? v - 5 : 20;
+        f.tool().runInfoModel().takeChargeState({"09A10004", "01F40D02", "0CE4" + byte(cold + 5) + byte(cold)});
+        m.trends().sample(QDateTime::currentMSecsSinceEpoch());
+    }
+    const QChart *shown = charts->findChild<QChartView *>(QStringLiteral("趋势图%1").arg(chart))->chart();
+    for (const QString &language : {QStringLiteral("英文单选框"), QStringLiteral("简体中文单选框")}) {
+        f.click(language);
+        QTest::qWait(50);
+        QStringList labels;
+        for (QGraphicsItem *item : shown->scene()->items()) {
+            auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible() || !shown->isAncestorOf(text) || text->toPlainText().isEmpty())
+                continue;
+            const QPointF at = text->sceneBoundingRect().center();
+            if (at.x() < shown->plotArea().left() && at.y() < shown->plotArea().bottom() + 4)
+                labels << text->toPlainText();
+        }
+        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(QLatin1Char(' '))));
+        for (const QString &label : labels) {
+            bool number = false;
+            label.toDouble(&number);
+            QVERIFY2(number, qPrintable(labels.join(QLatin1Char(' '))));
+        }
+    }
 }
 
 // With no cells read the cell chart says how to have them read, in the language shown.

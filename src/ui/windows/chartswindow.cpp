@@ -106,15 +106,40 @@ constexpr CellSetRow cellSetRows[] = {
     {"均衡", "Balancing", 0xff7f0e},
 };
 
+// A value axis gives each of its labels an equal share of its height and cuts a label
+// taller than that share down to "...": more than six labels no longer fit a trend
+// chart of the window's default size.
+constexpr int maxValueLabels = 6;
+
+// The labels a value axis over `min`..`max` shows with ticks `step` apart from 0,
+// counted as the axis places them: from the lowest on, a step at a time while not
+// past `max` (so rounding can leave out a tick standing on `max` itself).
+int valueLabels(double min, double max, double step)
+{
+    int labels = 0;
+    for (double value = -std::floor(-min / step) * step; value <= max; value += step)
+        ++labels;
+    return labels;
+}
+
 // A value axis over `low`..`high` (widened to the neighbouring ticks) whose ticks
 // stand on round values, labelled with as many decimals as the step has. Only what
 // differs is set: each change of the format lays the whole chart out again, and
 // each change of range or step makes the axis's labels anew.
 void setRoundRange(QValueAxis *axis, double low, double high, double minStep = 0)
 {
-    const double step = std::max(minStep, ChartsWindow::roundStep(high - low, 5));
-    const double min = std::floor(low / step + 1e-9) * step;
-    const double max = std::ceil(high / step - 1e-9) * step;
+    double step = std::max(minStep, ChartsWindow::roundStep(high - low, maxValueLabels - 1));
+    double min = 0;
+    double max = 0;
+    // Widened to whole steps the range can hold up to two steps more; the next round
+    // step then brings it back to the labels the axis has room for.
+    for (;;) {
+        min = std::floor(low / step + 1e-9) * step;
+        max = std::ceil(high / step - 1e-9) * step;
+        if (valueLabels(min, max, step) <= maxValueLabels)
+            break;
+        step = ChartsWindow::roundStep(step * 1.5, 1);
+    }
     const auto setRange = [axis, min, max] {
         if (axis->min() != min || axis->max() != max)
             axis->setRange(min, max);
