@@ -33,6 +33,21 @@ namespace {
 
 const QString cellChart = QStringLiteral("单体电压柱状图");
 
+// The texts shown left of the plot, from the top: the labels of the value axis.
+QStringList valueAxisLabels(const QChart *chart)
+{
+    QStringList labels;
+    for (QGraphicsItem *item : chart->scene()->items()) {
+        auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible() || !chart->isAncestorOf(text) || text->toPlainText().isEmpty())
+            continue;
+        const QPointF at = text->sceneBoundingRect().center();
+        if (at.x() < chart->plotArea().left() && at.y() < chart->plotArea().bottom() + 4)
+            labels << text->toPlainText();
+    }
+    return labels;
+}
+
 } // namespace
 
 class TestCharts : public QObject
@@ -153,7 +168,8 @@ void TestCharts::valueAxisLabelsShowWholeNumbers_data()
 }
 
 // Whatever the values, each label of a trend's value axis shows its whole number in
-// both languages, not a text cut short to fit the room left of the plot.
+// both languages, at the window's first size and at its smallest, not a text cut
+// short to fit the room beside the plot.
 void TestCharts::valueAxisLabelsShowWholeNumbers()
 {
     QFETCH(int, chart);
@@ -172,23 +188,20 @@ void TestCharts::valueAxisLabelsShowWholeNumbers()
         m.trends().sample(QDateTime::currentMSecsSinceEpoch());
     }
     const QChart *shown = charts->findChild<QChartView *>(QStringLiteral("趋势图%1").arg(chart))->chart();
+    const QSize sizes[] = {charts->size(), charts->minimumSizeHint()};
     for (const QString &language : {QStringLiteral("英文单选框"), QStringLiteral("简体中文单选框")}) {
-        f.click(language);
-        QTest::qWait(50);
-        QStringList labels;
-        for (QGraphicsItem *item : shown->scene()->items()) {
-            auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
-            if (!text || !text->isVisible() || !shown->isAncestorOf(text) || text->toPlainText().isEmpty())
-                continue;
-            const QPointF at = text->sceneBoundingRect().center();
-            if (at.x() < shown->plotArea().left() && at.y() < shown->plotArea().bottom() + 4)
-                labels << text->toPlainText();
-        }
-        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(QLatin1Char(' '))));
-        for (const QString &label : labels) {
-            bool number = false;
-            label.toDouble(&number);
-            QVERIFY2(number, qPrintable(labels.join(QLatin1Char(' '))));
+        for (const QSize &size : sizes) {
+            f.click(language);
+            charts->resize(size);
+            QTest::qWait(50);
+            m.trends().sample(QDateTime::currentMSecsSinceEpoch());
+            const QStringList labels = valueAxisLabels(shown);
+            QVERIFY2(labels.size() >= 2, qPrintable(labels.join(QLatin1Char(' '))));
+            for (const QString &label : labels) {
+                bool number = false;
+                label.toDouble(&number);
+                QVERIFY2(number, qPrintable(labels.join(QLatin1Char(' '))));
+            }
         }
     }
 }

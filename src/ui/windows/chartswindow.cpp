@@ -180,6 +180,15 @@ void keepBackgroundAsPicture(QChart *chart, QChartView *view)
     view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
 }
 
+// A label with no room is left out rather than cut to "...": where a chart is too
+// low for all of them, the labels shown still say their values.
+QValueAxis *valueAxis(QObject *chart)
+{
+    auto *axis = new QValueAxis(chart);
+    axis->setTruncateLabels(false);
+    return axis;
+}
+
 QChartView *chartView(QChart *chart, const QString &objectName, QWidget *parent)
 {
     auto *view = new QChartView(chart, parent);
@@ -336,7 +345,7 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
         chart.time = new QDateTimeAxis(chart.chart);
         chart.time->setFormat(QStringLiteral("HH:mm:ss"));
         chart.time->setTickCount(4);
-        chart.values = new QValueAxis(chart.chart);
+        chart.values = valueAxis(chart.chart);
         chart.values->setTickCount(5);
         chart.chart->addAxis(chart.time, Qt::AlignBottom);
         chart.chart->addAxis(chart.values, Qt::AlignLeft);
@@ -403,7 +412,7 @@ void ChartsWindow::buildCellsPage(QWidget *page)
     cellSeries->setBarWidth(0.7);
     m_cellChart->addSeries(cellSeries);
     m_cellCategories = new QBarCategoryAxis(m_cellChart);
-    m_cellValues = new QValueAxis(m_cellChart);
+    m_cellValues = valueAxis(m_cellChart);
     m_cellValues->setLabelFormat(QStringLiteral("%.3f"));
     m_cellChart->addAxis(m_cellCategories, Qt::AlignBottom);
     m_cellChart->addAxis(m_cellValues, Qt::AlignLeft);
@@ -419,7 +428,7 @@ void ChartsWindow::buildCellsPage(QWidget *page)
     sensorSeries->append(m_sensorSet);
     m_sensorChart->addSeries(sensorSeries);
     m_sensorCategories = new QBarCategoryAxis(m_sensorChart);
-    m_sensorValues = new QValueAxis(m_sensorChart);
+    m_sensorValues = valueAxis(m_sensorChart);
     m_sensorValues->setLabelFormat(QStringLiteral("%d"));
     m_sensorChart->addAxis(m_sensorCategories, Qt::AlignBottom);
     m_sensorChart->addAxis(m_sensorValues, Qt::AlignLeft);
