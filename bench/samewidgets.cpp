@@ -6,9 +6,11 @@
 // program is its own cost, not its window's.
 //
 // In idle mode (see probe.h) it also shows the traffic of a link at the tool's slow
-// poll, from a timer: each second a line "sent" (TX flashes, its count goes up) and its
-// answer "received" a status tick later (RX and the run information lamp flash, the
-// received count goes up), each flash lasting one 100 ms tick.
+// poll, from a timer, on the status ticks the tool shows it on: each second a line
+// "sent" and answered at once (the received count goes up); the first tick after it
+// counts the line sent and flashes RX and the run information lamp, the second flashes TX
+// and ends those flashes, the third ends TX's. Each flash lasts one 100 ms tick, and
+// the ticks rest between polls, as the tool's do.
 #include "probe.h"
 
 #include "ui/layout/mainwindow.h"
@@ -59,26 +61,29 @@ private:
     void sent()
     {
         ++m_sent;
-        if (m_txCount)
-            m_txCount->setText(QString::number(m_sent));
-        setBackground(m_tx, Qt::white);
-        QTimer::singleShot(tickMs, this, [this] { received(); });
-    }
-
-    void received()
-    {
-        setBackground(m_tx, QColor(255, 0, 0));
         m_received += linesPerPoll;
         if (m_rxCount)
             m_rxCount->setText(QString::number(m_received));
+        QTimer::singleShot(tickMs, this, [this] { firstTick(); });
+    }
+
+    void firstTick()
+    {
+        if (m_txCount)
+            m_txCount->setText(QString::number(m_sent));
         setBackground(m_rx, Qt::white);
         if (m_lamp)
             m_lamp->setFill(QColor(0, 255, 255));
-        QTimer::singleShot(tickMs, this, [this] {
-            setBackground(m_rx, QColor(0, 255, 0));
-            if (m_lamp)
-                m_lamp->setFill(QColor(192, 192, 192));
-        });
+        QTimer::singleShot(tickMs, this, [this] { secondTick(); });
+    }
+
+    void secondTick()
+    {
+        setBackground(m_tx, Qt::white);
+        setBackground(m_rx, QColor(0, 255, 0));
+        if (m_lamp)
+            m_lamp->setFill(QColor(192, 192, 192));
+        QTimer::singleShot(tickMs, this, [this] { setBackground(m_tx, QColor(255, 0, 0)); });
     }
 
     QLabel *m_tx;
