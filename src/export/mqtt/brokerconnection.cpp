@@ -1,5 +1,7 @@
 #include "export/mqtt/brokerconnection.h"
 
+#include "core/libraryfunction.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
@@ -35,35 +37,30 @@ qint64 steadyMs()
 // libmosquitto is opened when a broker is first configured, not at start: linked to
 // the programs, it and the TLS libraries it needs (about 1.8 MB resident) would be
 // mapped and relocated by every run of the tool, publishing or not.
-#define BMS_LIBMOSQUITTO_FUNCTIONS(X)                                                                                  \
-    X(mosquitto_connack_string)                                                                                        \
-    X(mosquitto_connect_async)                                                                                         \
-    X(mosquitto_connect_v5_callback_set)                                                                               \
-    X(mosquitto_destroy)                                                                                               \
-    X(mosquitto_disconnect)                                                                                            \
-    X(mosquitto_disconnect_v5_callback_set)                                                                            \
-    X(mosquitto_int_option)                                                                                            \
-    X(mosquitto_lib_init)                                                                                              \
-    X(mosquitto_log_callback_set)                                                                                      \
-    X(mosquitto_loop_misc)                                                                                             \
-    X(mosquitto_loop_read)                                                                                             \
-    X(mosquitto_loop_write)                                                                                            \
-    X(mosquitto_new)                                                                                                   \
-    X(mosquitto_publish)                                                                                               \
-    X(mosquitto_reason_string)                                                                                         \
-    X(mosquitto_socket)                                                                                                \
-    X(mosquitto_strerror)                                                                                              \
-    X(mosquitto_tls_insecure_set)                                                                                      \
-    X(mosquitto_tls_opts_set)                                                                                          \
-    X(mosquitto_tls_set)                                                                                               \
-    X(mosquitto_username_pw_set)                                                                                       \
-    X(mosquitto_want_write)                                                                                            \
-    X(mosquitto_will_set)
-
 struct Mosquitto {
-#define BMS_DECLARE(function) decltype(&::function) function = nullptr;
-    BMS_LIBMOSQUITTO_FUNCTIONS(BMS_DECLARE)
-#undef BMS_DECLARE
+    decltype(&::mosquitto_connack_string) mosquitto_connack_string = nullptr;
+    decltype(&::mosquitto_connect_async) mosquitto_connect_async = nullptr;
+    decltype(&::mosquitto_connect_v5_callback_set) mosquitto_connect_v5_callback_set = nullptr;
+    decltype(&::mosquitto_destroy) mosquitto_destroy = nullptr;
+    decltype(&::mosquitto_disconnect) mosquitto_disconnect = nullptr;
+    decltype(&::mosquitto_disconnect_v5_callback_set) mosquitto_disconnect_v5_callback_set = nullptr;
+    decltype(&::mosquitto_int_option) mosquitto_int_option = nullptr;
+    decltype(&::mosquitto_lib_init) mosquitto_lib_init = nullptr;
+    decltype(&::mosquitto_log_callback_set) mosquitto_log_callback_set = nullptr;
+    decltype(&::mosquitto_loop_misc) mosquitto_loop_misc = nullptr;
+    decltype(&::mosquitto_loop_read) mosquitto_loop_read = nullptr;
+    decltype(&::mosquitto_loop_write) mosquitto_loop_write = nullptr;
+    decltype(&::mosquitto_new) mosquitto_new = nullptr;
+    decltype(&::mosquitto_publish) mosquitto_publish = nullptr;
+    decltype(&::mosquitto_reason_string) mosquitto_reason_string = nullptr;
+    decltype(&::mosquitto_socket) mosquitto_socket = nullptr;
+    decltype(&::mosquitto_strerror) mosquitto_strerror = nullptr;
+    decltype(&::mosquitto_tls_insecure_set) mosquitto_tls_insecure_set = nullptr;
+    decltype(&::mosquitto_tls_opts_set) mosquitto_tls_opts_set = nullptr;
+    decltype(&::mosquitto_tls_set) mosquitto_tls_set = nullptr;
+    decltype(&::mosquitto_username_pw_set) mosquitto_username_pw_set = nullptr;
+    decltype(&::mosquitto_want_write) mosquitto_want_write = nullptr;
+    decltype(&::mosquitto_will_set) mosquitto_will_set = nullptr;
 };
 
 Mosquitto loaded;
@@ -80,12 +77,31 @@ bool loadLibrary(QString *problem)
 #endif
         if (!library.load())
             return library.errorString();
-        bool complete = true;
-#define BMS_RESOLVE(function)                                                                                          \
-    loaded.function = reinterpret_cast<decltype(loaded.function)>(library.resolve(#function));                         \
-    complete = complete && loaded.function;
-        BMS_LIBMOSQUITTO_FUNCTIONS(BMS_RESOLVE)
-#undef BMS_RESOLVE
+        const bool complete =
+            resolveFunction(library, "mosquitto_connack_string", loaded.mosquitto_connack_string)
+            && resolveFunction(library, "mosquitto_connect_async", loaded.mosquitto_connect_async)
+            && resolveFunction(library, "mosquitto_connect_v5_callback_set", loaded.mosquitto_connect_v5_callback_set)
+            && resolveFunction(library, "mosquitto_destroy", loaded.mosquitto_destroy)
+            && resolveFunction(library, "mosquitto_disconnect", loaded.mosquitto_disconnect)
+            && resolveFunction(library, "mosquitto_disconnect_v5_callback_set",
+                               loaded.mosquitto_disconnect_v5_callback_set)
+            && resolveFunction(library, "mosquitto_int_option", loaded.mosquitto_int_option)
+            && resolveFunction(library, "mosquitto_lib_init", loaded.mosquitto_lib_init)
+            && resolveFunction(library, "mosquitto_log_callback_set", loaded.mosquitto_log_callback_set)
+            && resolveFunction(library, "mosquitto_loop_misc", loaded.mosquitto_loop_misc)
+            && resolveFunction(library, "mosquitto_loop_read", loaded.mosquitto_loop_read)
+            && resolveFunction(library, "mosquitto_loop_write", loaded.mosquitto_loop_write)
+            && resolveFunction(library, "mosquitto_new", loaded.mosquitto_new)
+            && resolveFunction(library, "mosquitto_publish", loaded.mosquitto_publish)
+            && resolveFunction(library, "mosquitto_reason_string", loaded.mosquitto_reason_string)
+            && resolveFunction(library, "mosquitto_socket", loaded.mosquitto_socket)
+            && resolveFunction(library, "mosquitto_strerror", loaded.mosquitto_strerror)
+            && resolveFunction(library, "mosquitto_tls_insecure_set", loaded.mosquitto_tls_insecure_set)
+            && resolveFunction(library, "mosquitto_tls_opts_set", loaded.mosquitto_tls_opts_set)
+            && resolveFunction(library, "mosquitto_tls_set", loaded.mosquitto_tls_set)
+            && resolveFunction(library, "mosquitto_username_pw_set", loaded.mosquitto_username_pw_set)
+            && resolveFunction(library, "mosquitto_want_write", loaded.mosquitto_want_write)
+            && resolveFunction(library, "mosquitto_will_set", loaded.mosquitto_will_set);
         if (!complete)
             return QStringLiteral("%1 lacks functions this tool needs").arg(library.fileName());
         loaded.mosquitto_lib_init();

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #ifdef BMS_HAVE_LIBCRYPTO
+#include "core/libraryfunction.h"
+
 #include <QLibrary>
 
 #include <openssl/evp.h>
@@ -44,34 +46,29 @@ namespace {
 // libcrypto is opened when a record is first signed or checked, not at start: linked
 // to the programs it would be mapped and relocated by every run of the tool, about
 // 1.5 MB of it resident, for a window most runs never open.
-#define BMS_LIBCRYPTO_FUNCTIONS(X)                                                                                     \
-    X(BIO_ctrl)                                                                                                        \
-    X(BIO_free)                                                                                                        \
-    X(BIO_new)                                                                                                         \
-    X(BIO_new_mem_buf)                                                                                                 \
-    X(BIO_s_mem)                                                                                                       \
-    X(EVP_DigestSign)                                                                                                  \
-    X(EVP_DigestSignInit)                                                                                              \
-    X(EVP_DigestVerify)                                                                                                \
-    X(EVP_DigestVerifyInit)                                                                                            \
-    X(EVP_MD_CTX_free)                                                                                                 \
-    X(EVP_MD_CTX_new)                                                                                                  \
-    X(EVP_PKEY_CTX_free)                                                                                               \
-    X(EVP_PKEY_CTX_new_id)                                                                                             \
-    X(EVP_PKEY_free)                                                                                                   \
-    X(EVP_PKEY_get_id)                                                                                                 \
-    X(EVP_PKEY_get_raw_public_key)                                                                                     \
-    X(EVP_PKEY_keygen)                                                                                                 \
-    X(EVP_PKEY_keygen_init)                                                                                            \
-    X(EVP_PKEY_new_raw_public_key)                                                                                     \
-    X(PEM_read_bio_PrivateKey)                                                                                         \
-    X(PEM_write_bio_PUBKEY)                                                                                            \
-    X(PEM_write_bio_PrivateKey)
-
 struct Crypto {
-#define BMS_DECLARE(function) decltype(&::function) function = nullptr;
-    BMS_LIBCRYPTO_FUNCTIONS(BMS_DECLARE)
-#undef BMS_DECLARE
+    decltype(&::BIO_ctrl) BIO_ctrl = nullptr;
+    decltype(&::BIO_free) BIO_free = nullptr;
+    decltype(&::BIO_new) BIO_new = nullptr;
+    decltype(&::BIO_new_mem_buf) BIO_new_mem_buf = nullptr;
+    decltype(&::BIO_s_mem) BIO_s_mem = nullptr;
+    decltype(&::EVP_DigestSign) EVP_DigestSign = nullptr;
+    decltype(&::EVP_DigestSignInit) EVP_DigestSignInit = nullptr;
+    decltype(&::EVP_DigestVerify) EVP_DigestVerify = nullptr;
+    decltype(&::EVP_DigestVerifyInit) EVP_DigestVerifyInit = nullptr;
+    decltype(&::EVP_MD_CTX_free) EVP_MD_CTX_free = nullptr;
+    decltype(&::EVP_MD_CTX_new) EVP_MD_CTX_new = nullptr;
+    decltype(&::EVP_PKEY_CTX_free) EVP_PKEY_CTX_free = nullptr;
+    decltype(&::EVP_PKEY_CTX_new_id) EVP_PKEY_CTX_new_id = nullptr;
+    decltype(&::EVP_PKEY_free) EVP_PKEY_free = nullptr;
+    decltype(&::EVP_PKEY_get_id) EVP_PKEY_get_id = nullptr;
+    decltype(&::EVP_PKEY_get_raw_public_key) EVP_PKEY_get_raw_public_key = nullptr;
+    decltype(&::EVP_PKEY_keygen) EVP_PKEY_keygen = nullptr;
+    decltype(&::EVP_PKEY_keygen_init) EVP_PKEY_keygen_init = nullptr;
+    decltype(&::EVP_PKEY_new_raw_public_key) EVP_PKEY_new_raw_public_key = nullptr;
+    decltype(&::PEM_read_bio_PrivateKey) PEM_read_bio_PrivateKey = nullptr;
+    decltype(&::PEM_write_bio_PUBKEY) PEM_write_bio_PUBKEY = nullptr;
+    decltype(&::PEM_write_bio_PrivateKey) PEM_write_bio_PrivateKey = nullptr;
 };
 
 QString cryptoLoadError;
@@ -90,12 +87,28 @@ const Crypto *crypto()
             return std::nullopt;
         }
         Crypto c;
-        bool complete = true;
-#define BMS_RESOLVE(function)                                                                                          \
-    c.function = reinterpret_cast<decltype(c.function)>(library.resolve(#function));                                   \
-    complete = complete && c.function;
-        BMS_LIBCRYPTO_FUNCTIONS(BMS_RESOLVE)
-#undef BMS_RESOLVE
+        const bool complete = resolveFunction(library, "BIO_ctrl", c.BIO_ctrl)
+                              && resolveFunction(library, "BIO_free", c.BIO_free)
+                              && resolveFunction(library, "BIO_new", c.BIO_new)
+                              && resolveFunction(library, "BIO_new_mem_buf", c.BIO_new_mem_buf)
+                              && resolveFunction(library, "BIO_s_mem", c.BIO_s_mem)
+                              && resolveFunction(library, "EVP_DigestSign", c.EVP_DigestSign)
+                              && resolveFunction(library, "EVP_DigestSignInit", c.EVP_DigestSignInit)
+                              && resolveFunction(library, "EVP_DigestVerify", c.EVP_DigestVerify)
+                              && resolveFunction(library, "EVP_DigestVerifyInit", c.EVP_DigestVerifyInit)
+                              && resolveFunction(library, "EVP_MD_CTX_free", c.EVP_MD_CTX_free)
+                              && resolveFunction(library, "EVP_MD_CTX_new", c.EVP_MD_CTX_new)
+                              && resolveFunction(library, "EVP_PKEY_CTX_free", c.EVP_PKEY_CTX_free)
+                              && resolveFunction(library, "EVP_PKEY_CTX_new_id", c.EVP_PKEY_CTX_new_id)
+                              && resolveFunction(library, "EVP_PKEY_free", c.EVP_PKEY_free)
+                              && resolveFunction(library, "EVP_PKEY_get_id", c.EVP_PKEY_get_id)
+                              && resolveFunction(library, "EVP_PKEY_get_raw_public_key", c.EVP_PKEY_get_raw_public_key)
+                              && resolveFunction(library, "EVP_PKEY_keygen", c.EVP_PKEY_keygen)
+                              && resolveFunction(library, "EVP_PKEY_keygen_init", c.EVP_PKEY_keygen_init)
+                              && resolveFunction(library, "EVP_PKEY_new_raw_public_key", c.EVP_PKEY_new_raw_public_key)
+                              && resolveFunction(library, "PEM_read_bio_PrivateKey", c.PEM_read_bio_PrivateKey)
+                              && resolveFunction(library, "PEM_write_bio_PUBKEY", c.PEM_write_bio_PUBKEY)
+                              && resolveFunction(library, "PEM_write_bio_PrivateKey", c.PEM_write_bio_PrivateKey);
         if (!complete) {
             cryptoLoadError = QStringLiteral("%1 lacks functions this tool needs").arg(library.fileName());
             return std::nullopt;
