@@ -39,11 +39,6 @@ QByteArray wire(const QByteArray &requestId, const char *word1, const char *word
     return "T,05F5E100,6," + requestId + ',' + word1 + ',' + word2 + ',';
 }
 
-QByteArray replyLine(const char *replyId, const char *word1, const char *word2 = "FFFFFFFF")
-{
-    return QByteArray("T,05F5E100,7,") + replyId + ',' + word1 + ',' + word2 + ',';
-}
-
 // The marker bms-sim is started with; the demo's marker file holds the same.
 const QByteArray factoryMarker = "09A030";
 

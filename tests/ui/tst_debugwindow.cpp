@@ -29,10 +29,7 @@ int lineCount(const QString &area)
 
 // The areas show the entries of one event-loop turn on the next turn, at most once a
 // display frame (as timers go: coarser on some systems).
-void waitUntilShown(const QPlainTextEdit *area, const QString &text)
-{
-    QTest::qWaitFor([&] { return area->toPlainText() == text; }, 20 * LogArea::showPeriodMs);
-}
+constexpr int showWaitMs = 20 * LogArea::showPeriodMs;
 
 } // namespace
 
@@ -149,17 +146,15 @@ void TestDebugWindow::turnsOfEntriesShowAsTheWholeText()
         if (shown.endsWith(QLatin1Char('\n')))
             shown.chop(1);
         whole.setPlainText(shown);
-        waitUntilShown(rx, whole.toPlainText());
+        QTRY_COMPARE_WITH_TIMEOUT(rx->toPlainText(), whole.toPlainText(), showWaitMs);
         QCOMPARE(rx->blockCount(), whole.blockCount());
-        QCOMPARE(rx->toPlainText(), whole.toPlainText());
     }
     // The view follows the newest entry.
     QCOMPARE(rx->verticalScrollBar()->value(), rx->verticalScrollBar()->maximum());
 
     f.click(QStringLiteral("清除接收显示区按钮"));
     f.tool().debugLog().logReceived(QStringLiteral("after clear"));
-    waitUntilShown(rx, QStringLiteral("0: after clear"));
-    QCOMPARE(rx->toPlainText(), QStringLiteral("0: after clear"));
+    QTRY_COMPARE_WITH_TIMEOUT(rx->toPlainText(), QStringLiteral("0: after clear"), showWaitMs);
 }
 
 void TestDebugWindow::closedWindowLeavesNoTrace()

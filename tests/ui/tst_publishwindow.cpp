@@ -49,7 +49,9 @@ QString storedBrokerPassword()
     PasswordStore store(PasswordStore::brokerKeyName(), nullptr);
     QString stored;
     store.read([&](const QString &password) { stored = password; }, [](const QString &) {});
-    QTest::qWaitFor([&] { return store.pendingJobs() == 0; }, longWait);
+    // An unfinished read gives no password, which the caller's comparison reports.
+    if (!QTest::qWaitFor([&] { return store.pendingJobs() == 0; }, longWait))
+        return QString();
     return stored;
 }
 
