@@ -120,7 +120,7 @@ CommandLine refuse(const QString &why)
 {
     CommandLine line;
     line.outcome = CommandLine::Outcome::Refuse;
-    line.text = QStringLiteral("bms-cli: %1\nTry 'bms-cli --help'.\n").arg(why);
+    line.text = usageProblemText(why);
     return line;
 }
 

@@ -40,7 +40,7 @@ int prepareMonitorFeed(Run &run)
     FeedOptions options;
     const QString problem = readFeedOptions(run.values, run.flags, run.readLine, &options);
     if (!problem.isEmpty()) {
-        run.err << "bms-cli: " << problem << "\nTry 'bms-cli monitor --help'.\n";
+        run.err << usageProblemText(problem, QStringLiteral("monitor"));
         return exitUsage;
     }
     if (!options.enabled)

@@ -12,6 +12,13 @@ recording::Header recordingSettings(const CliLink &link)
     return settings;
 }
 
+QString usageProblemText(const QString &why, const QString &helpCommand)
+{
+    const QString help = helpCommand.isEmpty() ? QStringLiteral("bms-cli --help")
+                                               : QStringLiteral("bms-cli %1 --help").arg(helpCommand);
+    return QStringLiteral("bms-cli: %1\nTry '%2'.\n").arg(why, help);
+}
+
 QString folderProblem(const QString &path)
 {
     const QFileInfo file(path);

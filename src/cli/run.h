@@ -21,6 +21,10 @@ enum ExitCode {
     // 130: interrupted (Ctrl-C), as the shell reports a program ended by SIGINT.
 };
 
+// What bms-cli prints on standard error for a wrong command line (with exitUsage): why,
+// and where the help is — `bms-cli <helpCommand> --help`, or `bms-cli --help` without one.
+QString usageProblemText(const QString &why, const QString &helpCommand = QString());
+
 // What a subcommand gets: its operands and options, the open link, the streams, and
 // the way to end the program with an exit code.
 struct Run {

@@ -59,7 +59,7 @@ SiteCommandLine siteRefusal(const QString &why)
 {
     SiteCommandLine line;
     line.outcome = CommandLine::Outcome::Refuse;
-    line.text = QStringLiteral("bms-cli: %1\nTry 'bms-cli site --help'.\n").arg(why);
+    line.text = usageProblemText(why, QStringLiteral("site"));
     return line;
 }
 
@@ -174,7 +174,7 @@ std::optional<int> runSiteIfAsked(const QStringList &arguments)
     const QString feedProblem = readFeedOptions(
         line.values, line.flags, [&in] { return in.readLine(); }, &feed);
     if (!feedProblem.isEmpty()) {
-        err << "bms-cli: " << feedProblem << "\nTry 'bms-cli site --help'.\n";
+        err << usageProblemText(feedProblem, QStringLiteral("site"));
         return exitUsage;
     }
 
