@@ -84,12 +84,14 @@ void armIdle(int seconds, const Hooks &hooks)
         const qint64 wakeupsBefore = wakeups();
         const qint64 rss = residentKilobytes();
         const quint64 linesBefore = hooks.receivedLines ? hooks.receivedLines() : 0;
+        const quint64 samplesBefore = hooks.trendSamples ? hooks.trendSamples() : 0;
         QTimer::singleShot(seconds * 1000, qApp, [=] {
             const quint64 lines = hooks.receivedLines ? hooks.receivedLines() - linesBefore : 0;
-            std::printf("cpu_us %lld wakeups %lld rss_kb %lld lines %llu\n",
+            const quint64 samples = hooks.trendSamples ? hooks.trendSamples() - samplesBefore : 0;
+            std::printf("cpu_us %lld wakeups %lld rss_kb %lld lines %llu samples %llu\n",
                         static_cast<long long>(cpuMicroseconds() - cpuBefore),
                         static_cast<long long>(wakeups() - wakeupsBefore), static_cast<long long>(rss),
-                        static_cast<unsigned long long>(lines));
+                        static_cast<unsigned long long>(lines), static_cast<unsigned long long>(samples));
             std::fflush(stdout);
             QCoreApplication::quit();
         });

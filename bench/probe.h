@@ -15,10 +15,10 @@ namespace bms {
 //   startup       prints "shown <ns>" (CLOCK_MONOTONIC, comparable across
 //                 processes) once the window has been painted, then exits;
 //   idle SECONDS  lets the window (and the link, for the tool) settle, then prints
-//                 "cpu_us <n> wakeups <n> rss_kb <n> lines <n>": the CPU time used
-//                 over SECONDS, the times the program was woken from sleep meanwhile,
-//                 the resident size at the start of that stretch, and the lines the
-//                 tool received meanwhile.
+//                 "cpu_us <n> wakeups <n> rss_kb <n> lines <n> samples <n>": the CPU
+//                 time used over SECONDS, the times the program was woken from sleep
+//                 meanwhile, the resident size at the start of that stretch, and the
+//                 lines the tool received and the trend sample sets it took meanwhile.
 //
 // Everything happens in the program's own event loop, from timers.
 namespace probe {
@@ -28,6 +28,8 @@ struct Hooks {
     std::function<void()> settle;
     // Lines received so far.
     std::function<quint64()> receivedLines;
+    // Trend sample sets taken so far.
+    std::function<quint64()> trendSamples;
 };
 
 // Arms the mode given in `arguments` (the program's arguments without its name);

@@ -18,7 +18,7 @@ namespace bms {
 namespace {
 
 constexpr int startupRuns = 10;
-constexpr int idleRuns = 3;
+constexpr int idleRuns = 5;
 constexpr int startupTimeoutMs = 30000;
 // Beyond the stretch itself: settling, start-up and exit of the probe.
 constexpr int idleMarginMs = 20000;
@@ -122,7 +122,11 @@ struct IdleRun {
     double cpuMs = 0;
     double wakeupsPerSecond = 0;
     double residentMb = 0;
+    qint64 samples = 0; // trend sample sets taken, the tool only
     std::string error;
+    // The charts redraw once a sample set, and a 10 s stretch holds nine or ten of them
+    // as the poll falls: the charts rows compare the CPU a set costs.
+    double cpuMsPerSample() const { return samples > 0 ? cpuMs / double(samples) : 0; }
 };
 
 IdleRun idleOnce(const QString &program, bool withSim, int seconds, const QStringList &extra = {})
@@ -143,12 +147,17 @@ IdleRun idleOnce(const QString &program, bool withSim, int seconds, const QStrin
     qint64 rssKb = 0;
     qint64 lines = 0;
     if (!run.error.empty() || !valueOf(run.words, "cpu_us", &cpuUs) || !valueOf(run.words, "wakeups", &wakeups)
-        || !valueOf(run.words, "rss_kb", &rssKb) || !valueOf(run.words, "lines", &lines)) {
+        || !valueOf(run.words, "rss_kb", &rssKb) || !valueOf(run.words, "lines", &lines)
+        || !valueOf(run.words, "samples", &result.samples)) {
         result.error = run.error.empty() ? "no figures from " + program.toStdString() : run.error;
         return result;
     }
     if (withSim && lines == 0) {
         result.error = "the tool received nothing from bms-sim";
+        return result;
+    }
+    if (withSim && result.samples == 0) {
+        result.error = "the tool took no trend samples from bms-sim's replies";
         return result;
     }
     result.cpuMs = double(cpuUs) / 1000;
@@ -166,7 +175,7 @@ std::string wakeupNote(const std::vector<double> &tool, const std::vector<double
 
 // The idle rows take turns in each round: the tool, its window alone, the tool with the
 // charts window on an hour of samples and on a day of them. Each ratio is taken
-// between runs of the same round.
+// between runs of the same round; the charts rows between the CPU a sample set costs.
 void measureIdle(benchmark::State &state, const QString &tool, const QString &sameWidgets, int seconds)
 {
     const std::string memoryRow = "resident memory vs same widgets";
@@ -191,8 +200,8 @@ void measureIdle(benchmark::State &state, const QString &tool, const QString &sa
             }
             memory.add(t.residentMb, b.residentMb);
             cpu.add(t.cpuMs, b.cpuMs);
-            charts.add(c.cpuMs, t.cpuMs);
-            day.add(d.cpuMs, c.cpuMs);
+            charts.add(c.cpuMsPerSample(), t.cpuMsPerSample());
+            day.add(d.cpuMsPerSample(), c.cpuMsPerSample());
             toolWakeups.push_back(t.wakeupsPerSecond);
             sameWakeups.push_back(b.wakeupsPerSecond);
             chartsWakeups.push_back(c.wakeupsPerSecond);
@@ -202,10 +211,10 @@ void measureIdle(benchmark::State &state, const QString &tool, const QString &sa
         RowResult row = cpu.result("ms CPU");
         row.note = wakeupNote(toolWakeups, sameWakeups);
         setRow(cpuRow, row);
-        row = charts.result("ms CPU");
+        row = charts.result("ms/sample");
         row.note = wakeupNote(chartsWakeups, toolWakeups);
         setRow(chartsRow, row);
-        row = day.result("ms CPU");
+        row = day.result("ms/sample");
         row.note = wakeupNote(dayWakeups, chartsWakeups);
         setRow(dayRow, row);
         state.SetIterationTime(1);

@@ -100,7 +100,7 @@ void RatioTableReporter::ReportRuns(const std::vector<Run> &runs)
 
 void RatioTableReporter::Finalize()
 {
-    std::printf("%-50s %-8s %10s %10s %6s %-13s %-28s %8s\n", "benchmark", "unit", "bms-tool", "baseline", "rounds",
+    std::printf("%-50s %-9s %10s %10s %6s %-13s %-28s %8s\n", "benchmark", "unit", "bms-tool", "baseline", "rounds",
                 "range", "more", "cost x");
     for (const std::string &title : rowOrder()) {
         const auto found = rowResults().find(title);
@@ -114,12 +114,12 @@ void RatioTableReporter::Finalize()
             continue;
         }
         if (row.plainFigure) {
-            std::printf("%-50s %-8s %10s %10s %6s %-13s %-28s %8s\n", title.c_str(), row.unit.c_str(),
+            std::printf("%-50s %-9s %10s %10s %6s %-13s %-28s %8s\n", title.c_str(), row.unit.c_str(),
                         formatted(row.tool).c_str(), "-", "-", "-", row.note.c_str(), formatted(row.tool).c_str());
             continue;
         }
         const std::string range = formatted(row.low) + "-" + formatted(row.high);
-        std::printf("%-50s %-8s %10s %10s %6d %-13s %-28s %8s\n", title.c_str(), row.unit.c_str(),
+        std::printf("%-50s %-9s %10s %10s %6d %-13s %-28s %8s\n", title.c_str(), row.unit.c_str(),
                     formatted(row.tool).c_str(), formatted(row.baseline).c_str(), row.rounds, range.c_str(),
                     row.note.c_str(), formatted(row.ratio).c_str());
     }

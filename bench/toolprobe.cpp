@@ -122,6 +122,9 @@ int main(int argc, char *argv[])
         };
     }
     hooks.receivedLines = [&tool] { return tool.link().controller().rxCount(); };
+    quint64 trendSamples = 0;
+    QObject::connect(&tool.monitoring().trends(), &RunTrends::sampled, &app, [&trendSamples] { ++trendSamples; });
+    hooks.trendSamples = [&trendSamples] { return trendSamples; };
     if (!probe::arm(*tool.controls().widget(names::mainwindow::window), arguments, hooks))
         return 2;
     return QApplication::exec();
