@@ -5,6 +5,7 @@
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/binders/datalogview.h"
+#include "ui/widgets/trendlineitem.h"
 #include "ui/windows/chartswindow.h"
 
 #include <QBarSet>
@@ -12,10 +13,12 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDateTimeAxis>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
@@ -26,6 +29,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace bms;
 
@@ -55,6 +59,8 @@ class TestCharts : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void runsBreakAtGapsAndAreThinnedToTheirBound();
+    void lineItemDrawsWhatALineSeriesDraws_data();
+    void lineItemDrawsWhatALineSeriesDraws();
     void roundSteps_data();
     void roundSteps();
     void untickedChartsGiveTheirRoomAndTicksAreRound();
@@ -107,6 +113,63 @@ void TestCharts::roundSteps()
     QFETCH(double, span);
     QFETCH(double, step);
     QCOMPARE(ChartsWindow::roundStep(span, 5), step);
+}
+
+void TestCharts::lineItemDrawsWhatALineSeriesDraws_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+    QList<QPointF> zigzag;
+    for (int i = 0; i < 400; ++i)
+        zigzag << QPointF(1000.0 * i + 0.37 * i, (i % 7) * 13.3 + (i % 2) * 40.1);
+    QTest::newRow("zigzag, two points a pixel") << zigzag;
+    QTest::newRow("along the plot's edges") << QList<QPointF>{{0, 0}, {399000, 0}, {399000, 120}, {0, 120}};
+    QTest::newRow("one point") << QList<QPointF>{{5000, 60}};
+}
+
+// The trend lines are drawn by an item of their own instead of a line series, pixel
+// for pixel as the series draws the same points with the same pen on the same axes.
+void TestCharts::lineItemDrawsWhatALineSeriesDraws()
+{
+    QFETCH(QList<QPointF>, points);
+    const auto chartWith = [](bool ownItem, const QList<QPointF> &points) {
+        auto *chart = new QChart;
+        chart->legend()->setVisible(false);
+        auto *time = new QDateTimeAxis(chart);
+        time->setFormat(QStringLiteral("HH:mm:ss"));
+        time->setRange(QDateTime::fromMSecsSinceEpoch(0), QDateTime::fromMSecsSinceEpoch(399000));
+        auto *values = new QValueAxis(chart);
+        values->setRange(0, 120);
+        chart->addAxis(time, Qt::AlignBottom);
+        chart->addAxis(values, Qt::AlignLeft);
+        auto *series = new QLineSeries(chart);
+        QPen pen(QColor(0x2ca02c));
+        pen.setWidthF(1.5);
+        series->setPen(pen);
+        chart->addSeries(series);
+        series->attachAxis(time);
+        series->attachAxis(values);
+        auto *view = new QChartView(chart);
+        view->setRenderHint(QPainter::Antialiasing);
+        view->resize(420, 260);
+        view->show();
+        if (ownItem) {
+            auto *line = new TrendLineItem(pen, chart);
+            line->setPoints(points);
+            QObject::connect(chart, &QChart::plotAreaChanged, chart,
+                             [=] { line->place(chart->plotArea(), 0, 399000, 0, 120); });
+            line->place(chart->plotArea(), 0, 399000, 0, 120);
+        } else {
+            series->replace(points);
+        }
+        return view;
+    };
+    std::unique_ptr<QChartView> seriesView(chartWith(false, points));
+    std::unique_ptr<QChartView> itemView(chartWith(true, points));
+    QVERIFY(QTest::qWaitForWindowExposed(seriesView.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(itemView.get()));
+    QTest::qWait(50);
+    const QImage drawnBySeries = seriesView->grab().toImage();
+    QCOMPARE(itemView->grab().toImage(), drawnBySeries);
 }
 
 // Unticking every series of a chart takes the chart away and the others grow into its

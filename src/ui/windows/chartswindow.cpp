@@ -4,6 +4,7 @@
 #include "ui/controls/language.h"
 #include "ui/names/charts.h"
 #include "ui/names/mainwindow.h"
+#include "ui/widgets/trendlineitem.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -262,15 +263,8 @@ ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const Ce
 void ChartsWindow::showEvent(QShowEvent *event)
 {
     SecondaryWindow::showEvent(event);
-    // Lines given their points before the charts had a size are not drawn until the
-    // points change; once shown, the lines are given them again.
-    QTimer::singleShot(0, this, [this] {
-        for (TrendLine &line : m_lines) {
-            for (QLineSeries *segment : line.segments)
-                segment->clear();
-        }
-        refreshTrends();
-    });
+    // The charts have their size once shown.
+    QTimer::singleShot(0, this, &ChartsWindow::refreshTrends);
 }
 
 void ChartsWindow::changeEvent(QEvent *event)
@@ -312,7 +306,7 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
         check->setPalette(palette);
         connect(check, &QCheckBox::toggled, this, [this, t](bool on) {
             m_lines[std::size_t(t)].shown = on;
-            for (QLineSeries *segment : m_lines[std::size_t(t)].segments)
+            for (TrendLineItem *segment : m_lines[std::size_t(t)].segments)
                 segment->setVisible(on);
             placeTrendCharts();
             refreshTrends();
@@ -349,7 +343,14 @@ void ChartsWindow::buildTrendsPage(QWidget *page)
         chart.values->setTickCount(5);
         chart.chart->addAxis(chart.time, Qt::AlignBottom);
         chart.chart->addAxis(chart.values, Qt::AlignLeft);
+        // The axes lay themselves out from the series on them: an empty one holds
+        // them, the lines are drawn beside it.
+        auto *axesHolder = new QLineSeries(chart.chart);
+        chart.chart->addSeries(axesHolder);
+        axesHolder->attachAxis(chart.time);
+        axesHolder->attachAxis(chart.values);
         chart.view = chartView(chart.chart, ch::trendChartPattern.arg(c), page);
+        connect(chart.chart, &QChart::plotAreaChanged, this, [this, c] { placeLines(c); });
         m_charts.push_back(chart);
     }
     for (int t = 0; t < trendCount; ++t)
@@ -384,16 +385,12 @@ void ChartsWindow::placeTrendCharts()
         m_trendGrid->setRowStretch(row, row < int(shown.size() + 1) / 2 ? 1 : 0);
 }
 
-QLineSeries *ChartsWindow::addSegment(int trend)
+TrendLineItem *ChartsWindow::addSegment(int trend)
 {
     const TrendChart &chart = m_charts[std::size_t(trendRows[trend].chart)];
-    auto *segment = new QLineSeries(chart.chart);
     QPen pen(QColor(trendRows[trend].colour));
     pen.setWidthF(1.5);
-    segment->setPen(pen);
-    chart.chart->addSeries(segment);
-    segment->attachAxis(chart.time);
-    segment->attachAxis(chart.values);
+    auto *segment = new TrendLineItem(pen, chart.chart);
     segment->setVisible(m_lines[std::size_t(trend)].shown);
     m_lines[std::size_t(trend)].segments.push_back(segment);
     return segment;
@@ -452,8 +449,6 @@ void ChartsWindow::retranslate()
     for (int t = 0; t < trendCount; ++t) {
         if (auto *check = findChild<QCheckBox *>(ch::seriesCheckPattern.arg(t)))
             check->setText(inSelectedLanguage(c, trendRows[t].chinese, trendRows[t].english));
-        for (QLineSeries *segment : m_lines[std::size_t(t)].segments)
-            segment->setName(inSelectedLanguage(c, trendRows[t].chinese, trendRows[t].english));
     }
     for (std::size_t i = 0; i < m_charts.size(); ++i)
         m_charts[i].chart->setTitle(inSelectedLanguage(c, chartRows[i].chinese, chartRows[i].english));
@@ -496,8 +491,8 @@ QList<QList<QPointF>> ChartsWindow::runsOf(const TrendRing &ring, qint64 fromMs,
 QList<QList<QPointF>> ChartsWindow::drawnRuns(Trend trend) const
 {
     QList<QList<QPointF>> runs;
-    for (const QLineSeries *segment : m_lines[std::size_t(trend)].segments) {
-        if (segment->count() > 0)
+    for (const TrendLineItem *segment : m_lines[std::size_t(trend)].segments) {
+        if (!segment->points().isEmpty())
             runs << segment->points();
     }
     return runs;
@@ -523,22 +518,30 @@ void ChartsWindow::refreshTrends()
     std::array<QList<QList<QPointF>>, trendCount> runs;
     for (int t = 0; t < trendCount; ++t)
         runs[std::size_t(t)] = runsToDraw(t, from);
-    // A line is placed on its chart whenever its points or its axes change: emptied
-    // first, it is placed once, on the new axes, instead of on the old ones and again.
-    for (TrendLine &line : m_lines) {
-        for (QLineSeries *segment : line.segments) {
-            if (segment->count() > 0)
-                segment->clear();
-        }
-    }
     fitAxes(from, to, runs);
     for (int t = 0; t < trendCount; ++t)
         showRuns(t, runs[std::size_t(t)]);
     // The new axis labels move the plot areas; laid out now, each chart is painted once
     // for the sample rather than once before its layout and once after.
-    for (TrendChart &chart : m_charts) {
-        if (QGraphicsLayout *layout = chart.chart->layout())
+    for (std::size_t c = 0; c < m_charts.size(); ++c) {
+        if (QGraphicsLayout *layout = m_charts[c].chart->layout())
             layout->activate();
+        placeLines(c);
+    }
+}
+
+// The lines of a chart on its plot area as its axes range now.
+void ChartsWindow::placeLines(std::size_t chart)
+{
+    const TrendChart &on = m_charts[chart];
+    const QRectF area = on.chart->plotArea();
+    const double minX = double(on.time->min().toMSecsSinceEpoch());
+    const double maxX = double(on.time->max().toMSecsSinceEpoch());
+    for (int t = 0; t < trendCount; ++t) {
+        if (trendRows[t].chart != int(chart))
+            continue;
+        for (TrendLineItem *segment : m_lines[std::size_t(t)].segments)
+            segment->place(area, minX, maxX, on.values->min(), on.values->max());
     }
 }
 
@@ -558,8 +561,8 @@ void ChartsWindow::showRuns(int trend, const QList<QList<QPointF>> &runs)
     TrendLine &line = m_lines[std::size_t(trend)];
     while (line.segments.size() < std::size_t(runs.size()))
         addSegment(trend);
-    for (std::size_t i = 0; i < line.segments.size() && i < std::size_t(runs.size()); ++i)
-        line.segments[i]->replace(runs[qsizetype(i)]);
+    for (std::size_t i = 0; i < line.segments.size(); ++i)
+        line.segments[i]->setPoints(i < std::size_t(runs.size()) ? runs[qsizetype(i)] : QList<QPointF>());
 }
 
 void ChartsWindow::fitAxes(qint64 fromMs, qint64 toMs, const std::array<QList<QList<QPointF>>, trendCount> &runs)

@@ -13,7 +13,6 @@
 
 class QChart;
 class QChartView;
-class QLineSeries;
 class QBarSet;
 class QBarCategoryAxis;
 class QValueAxis;
@@ -23,6 +22,8 @@ class QGridLayout;
 class QGraphicsSimpleTextItem;
 
 namespace bms {
+
+class TrendLineItem;
 
 // "图表" / "Charts": the run values over time (trends) and the watched BIC's cells
 // and sensors as bars, live, in both languages. Resizable; the trends can be paused
@@ -68,7 +69,7 @@ protected:
 
 private:
     struct TrendLine {
-        std::vector<QLineSeries *> segments; // one per unbroken run, same colour
+        std::vector<TrendLineItem *> segments; // one per unbroken run, same colour
         bool shown = true;
         TrendThinning thinning;
     };
@@ -81,13 +82,14 @@ private:
 
     void buildTrendsPage(QWidget *page);
     void buildCellsPage(QWidget *page);
-    QLineSeries *addSegment(int trend);
+    TrendLineItem *addSegment(int trend);
     void refreshTrends();
     bool trendsSeen() const;
     void catchUpTrends();
     QList<QList<QPointF>> runsToDraw(int trend, qint64 fromMs);
     void showRuns(int trend, const QList<QList<QPointF>> &runs);
     void fitAxes(qint64 fromMs, qint64 toMs, const std::array<QList<QList<QPointF>>, trendCount> &runs);
+    void placeLines(std::size_t chart);
     void placeTrendCharts();
     void placeCellValues();
     QString bmcNumber() const;
