@@ -32,10 +32,11 @@ void NoReplyWatch::linkClosed()
 void NoReplyWatch::lineReceived()
 {
     m_lastLineMs = m_clock();
-    if (m_shown != 0) {
-        show(0);
+    const bool wasShown = m_shown != 0;
+    show(0);
+    // Armed at least a second before this line: moved on before it fires for nothing.
+    if (wasShown || m_lastLineMs - m_armedMs >= rearmAfterMs)
         arm();
-    }
 }
 
 qint64 NoReplyWatch::msUntilNextChange() const
@@ -68,8 +69,12 @@ void NoReplyWatch::show(int seconds)
 void NoReplyWatch::arm()
 {
     const qint64 wait = msUntilNextChange();
-    if (wait >= 0)
-        m_timer.start(int(qMin<qint64>(wait, noticeAfterMs)));
+    if (wait < 0)
+        return;
+    const int ms = int(qMin<qint64>(wait, noticeAfterMs));
+    m_armedMs = m_clock();
+    m_dueMs = m_armedMs + ms;
+    m_timer.start(ms);
 }
 
 } // namespace bms

@@ -8,8 +8,10 @@
 namespace bms {
 
 // How long no line has arrived while the link is open, in whole seconds from 5 on.
-// A received line costs a clock reading, not a timer restart: the timer fires at the
-// earliest moment the shown count could change and looks at the clock again.
+// The timer fires at the earliest moment the shown count could change and looks at
+// the clock again. A received line costs a clock reading, and a timer restart at most
+// once a second: while lines keep coming the timer never fires, so a link answering
+// its polls wakes the tool for nothing else.
 class NoReplyWatch : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ public:
     int silentSeconds() const { return m_shown; }
     // When update() should run again, in ms from now; -1 when nothing can change.
     qint64 msUntilNextChange() const;
+    // When the timer fires, on the watch's clock; -1 while it is not running.
+    qint64 checkDueMs() const { return m_timer.isActive() ? m_dueMs : -1; }
     // Looks at the clock and tells when the shown count changed.
     void update();
 
@@ -38,6 +42,8 @@ Q_SIGNALS:
     void silenceChanged(int seconds);
 
 private:
+    static constexpr qint64 rearmAfterMs = 1000;
+
     void show(int seconds);
     void arm();
 
@@ -45,6 +51,8 @@ private:
     QTimer m_timer;
     bool m_open = false;
     qint64 m_lastLineMs = 0;
+    qint64 m_armedMs = 0;
+    qint64 m_dueMs = 0;
     int m_shown = 0;
 };
 

@@ -12,6 +12,7 @@ class TestNoReplyWatch : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void countsFromFiveSecondsAndGoesWithTheNextLine();
+    void linesKeepTheCheckAhead();
     void closedLinkShowsNothing();
 };
 
@@ -51,6 +52,30 @@ void TestNoReplyWatch::countsFromFiveSecondsAndGoesWithTheNextLine()
         return seconds;
     }();
     QCOMPARE(reported, (QList<int>{5, 6, 0}));
+}
+
+// A link answering its polls must not wake the tool for the watch: each line leaves
+// the check due after the next line, and the last line's silence still shows at 5 s.
+void TestNoReplyWatch::linesKeepTheCheckAhead()
+{
+    for (const qint64 spacing : {10, 300, 1000, 3900}) {
+        qint64 now = 0;
+        NoReplyWatch watch([&] { return now; });
+        watch.linkOpened();
+        for (int line = 0; line < 40; ++line) {
+            now += spacing;
+            watch.lineReceived();
+            QVERIFY2(watch.checkDueMs() > now + spacing, qPrintable(QString::number(spacing)));
+            QVERIFY(watch.checkDueMs() <= now + NoReplyWatch::noticeAfterMs);
+        }
+        const qint64 lastLine = now;
+        while (watch.silentSeconds() == 0) {
+            now = watch.checkDueMs();
+            watch.update();
+        }
+        QCOMPARE(now, lastLine + NoReplyWatch::noticeAfterMs);
+        QCOMPARE(watch.silentSeconds(), 5);
+    }
 }
 
 void TestNoReplyWatch::closedLinkShowsNothing()
