@@ -286,7 +286,7 @@ void Tool::wireTimers()
         flash->wakeOnShow(m_controls.object(mw::settingsReminderLabel));
     }
     onTick(mw::updateTimer,
-           [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->updateTick(); });
+           [check = new UpdateCheck(m_controls, m_config, m_state, m_mainWindow.get())] { check->timerTick(); });
 }
 
 void Tool::start()

@@ -6,8 +6,11 @@
 #include "ui/controls/controls.h"
 #include "ui/names/mainwindow.h"
 
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace bms {
 
@@ -23,10 +26,17 @@ constexpr int connectStep = 2;
 constexpr int queryStep = 4;
 constexpr int lastStep = 6;
 
+constexpr int tickMs = 1000;
+// Tick n of a run leaves step n + 1: the ticks that act connect, query and, the sixth,
+// stop.
+constexpr int lastTick = lastStep;
+constexpr int actingTicks[] = {connectStep - 1, queryStep - 1, lastTick};
+
 } // namespace
 
 UpdateCheck::UpdateCheck(Controls &controls, const ToolConfig &config, ToolState &state, QWidget *owner)
-    : QObject(owner), m_controls(controls), m_config(config), m_state(state), m_client(new QTcpSocket(owner))
+    : QObject(owner), m_controls(controls), m_config(config), m_state(state), m_client(new QTcpSocket(owner)),
+      m_clock([] { return QDeadlineTimer::current().deadline(); })
 {
     m_client->setObjectName(mw::updateClient);
     m_client->setReadBufferSize(maxBlockBytes);
@@ -52,6 +62,45 @@ void UpdateCheck::updateTick()
         m_controls.setTimerPeriod(mw::updateTimer, 0);
         disconnectFromServer();
     }
+}
+
+void UpdateCheck::timerTick()
+{
+    // The sixth tick of the first run, or a later run's tick: it only stops the timer.
+    if (m_updateStep >= lastStep) {
+        updateTick();
+        return;
+    }
+    const qint64 now = m_clock();
+    if (m_updateStep == 0)
+        m_firstTickMs = now;
+    const int due = m_config.updateHost.isEmpty() ? lastTick : ticksDueAt(now);
+    while (m_updateStep < lastStep && ticksRun() < due)
+        updateTick();
+    if (m_updateStep == lastStep && due >= lastTick)
+        updateTick();
+    if (m_controls.timerPeriod(mw::updateTimer) > 0)
+        m_controls.setTimerPeriod(mw::updateTimer, msUntilNextActingTick(now));
+}
+
+int UpdateCheck::ticksRun() const
+{
+    return std::max(0, m_updateStep - 1);
+}
+
+int UpdateCheck::ticksDueAt(qint64 now) const
+{
+    // To the nearest tick: a timer may fire a little early as well as late.
+    return 1 + int((now - m_firstTickMs + tickMs / 2) / tickMs);
+}
+
+int UpdateCheck::msUntilNextActingTick(qint64 now) const
+{
+    const int run = ticksRun();
+    const int *next = std::find_if(std::begin(actingTicks), std::end(actingTicks),
+                                   [run](int tick) { return tick > run; });
+    const int tick = next == std::end(actingTicks) ? run + 1 : *next;
+    return int(std::max<qint64>(1, m_firstTickMs + qint64(tick - 1) * tickMs - now));
 }
 
 void UpdateCheck::connectToServer()

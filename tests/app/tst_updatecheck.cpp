@@ -113,6 +113,8 @@ class TestUpdateCheck : public QObject
 private Q_SLOTS:
     void queryLine();
     void oneQueryPerProgramRun();
+    void timerWakesOnlyForTheTicksThatAct();
+    void noHostEndsTheCheckAtTheFirstTick();
     void answers_data();
     void answers();
     void laterAnswerClearsTheFlagButKeepsTheHint();
@@ -160,6 +162,62 @@ void TestUpdateCheck::oneQueryPerProgramRun()
     }
     QCOMPARE(server.connectionCount(), 1);
     QCOMPARE(server.received(), UpdateCheck::queryLine());
+}
+
+// On the timer's own clock: the first tick connects, the query goes out 2 s later and
+// the disconnect 5 s after the first, each on the 1 s beat of the first tick however
+// early or late the timer fired; the ticks between wake nobody.
+void TestUpdateCheck::timerWakesOnlyForTheTicksThatAct()
+{
+    UpdateServer server;
+    Relay relay;
+    ToolFixture f(configFor(QStringLiteral("127.0.0.1"), server.port()));
+    f.useNetwork(relay.server.serverPort(), 1);
+    UpdateCheck &check = updateCheckOf(f);
+    qint64 now = 50000;
+    check.setClock([&] { return now; });
+    f.click(startStop);
+    f.holdPolling();
+    QCOMPARE(f.controls().timerPeriod(updateTimer), 1000);
+
+    check.timerTick();
+    QTRY_COMPARE(check.client().state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(f.controls().timerPeriod(updateTimer), 2000);
+    QCOMPARE(server.received(), QByteArray());
+
+    now += 1990;
+    check.timerTick();
+    QTRY_COMPARE(server.received(), UpdateCheck::queryLine());
+    QCOMPARE(f.controls().timerPeriod(updateTimer), 3010);
+
+    now += 3030;
+    check.timerTick();
+    QCOMPARE(f.controls().timerPeriod(updateTimer), 0);
+    QVERIFY(check.client().state() != QAbstractSocket::ConnectedState);
+    QCOMPARE(check.updateStep(), 6);
+
+    // A later run's first tick only stops the timer again.
+    f.click(startStop);
+    f.click(startStop);
+    QCOMPARE(f.controls().timerPeriod(updateTimer), 1000);
+    check.timerTick();
+    QCOMPARE(f.controls().timerPeriod(updateTimer), 0);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(server.received(), UpdateCheck::queryLine());
+}
+
+void TestUpdateCheck::noHostEndsTheCheckAtTheFirstTick()
+{
+    Relay relay;
+    ToolFixture f(configFor(QString(), 3050));
+    f.useNetwork(relay.server.serverPort(), 1);
+    UpdateCheck &check = updateCheckOf(f);
+    f.click(startStop);
+    f.holdPolling();
+    check.timerTick();
+    QCOMPARE(f.controls().timerPeriod(updateTimer), 0);
+    QCOMPARE(check.client().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(check.updateStep(), 6);
 }
 
 void TestUpdateCheck::answers_data()
