@@ -95,6 +95,7 @@ private Q_SLOTS:
     void malformedLinesLeaveLabelsUntouched_data();
     void malformedLinesLeaveLabelsUntouched();
     void resetKeepsOnlyTheLastingTexts();
+    void repeatedFramesShowTheirValuesAgainAfterTheStars();
     void timeEstimateFollowsTheLanguageSwitch();
 
     void lampsFlashTheirFlags_data();
@@ -508,6 +509,33 @@ void TestRunInfo::resetKeepsOnlyTheLastingTexts()
     QCOMPARE(c.caption(QStringLiteral("最大充电功率标签")), QStringLiteral("x403.2V=20.160kW"));
     QCOMPARE(c.caption(estimateLabel), QStringLiteral("Estimated discharge time: 60 minutes"));
     QCOMPARE(c.caption(QStringLiteral("参数标定界面实时电流值标签")), QStringLiteral("100.00000A"));
+}
+
+// An idle pack sends the same frames every second and the page skips what it shows
+// already; the stars of Start/Stop are not what it showed.
+void TestRunInfo::repeatedFramesShowTheirValuesAgainAfterTheStars()
+{
+    ToolFixture f;
+    QVERIFY(f.openPeerLink());
+    Controls &c = f.controls();
+    const QByteArray lines[] = {reply("09A10001", "42480000", "43C9999A"), reply("09A10003", "42C80000", "43C80000"),
+                                reply("09A10004", "83E80D05", "0CE41EF6"), reply("09A10005", "00001928", "F6403C0E")};
+    const char *const labels[] = {"充电控制标签", "总电压标签", "电量标签", "管理器主机温度标签"};
+    for (const QByteArray &line : lines)
+        QVERIFY(f.feed(line));
+    QStringList shown;
+    for (const char *label : labels)
+        shown << c.caption(name(label));
+
+    f.tool().runInfoModel().clearLiveValues();
+    for (const char *label : labels)
+        QCOMPARE(c.caption(name(label)), QStringLiteral("*"));
+    QCOMPARE(c.progress(QStringLiteral("电量进度条")), 0);
+    for (const QByteArray &line : lines)
+        QVERIFY(f.feed(line));
+    for (int i = 0; i < int(std::size(labels)); ++i)
+        QCOMPARE(c.caption(name(labels[i])), shown[i]);
+    QCOMPARE(c.progress(QStringLiteral("电量进度条")), 100);
 }
 
 // The estimate on the page, or before the first the label's caption, is rewritten

@@ -21,6 +21,7 @@ struct Acceptance {
     double currentLimit = 0;                                // A
     double voltage = 0;                                     // V
     double power() const { return currentLimit * voltage; } // W
+    bool operator==(const Acceptance &) const = default;
 };
 
 // 09A10003: the pack's terminals.
@@ -28,6 +29,7 @@ struct PackMeasurements {
     double voltage = 0;                                // V
     double current = 0;                                // A
     double power() const { return current * voltage; } // W
+    bool operator==(const PackMeasurements &) const = default;
 };
 
 // 09A10004: state of charge, main contactor and the cell extremes.
@@ -38,6 +40,7 @@ struct ChargeState {
     double minCellVoltage = 0;  // V
     int maxCellTemperature = 0; // °C
     int minCellTemperature = 0; // °C
+    bool operator==(const ChargeState &) const = default;
 };
 
 // The fault and warning categories by bit, as the lamps name them.
@@ -53,6 +56,7 @@ struct TimeEstimate {
     bool valid = false;
     bool charging = false;
     int minutes = 0;
+    bool operator==(const TimeEstimate &) const = default;
 };
 
 // 09A10005: fault and warning categories, board temperatures, the 12 V supply and
@@ -70,6 +74,7 @@ struct Status {
     std::optional<double> supplyVolts() const;
     bool supplyBelowRange() const { return supplyByte < 15; }
     bool supplyAboveRange() const { return supplyByte > 235; }
+    bool operator==(const Status &) const = default;
 };
 
 // One place in the pack: a BIC and a cell or sensor on it.

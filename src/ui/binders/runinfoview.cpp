@@ -104,10 +104,13 @@ QString positionText(const runinfo::Position &place, const char *what)
 
 RunInfoView::RunInfoView(Controls &controls, RunInfoModel &model) : m_controls(controls), m_model(model)
 {
-    connect(&model, &RunInfoModel::chargeAcceptanceChanged, this,
-            [this] { showAcceptance(*m_model.chargeAcceptance(), mw::chargeLimitLabel, mw::chargePowerLabel); });
+    connect(&model, &RunInfoModel::chargeAcceptanceChanged, this, [this] {
+        showAcceptance(*m_model.chargeAcceptance(), m_rendered.chargeAcceptance, mw::chargeLimitLabel,
+                       mw::chargePowerLabel);
+    });
     connect(&model, &RunInfoModel::dischargeAcceptanceChanged, this, [this] {
-        showAcceptance(*m_model.dischargeAcceptance(), mw::dischargeLimitLabel, mw::dischargePowerLabel);
+        showAcceptance(*m_model.dischargeAcceptance(), m_rendered.dischargeAcceptance, mw::dischargeLimitLabel,
+                       mw::dischargePowerLabel);
     });
     connect(&model, &RunInfoModel::packMeasurementsChanged, this, &RunInfoView::showPackMeasurements);
     connect(&model, &RunInfoModel::chargeStateChanged, this, &RunInfoView::showChargeState);
@@ -137,9 +140,20 @@ void RunInfoView::showOnPageBuiltLater(const QWidget *page)
         showExtremeBoards();
 }
 
-void RunInfoView::showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel,
-                                 const QString &powerLabel)
+template<typename Value>
+bool RunInfoView::alreadyShown(std::optional<Value> &rendered, const Value &value)
 {
+    if (rendered == value)
+        return true;
+    rendered = value;
+    return false;
+}
+
+void RunInfoView::showAcceptance(const runinfo::Acceptance &acceptance, std::optional<runinfo::Acceptance> &rendered,
+                                 const QString &limitLabel, const QString &powerLabel)
+{
+    if (alreadyShown(rendered, acceptance))
+        return;
     Controls &c = m_controls;
     c.showCaption(limitLabel, runtext::currentText(acceptance.currentLimit));
     c.showCaption(powerLabel, acceptancePowerText(acceptance.voltage, acceptance.power()));
@@ -149,6 +163,11 @@ void RunInfoView::showPackMeasurements()
 {
     Controls &c = m_controls;
     const runinfo::PackMeasurements &pack = *m_model.packMeasurements();
+    // The freshness flips with every frame, the same values or not.
+    if (alreadyShown(m_rendered.pack, pack)) {
+        toggleFreshness();
+        return;
+    }
     const PackTexts texts = packTextsOf(pack);
     c.showCaption(mw::voltageLabel, texts.voltage);
     c.showCaption(mw::currentLabel, texts.current);
@@ -196,6 +215,8 @@ void RunInfoView::showChargeState()
 {
     Controls &c = m_controls;
     const runinfo::ChargeState &s = *m_model.chargeState();
+    if (alreadyShown(m_rendered.chargeState, s))
+        return;
     showMainContactor(c, s.mainContactorClosed);
     c.showCaption(mw::stateOfChargeLabel, formatFixed(s.stateOfCharge, 1) + QLatin1Char('%'));
     c.setProgress(mw::stateOfChargeBar, static_cast<int>(s.stateOfCharge));
@@ -209,6 +230,8 @@ void RunInfoView::showStatus()
 {
     Controls &c = m_controls;
     const runinfo::Status &s = *m_model.status();
+    if (alreadyShown(m_rendered.status, s))
+        return;
     // Whole °C; the unit sign stands beside the label.
     c.showCaption(mw::bmcTemperatureLabel, QString::number(s.bmcTemperature));
     c.showCaption(mw::maxBoardTemperatureLabel, QString::number(s.maxBoardTemperature));
@@ -270,6 +293,7 @@ void RunInfoView::showLiveValuesCleared()
         mw::minBoardTemperatureLabel,
     };
     Controls &c = m_controls;
+    m_rendered = {};
     for (const QString &name : starred)
         c.showCaption(name, QStringLiteral("*"));
     c.setProgress(mw::stateOfChargeBar, 0);

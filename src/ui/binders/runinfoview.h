@@ -37,7 +37,22 @@ private:
     };
     static PackTexts packTextsOf(const runinfo::PackMeasurements &pack);
 
-    void showAcceptance(const runinfo::Acceptance &acceptance, const QString &limitLabel, const QString &powerLabel);
+    // What the run page shows, as last written from the model: a frame that repeats it
+    // (the values of an idle pack, a second apart) writes nothing again. Start/Stop's
+    // stars forget it.
+    struct Rendered {
+        std::optional<runinfo::Acceptance> chargeAcceptance;
+        std::optional<runinfo::Acceptance> dischargeAcceptance;
+        std::optional<runinfo::PackMeasurements> pack;
+        std::optional<runinfo::ChargeState> chargeState;
+        std::optional<runinfo::Status> status;
+    };
+    // Whether `value` is already shown; if not, it is from now on.
+    template<typename Value>
+    static bool alreadyShown(std::optional<Value> &rendered, const Value &value);
+
+    void showAcceptance(const runinfo::Acceptance &acceptance, std::optional<runinfo::Acceptance> &rendered,
+                        const QString &limitLabel, const QString &powerLabel);
     void showPackMeasurements();
     void showPackOnPagesBuiltLater(const runinfo::PackMeasurements &pack, const PackTexts &texts);
     void toggleFreshness();
@@ -52,6 +67,7 @@ private:
 
     Controls &m_controls;
     RunInfoModel &m_model;
+    Rendered m_rendered;
     std::optional<runinfo::TimeEstimate> m_shownEstimate;
     // What the pages built later show of the pack: Start/Stop stars the run page's
     // values only.
