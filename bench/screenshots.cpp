@@ -15,7 +15,6 @@
 #include "support/toolfixture.h"
 #include "ui/names/mainwindow.h"
 #include "ui/names/parameterfile.h"
-#include "ui/windows/chartswindow.h"
 
 #include "core/params/parameterexchange.h"
 #include "export/report/commissioningtemplate.h"
@@ -148,7 +147,7 @@ int main(int argc, char **argv)
         return 1;
     f.tool().debugLog().window()->close();
 
-    ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
+    QWidget *charts = f.tool().monitoring().openChartsWindow();
     for (const auto &[radio, language] : {std::pair{"简体中文单选框", "zh"}, std::pair{"英文单选框", "en"}}) {
         f.click(QString::fromUtf8(radio));
         for (int page = 0; page < 2; ++page) {

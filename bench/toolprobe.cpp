@@ -21,7 +21,6 @@
 #include "ui/layout/mainwindow.h"
 #include "ui/names/mainwindow.h"
 #include "ui/widgets/toolstyle.h"
-#include "ui/windows/chartswindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,7 +76,12 @@ void fillTrends(Tool &tool, int seconds)
 void openChartsOnEverything(Tool &tool, int hours)
 {
     fillTrends(tool, hours * 3600);
-    ChartsWindow *charts = tool.monitoring().openChartsWindow();
+    QWidget *charts = tool.monitoring().openChartsWindow();
+    if (!charts) {
+        std::fputs("the charts window did not open\n", stderr);
+        QCoreApplication::exit(2);
+        return;
+    }
     if (auto *span = charts->findChild<QComboBox *>(QStringLiteral("时间跨度选择框")))
         span->setCurrentIndex(span->count() - 1);
 }

@@ -1,12 +1,13 @@
 #include "app/monitoringtools.h"
 
+#include "app/chartswindowfactory.h"
 #include "core/monitor/replydispatcher.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/binders/datalogview.h"
 #include "ui/binders/noreplynotice.h"
 #include "ui/controls/controls.h"
 #include "ui/names/mainwindow.h"
-#include "ui/windows/chartswindow.h"
+#include "ui/windows/secondarywindow.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -67,17 +68,14 @@ void MonitoringTools::onSilenceChanged(int seconds)
     showNoReplyNotice(m_parts.controls, seconds);
 }
 
-ChartsWindow *MonitoringTools::openChartsWindow()
+SecondaryWindow *MonitoringTools::openChartsWindow()
 {
-    SecondaryWindow::open(m_chartsWindow, [this] {
-        return new ChartsWindow(m_parts.controls, m_trends, m_parts.cells, m_parts.mainWindow);
+    return SecondaryWindow::open(m_chartsWindow, [this]() -> SecondaryWindow * {
+        ChartsWindowMade made = makeChartsWindow(m_parts.controls, m_trends, m_parts.cells, m_parts.mainWindow);
+        if (!made.window && m_parts.showError)
+            m_parts.showError(made.failure);
+        return made.window;
     });
-    return chartsWindow();
-}
-
-ChartsWindow *MonitoringTools::chartsWindow() const
-{
-    return qobject_cast<ChartsWindow *>(m_chartsWindow.data());
 }
 
 void MonitoringTools::closeWindows()
@@ -88,8 +86,8 @@ void MonitoringTools::closeWindows()
 
 void MonitoringTools::retranslate()
 {
-    if (ChartsWindow *charts = chartsWindow())
-        charts->retranslate();
+    if (m_chartsWindow)
+        m_chartsWindow->retranslate();
     m_dataLogView->retranslate();
     showNoReplyNotice(m_parts.controls, m_noReply.silentSeconds());
 }

@@ -11,7 +11,6 @@
 
 namespace bms {
 
-class ChartsWindow;
 class Controls;
 class ConnectionColumn;
 class DataLogView;
@@ -43,8 +42,9 @@ public:
     DataLogView &dataLogView() { return *m_dataLogView; }
     NoReplyWatch &noReplyWatch() { return m_noReply; }
 
-    ChartsWindow *openChartsWindow();
-    ChartsWindow *chartsWindow() const;
+    // The charts window opened or brought forward; null (and the reason shown) where it
+    // cannot be opened.
+    SecondaryWindow *openChartsWindow();
     void closeWindows();
     void retranslate();
 

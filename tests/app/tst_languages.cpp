@@ -13,7 +13,6 @@
 #include "ui/names/factorycalibration.h"
 #include "ui/names/mainwindow.h"
 #include "ui/widgets/lamp.h"
-#include "ui/windows/chartswindow.h"
 #include "ui/windows/debugwindow.h"
 #include "ui/windows/errorprompt.h"
 #include "ui/windows/question.h"
@@ -456,7 +455,7 @@ void TestLanguages::changingTextsAreWhatAScreenReaderReads()
     QCOMPARE(readOut(c.widget(status)), QStringLiteral("已读取 44 个参数"));
     QVERIFY(!readOut(c.widget(status), QAccessible::Description).isEmpty());
 
-    ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
+    QWidget *charts = f.tool().monitoring().openChartsWindow();
     auto *cells = charts->findChild<QChartView *>(QStringLiteral("单体电压柱状图"));
     QCOMPARE(readOut(cells, QAccessible::Description), cells->chart()->title());
 }

@@ -2,11 +2,11 @@
 // data-logging button, against bms-sim or with replies fed in.
 #include "app/monitoringtools.h"
 #include "app/tool.h"
+#include "charts/chartswindow.h"
+#include "charts/trendlineitem.h"
 #include "support/simprocess.h"
 #include "support/toolfixture.h"
 #include "ui/binders/datalogview.h"
-#include "ui/widgets/trendlineitem.h"
-#include "ui/windows/chartswindow.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -50,6 +50,12 @@ QStringList valueAxisLabels(const QChart *chart)
             labels << text->toPlainText();
     }
     return labels;
+}
+
+// The charts window, as the tests of this file see it.
+ChartsWindow *openCharts(MonitoringTools &monitoring)
+{
+    return qobject_cast<ChartsWindow *>(monitoring.openChartsWindow());
 }
 
 } // namespace
@@ -178,7 +184,7 @@ void TestCharts::untickedChartsGiveTheirRoomAndTicksAreRound()
 {
     ToolFixture f;
     MonitoringTools &m = f.tool().monitoring();
-    ChartsWindow *charts = m.openChartsWindow();
+    ChartsWindow *charts = openCharts(m);
     QVERIFY(QTest::qWaitForWindowExposed(charts));
     const auto view = [&](int c) { return charts->findChild<QChartView *>(QStringLiteral("趋势图%1").arg(c)); };
     const auto check = [&](int t) { return charts->findChild<QCheckBox *>(QStringLiteral("趋势%1选择框").arg(t)); };
@@ -239,7 +245,7 @@ void TestCharts::valueAxisLabelsShowWholeNumbers()
     QFETCH(QList<double>, values);
     ToolFixture f;
     MonitoringTools &m = f.tool().monitoring();
-    ChartsWindow *charts = m.openChartsWindow();
+    ChartsWindow *charts = openCharts(m);
     QVERIFY(QTest::qWaitForWindowExposed(charts));
     const auto word = [](double v) { return QByteArray::number(std::bit_cast<quint32>(float(v)), 16).toUpper(); };
     const auto byte = [](double v) { return QByteArray::number(quint8(qint8(v)), 16).rightJustified(2, '0'); };
@@ -274,7 +280,7 @@ void TestCharts::noCellsReadNamesTheCheckBox()
 {
     ToolFixture f;
     f.click(QStringLiteral("英文单选框"));
-    ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
+    ChartsWindow *charts = openCharts(f.tool().monitoring());
     const QChart *chart = charts->findChild<QChartView *>(cellChart)->chart();
     QVERIFY2(chart->title().contains(QStringLiteral("“Read Cell Info”")), qPrintable(chart->title()));
     f.click(QStringLiteral("简体中文单选框"));
@@ -294,7 +300,7 @@ void TestCharts::trendsNotSeenCatchUpWhenShownAgain()
     QFETCH(bool, minimized);
     ToolFixture f;
     MonitoringTools &m = f.tool().monitoring();
-    ChartsWindow *charts = m.openChartsWindow();
+    ChartsWindow *charts = openCharts(m);
     QVERIFY(QTest::qWaitForWindowExposed(charts));
     auto *tabs = charts->findChild<QTabWidget *>(QStringLiteral("图表选择夹"));
     const auto sample = [&](float current) {
@@ -327,7 +333,7 @@ void TestCharts::trendsAndCellBarsFollowTheSim()
     ToolFixture f;
     f.useNetwork(sim.port(), 1);
     f.click(QStringLiteral("通信按钮"));
-    ChartsWindow *charts = f.tool().monitoring().openChartsWindow();
+    ChartsWindow *charts = openCharts(f.tool().monitoring());
     QVERIFY(charts);
     QTRY_VERIFY_WITH_TIMEOUT(f.tool().monitoring().trends().series(Trend::Current).size() >= 3, 15000);
     const auto runs = charts->drawnRuns(Trend::Current);

@@ -23,13 +23,19 @@ public:
     // left = main left + (main width - width) / 2, and likewise the top.
     static QPoint centredOver(const QRect &mainFrame, QSize mainSize, QSize size);
 
-    // Opens the window held in `slot`, or brings it forward if it is already open.
+    // Captions written by the window itself in the language the main window shows now;
+    // a window whose captions all come from the language tables needs none.
+    virtual void retranslate() {}
+
+    // Opens the window held in `slot`, or brings it forward if it is already open; null
+    // where `make` gives none.
     template<typename Make>
     static SecondaryWindow *open(QPointer<SecondaryWindow> &slot, Make make)
     {
         if (!slot) {
             slot = make();
-            slot->show();
+            if (slot)
+                slot->show();
         } else {
             slot->show();
             slot->raise();

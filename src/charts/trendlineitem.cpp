@@ -1,4 +1,4 @@
-#include "ui/widgets/trendlineitem.h"
+#include "charts/trendlineitem.h"
 
 #include <QChart>
 #include <QPainter>

@@ -41,7 +41,7 @@ public:
     ChartsWindow(Controls &controls, const RunTrends &trends, const CellDetailModel &cells, QWidget *mainWindow);
 
     // Captions and titles in the language the main window shows now.
-    void retranslate();
+    void retranslate() override;
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Tests hold the time axis still.
     void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }

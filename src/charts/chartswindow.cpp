@@ -1,10 +1,10 @@
-#include "ui/windows/chartswindow.h"
+#include "charts/chartswindow.h"
 
+#include "charts/trendlineitem.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/language.h"
 #include "ui/names/charts.h"
 #include "ui/names/mainwindow.h"
-#include "ui/widgets/trendlineitem.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
