@@ -4,6 +4,27 @@
 
 namespace bms {
 
+namespace {
+
+// The third field of a line ("T,<BMC>,<type>,..."), in place; empty when there is none.
+QByteArrayView typeField(QByteArrayView line)
+{
+    const qsizetype first = line.indexOf(',');
+    const qsizetype second = first < 0 ? -1 : line.indexOf(',', first + 1);
+    if (second < 0)
+        return {};
+    const qsizetype third = line.indexOf(',', second + 1);
+    return line.sliced(second + 1, (third < 0 ? line.size() : third) - second - 1);
+}
+
+// The line types whose three words after the type carry a password.
+bool isPasswordType(QByteArrayView type)
+{
+    return type == "C" || type == "E" || type == "SC" || type == "SE";
+}
+
+} // namespace
+
 LinkController::LinkController(QObject *parent) : QObject(parent), m_serial(this), m_relay(this), m_replay(this)
 {
     for (Transport *transport : {static_cast<Transport *>(&m_serial), static_cast<Transport *>(&m_relay),
@@ -107,11 +128,11 @@ QByteArray LinkController::withRemoteMarker(const QByteArray &line)
 
 QByteArray LinkController::maskedForLog(const QByteArray &line)
 {
+    // Nearly every line is no password line: its type is looked at in place.
+    if (!isPasswordType(typeField(line)))
+        return line;
     const QList<QByteArray> fields = line.split(',');
     if (fields.size() < 6)
-        return line;
-    const QByteArray &type = fields[2];
-    if (type != "C" && type != "E" && type != "SC" && type != "SE")
         return line;
     QList<QByteArray> masked = fields;
     for (int i = 3; i <= 5; ++i)
