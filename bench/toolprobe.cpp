@@ -1,9 +1,11 @@
 // The tool as main.cpp starts it, with a probe attached (see probe.h). The run
 // directory is a fresh temporary folder, so no settings file of the user's is read
-// or written; idle mode opens a direct network link to bms-sim on the given port, and
-// with "charts [HOURS]" after the port it first fills the trends with HOURS (1 unless
-// given) of samples (one a second, moving values) and opens the charts window on all
-// of it.
+// or written; the settings file put there picks Chinese and leaves everything else as
+// a first run has it, so that the tool shows the texts its baseline, the same-widget
+// program, shows (a first run without the file shows English). Idle mode opens a
+// direct network link to bms-sim on the given port, and with "charts [HOURS]" after
+// the port it first fills the trends with HOURS (1 unless given) of samples (one a
+// second, moving values) and opens the charts window on all of it.
 //
 // "startup phases" also prints, before "shown", when each step of the start ended,
 // in ms after main() began ("began <ns>" first, on the clock of "shown"):
@@ -17,6 +19,7 @@
 #include "app/settingskeeper.h"
 #include "app/tool.h"
 #include "app/toolconfig.h"
+#include "app/usersettings.h"
 #include "ui/binders/connectioncolumn.h"
 #include "ui/layout/mainwindow.h"
 #include "ui/names/mainwindow.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QTimer>
@@ -86,6 +90,13 @@ void openChartsOnEverything(Tool &tool, int hours)
         span->setCurrentIndex(span->count() - 1);
 }
 
+// The settings of a first run (address, port, password, BMC number, ...), but in Chinese.
+bool writeChineseSettings(const QString &runDirectory)
+{
+    QFile file(runDirectory + QLatin1Char('/') + QLatin1String(usersettings::fileName));
+    return file.open(QIODevice::WriteOnly) && file.write(",0,0,0,1") == 8;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,6 +117,8 @@ int main(int argc, char *argv[])
     phase("style-and-font");
 
     QTemporaryDir runDirectory;
+    if (!writeChineseSettings(runDirectory.path()))
+        return 2;
     Tool tool(ToolConfig::load(ToolConfig::defaultPath()));
     phase("tool");
     tool.settings().setRunDirectory(runDirectory.path());
