@@ -1,21 +1,12 @@
 #include "core/link/linkcontroller.h"
 
+#include "core/protocol/gatewaylines.h"
+
 #include <QList>
 
 namespace bms {
 
 namespace {
-
-// The third field of a line ("T,<BMC>,<type>,..."), in place; empty when there is none.
-QByteArrayView typeField(QByteArrayView line)
-{
-    const qsizetype first = line.indexOf(',');
-    const qsizetype second = first < 0 ? -1 : line.indexOf(',', first + 1);
-    if (second < 0)
-        return {};
-    const qsizetype third = line.indexOf(',', second + 1);
-    return line.sliced(second + 1, (third < 0 ? line.size() : third) - second - 1);
-}
 
 // The line types whose three words after the type carry a password.
 bool isPasswordType(QByteArrayView type)
@@ -129,7 +120,7 @@ QByteArray LinkController::withRemoteMarker(const QByteArray &line)
 QByteArray LinkController::maskedForLog(const QByteArray &line)
 {
     // Nearly every line is no password line: its type is looked at in place.
-    if (!isPasswordType(typeField(line)))
+    if (!isPasswordType(gateway::LineFields(line)[3]))
         return line;
     const QList<QByteArray> fields = line.split(',');
     if (fields.size() < 6)

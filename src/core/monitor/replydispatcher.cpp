@@ -11,31 +11,6 @@ ReplyDispatcher::ReplyDispatcher(RunInfoModel &runInfo, CellDetailModel &cells, 
 {
 }
 
-// The first six fields of a line as the protocol reads them: the line's own fields
-// first, the terminator staying on the last one, then "0" for any further field.
-// Views into the line, which outlives them.
-struct ReplyDispatcher::LineFields {
-    static constexpr int read = 6;
-    std::array<QByteArrayView, read> parts;
-    int count = 0;
-
-    explicit LineFields(QByteArrayView line)
-    {
-        qsizetype start = 0;
-        while (count < read) {
-            const qsizetype comma = line.indexOf(',', start);
-            if (comma < 0) {
-                parts[count++] = line.sliced(start);
-                return;
-            }
-            parts[count++] = line.sliced(start, comma - start);
-            start = comma + 1;
-        }
-    }
-
-    QByteArrayView operator[](int n) const { return n <= count ? parts[n - 1] : QByteArrayView("0"); }
-};
-
 bool ReplyDispatcher::isHexWord(QByteArrayView text)
 {
     return text.size() == 8 && gateway::isHexDigits(text);
@@ -79,14 +54,14 @@ void ReplyDispatcher::decode(RouteDecoder decoder, const ReplyWords &r)
 
 void ReplyDispatcher::dispatchReplyLine(QByteArrayView line)
 {
-    const LineFields fields(line);
+    const gateway::LineFields fields(line);
     if (fields[1] != "T")
         return;
     Q_EMIT bmcNumberReceived(gateway::parseHex(fields[2]));
     handleLineType(fields);
 }
 
-void ReplyDispatcher::handleLineType(const LineFields &fields)
+void ReplyDispatcher::handleLineType(const gateway::LineFields &fields)
 {
     const QByteArrayView type = fields[3];
     const QByteArrayView result = fields[4];

@@ -3,6 +3,7 @@
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/replyrouting.h"
 #include "core/monitor/runinfomodel.h"
+#include "core/protocol/gatewaylines.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -70,8 +71,7 @@ Q_SIGNALS:
     void runInfoSetCompleted();
 
 private:
-    struct LineFields;
-    void handleLineType(const LineFields &fields);
+    void handleLineType(const gateway::LineFields &fields);
     void handleCanReply(QByteArrayView replyId, QByteArrayView word1, QByteArrayView word2);
     void routeReply(const ReplyWords &reply);
     void decode(RouteDecoder decoder, const ReplyWords &reply);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+
 namespace bms {
 
 // Codecs of the gateway line protocol. Lines on the wire are bytes; every line the
@@ -40,6 +42,32 @@ QByteArray encodePassword(const QString &password);
 // GBK bytes of a text; a character GBK cannot hold makes `ok` false.
 QByteArray gbkBytes(const QString &text, bool *ok = nullptr);
 QString fromGbk(QByteArrayView bytes);
+
+// The first six fields of a line as the protocol reads them: the line's own fields
+// first, the terminator staying on the last one, then "0" for any further field.
+// Views into the line, which outlives them.
+struct LineFields {
+    static constexpr int read = 6;
+    std::array<QByteArrayView, read> parts;
+    int count = 0;
+
+    explicit LineFields(QByteArrayView line)
+    {
+        qsizetype start = 0;
+        while (count < read) {
+            const qsizetype comma = line.indexOf(',', start);
+            if (comma < 0) {
+                parts[count++] = line.sliced(start);
+                return;
+            }
+            parts[count++] = line.sliced(start, comma - start);
+            start = comma + 1;
+        }
+    }
+
+    // Field n, counted from 1 ("T" is field 1).
+    QByteArrayView operator[](int n) const { return n <= count ? parts[n - 1] : QByteArrayView("0"); }
+};
 
 // "T," + bmc + "," + type + "," + fields + ",\r\n" for a request; fields may be empty.
 QByteArray canRequestLine(const QByteArray &bmcHex, QByteArrayView requestId, QByteArrayView word1,
