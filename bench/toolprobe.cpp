@@ -93,8 +93,9 @@ void openChartsOnEverything(Tool &tool, int hours)
 // The settings of a first run (address, port, password, BMC number, ...), but in Chinese.
 bool writeChineseSettings(const QString &runDirectory)
 {
+    const QByteArray chinese(",0,0,0,1");
     QFile file(runDirectory + QLatin1Char('/') + QLatin1String(usersettings::fileName));
-    return file.open(QIODevice::WriteOnly) && file.write(",0,0,0,1") == 8;
+    return file.open(QIODevice::WriteOnly) && file.write(chinese) == chinese.size();
 }
 
 } // namespace
