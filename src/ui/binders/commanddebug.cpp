@@ -18,7 +18,7 @@ namespace {
 namespace mw = names::mainwindow;
 
 // Identifier, word1, word2: tested in this order.
-const std::array<QString, 3> commandBoxes = {mw::canIdEdit, mw::firstWordEdit, mw::secondWordEdit};
+const std::array<const QString *, 3> commandBoxes = {&mw::canIdEdit, &mw::firstWordEdit, &mw::secondWordEdit};
 constexpr int wordDigits = 8;
 
 bool isHexWord(const QString &text)
@@ -42,7 +42,7 @@ void CommandDebug::sendDebugCommand()
 {
     std::array<QByteArray, 3> fields;
     for (std::size_t i = 0; i < commandBoxes.size(); ++i) {
-        const QString text = m_controls.text(commandBoxes[i]);
+        const QString text = m_controls.text(*commandBoxes[i]);
         if (!isHexWord(text)) {
             m_alert.raise();
             return;

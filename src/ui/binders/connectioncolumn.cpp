@@ -21,10 +21,10 @@ const QColor lampOff(0, 0, 0);
 const QColor lampOn(0, 255, 0);
 
 // clang-format off
-const QString linkSettingsControls[] = {
-    mw::serialRadio, mw::networkRadio, mw::serialPortCombo, mw::networkModeCombo,
-    mw::serverAddressEdit, mw::serverPortEdit, mw::bmcNumberEdit, mw::passwordEdit,
-    mw::serialPortsButton,
+const QString *const linkSettingsControls[] = {
+    &mw::serialRadio, &mw::networkRadio, &mw::serialPortCombo, &mw::networkModeCombo,
+    &mw::serverAddressEdit, &mw::serverPortEdit, &mw::bmcNumberEdit, &mw::passwordEdit,
+    &mw::serialPortsButton,
 };
 // clang-format on
 
@@ -118,8 +118,8 @@ void ConnectionColumn::takeSettings()
 
 void ConnectionColumn::setLinkSettingsEnabled(bool enabled)
 {
-    for (const QString &name : linkSettingsControls)
-        m_controls.setEnabled(name, enabled);
+    for (const QString *name : linkSettingsControls)
+        m_controls.setEnabled(*name, enabled);
 }
 
 void ConnectionColumn::setStartStopCaption(bool open)

@@ -24,9 +24,9 @@ const QColor silver(192, 192, 192);
 
 // The labels of the calibration page and the DC charging page whose background
 // flips with every pack-measurement frame, so the user sees that the values are live.
-const QString freshnessLabels[] = {
-    mw::chargingPowerLabel,      mw::chargingVoltageLabel,    mw::chargingCurrentLabel,
-    mw::calibrationVoltageLabel, mw::calibrationCurrentLabel,
+const QString *const freshnessLabels[] = {
+    &mw::chargingPowerLabel,      &mw::chargingVoltageLabel,    &mw::chargingCurrentLabel,
+    &mw::calibrationVoltageLabel, &mw::calibrationCurrentLabel,
 };
 const QString &freshnessLeader = mw::calibrationCurrentLabel;
 
@@ -207,8 +207,8 @@ void RunInfoView::showFreshness()
 {
     if (!m_shownPack)
         return;
-    for (const QString &label : freshnessLabels)
-        m_controls.showBackground(label, m_freshnessSilver ? silver : white);
+    for (const QString *label : freshnessLabels)
+        m_controls.showBackground(*label, m_freshnessSilver ? silver : white);
 }
 
 void RunInfoView::showChargeState()

@@ -2,26 +2,32 @@
 
 #include <QString>
 
+// The texts stand in biccalibration.cpp beside this file. Defined there once, they cost one
+// initialiser at start, where inline definitions here cost one in every file that
+// includes this header. Being in another file, they may not be ready yet when a
+// namespace-scope object elsewhere is initialised: such a table keeps pointers to
+// the names (const QString *), not copies.
+
 // The object names of the BIC calibration window's controls that code reaches by
 // name. The BIC number labels and the stepping buttons share their names with the
 // main window's cell panel; Controls reaches these as "<window>/<name>".
 namespace bms::names::biccalibration {
 
-inline const QString window = QStringLiteral("BIC校准窗口");
+extern const QString window;
 
 // Method 1 (REF) and method 2 (a measured cell): the number boxes.
-inline const QString referenceVoltageEdit = QStringLiteral("BIC基准电压设定编辑框");
-inline const QString cellNumberEdit = QStringLiteral("BIC某节单体编号输入编辑框");
-inline const QString cellVoltageEdit = QStringLiteral("BIC某节单体电压输入编辑框");
+extern const QString referenceVoltageEdit;
+extern const QString cellNumberEdit;
+extern const QString cellVoltageEdit;
 
 // The BIC numbers mirrored from the cell panel, and the way to it.
-inline const QString liveBicLabel = QStringLiteral("实时返回的BIC编号标签");
-inline const QString previousBicButton = QStringLiteral("上一个BIC按钮");
-inline const QString plannedBicLabel = QStringLiteral("计划读取的BIC编号标签");
-inline const QString nextBicButton = QStringLiteral("下一个BIC按钮");
-inline const QString cellViewButton = QStringLiteral("切换至BIC单体查看按钮");
+extern const QString liveBicLabel;
+extern const QString previousBicButton;
+extern const QString plannedBicLabel;
+extern const QString nextBicButton;
+extern const QString cellViewButton;
 
 // The mirroring timer.
-inline const QString syncTimer = QStringLiteral("与主窗口IC详情状态同步时钟");
+extern const QString syncTimer;
 
 } // namespace bms::names::biccalibration

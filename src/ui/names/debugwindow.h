@@ -2,24 +2,30 @@
 
 #include <QString>
 
+// The texts stand in debugwindow.cpp beside this file. Defined there once, they cost one
+// initialiser at start, where inline definitions here cost one in every file that
+// includes this header. Being in another file, they may not be ready yet when a
+// namespace-scope object elsewhere is initialised: such a table keeps pointers to
+// the names (const QString *), not copies.
+
 // The object names of the debug window's controls that code reaches by name.
 namespace bms::names::debugwindow {
 
-inline const QString window = QStringLiteral("调试信息窗口");
+extern const QString window;
 
 // The tab control and its note.
-inline const QString tabs = QStringLiteral("选择夹1");
-inline const QString noteLabel = QStringLiteral("标签52");
+extern const QString tabs;
+extern const QString noteLabel;
 
 // The received lines on the left, the sent lines on the right.
-inline const QString rxArea = QStringLiteral("接收数据编辑框");
-inline const QString txArea = QStringLiteral("发送数据编辑框");
+extern const QString rxArea;
+extern const QString txArea;
 
 // Buttons.
-inline const QString clearRxButton = QStringLiteral("清除接收显示区按钮");
-inline const QString clearTxButton = QStringLiteral("清除发送显示区按钮");
-inline const QString clearBothButton = QStringLiteral("清除接收和发送显示区按钮");
-inline const QString pauseButton = QStringLiteral("通信协议暂停显示按钮");
-inline const QString stretchButton = QStringLiteral("窗口最高按钮");
+extern const QString clearRxButton;
+extern const QString clearTxButton;
+extern const QString clearBothButton;
+extern const QString pauseButton;
+extern const QString stretchButton;
 
 } // namespace bms::names::debugwindow

@@ -2,23 +2,29 @@
 
 #include <QString>
 
+// The texts stand in factorycalibration.cpp beside this file. Defined there once, they cost one
+// initialiser at start, where inline definitions here cost one in every file that
+// includes this header. Being in another file, they may not be ready yet when a
+// namespace-scope object elsewhere is initialised: such a table keeps pointers to
+// the names (const QString *), not copies.
+
 // The object names of the factory calibration window's controls that code reaches by
 // name. The answer labels and the buttons are named by the calibration catalogue.
 namespace bms::names::factorycalibration {
 
-inline const QString window = QStringLiteral("出厂标定窗口");
+extern const QString window;
 
 // The three parts of the BMC number.
-inline const QString bmcNumberPart1Edit = QStringLiteral("编号1至3位编辑框");
-inline const QString bmcNumberPart2Edit = QStringLiteral("编号4至6位编辑框");
-inline const QString bmcNumberPart3Edit = QStringLiteral("编号7至9位编辑框");
+extern const QString bmcNumberPart1Edit;
+extern const QString bmcNumberPart2Edit;
+extern const QString bmcNumberPart3Edit;
 
 // The cumulative values; the energies have an integer and a fraction box each.
-inline const QString workingTimeEdit = QStringLiteral("标定累计工作时间编辑框");
-inline const QString chargeEnergyIntegerEdit = QStringLiteral("标定累计充电电量整数编辑框");
-inline const QString dischargeEnergyIntegerEdit = QStringLiteral("标定累计放电电量整数编辑框");
+extern const QString workingTimeEdit;
+extern const QString chargeEnergyIntegerEdit;
+extern const QString dischargeEnergyIntegerEdit;
 
 // The note about the power meter parameters.
-inline const QString noteLabel = QStringLiteral("标签1");
+extern const QString noteLabel;
 
 } // namespace bms::names::factorycalibration

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "core/params/parametertable.h"
-
 #include <QString>
+
+// The texts stand in mainwindow.cpp beside this file. Defined there once, they cost one
+// initialiser at start, where inline definitions here cost one in every file that
+// includes this header. Being in another file, they may not be ready yet when a
+// namespace-scope object elsewhere is initialised: such a table keeps pointers to
+// the names (const QString *), not copies.
 
 // The object names of the main window's controls that code reaches by name. The
 // layout tables under ui/layout keep their own literals, row for row, except the
@@ -11,181 +15,181 @@
 namespace bms::names::mainwindow {
 
 // The window itself; its caption is the title.
-inline const QString window = QStringLiteral("主窗口");
+extern const QString window;
 
 // Connection column: language.
-inline const QString chineseRadio = QStringLiteral("简体中文单选框");
-inline const QString englishRadio = QStringLiteral("英文单选框");
-inline const QString updateNoticeLabel = QStringLiteral("新版提示");
+extern const QString chineseRadio;
+extern const QString englishRadio;
+extern const QString updateNoticeLabel;
 
 // Connection column: link settings.
-inline const QString serialRadio = QStringLiteral("串口通信单选框");
-inline const QString serialLamp = QStringLiteral("串口状态显示");
-inline const QString serialPortCombo = QStringLiteral("串口号选择框");
-inline const QString networkRadio = QStringLiteral("网络通信单选框");
-inline const QString networkLamp = QStringLiteral("网络状态显示");
-inline const QString networkModeCombo = QStringLiteral("网络模式选择框");
-inline const QString serverAddressEdit = QStringLiteral("服务器地址编辑框");
-inline const QString serverPortEdit = QStringLiteral("服务器端口编辑框");
-inline const QString bmcNumberEdit = QStringLiteral("BMC编号编辑框");
-inline const QString passwordEdit = QStringLiteral("远程密码编辑框");
-inline const QString serialPortsButton = QStringLiteral("串口列表按钮");
+extern const QString serialRadio;
+extern const QString serialLamp;
+extern const QString serialPortCombo;
+extern const QString networkRadio;
+extern const QString networkLamp;
+extern const QString networkModeCombo;
+extern const QString serverAddressEdit;
+extern const QString serverPortEdit;
+extern const QString bmcNumberEdit;
+extern const QString passwordEdit;
+extern const QString serialPortsButton;
 
 // Connection column: start/stop, debug window and the traffic counters.
-inline const QString errorLampLabel = QStringLiteral("错误指示灯标签");
-inline const QString startStopButton = QStringLiteral("通信按钮");
-inline const QString debugButton = QStringLiteral("Debug按钮");
-inline const QString txLabel = QStringLiteral("TX标签");
-inline const QString txCountLabel = QStringLiteral("发送计数标签");
-inline const QString zeroTxCountButton = QStringLiteral("清零发送计数按钮");
-inline const QString rxLabel = QStringLiteral("RX标签");
-inline const QString rxCountLabel = QStringLiteral("接收计数标签");
-inline const QString zeroRxCountButton = QStringLiteral("清零接收计数按钮");
+extern const QString errorLampLabel;
+extern const QString startStopButton;
+extern const QString debugButton;
+extern const QString txLabel;
+extern const QString txCountLabel;
+extern const QString zeroTxCountButton;
+extern const QString rxLabel;
+extern const QString rxCountLabel;
+extern const QString zeroRxCountButton;
 
 // Timers.
-inline const QString statusTimer = QStringLiteral("系统状态刷新定时器");
-inline const QString pollTimer = QStringLiteral("通信控制定时器");
-inline const QString flashTimer = QStringLiteral("警告标签闪烁控制定时器");
-inline const QString updateTimer = QStringLiteral("升级查询控制定时器");
+extern const QString statusTimer;
+extern const QString pollTimer;
+extern const QString flashTimer;
+extern const QString updateTimer;
 
 // Components that are not controls: the update check's HTTP client and the error
 // message box, both children of the main window.
-inline const QString updateClient = QStringLiteral("升级查询客户端");
-inline const QString errorMessageBox = QStringLiteral("错误信息框");
+extern const QString updateClient;
+extern const QString errorMessageBox;
 // The question before an empty new remote-access password is sent.
-inline const QString emptyPasswordQuestion = QStringLiteral("空密码确认框");
+extern const QString emptyPasswordQuestion;
 
 // The main tab control; page 0 is "运行监视".
-inline const QString mainTabs = QStringLiteral("总选择夹");
+extern const QString mainTabs;
 inline constexpr int aboutPage = 3;
 
 // The layout's scale, below the tab control while the about page is shown.
-inline const QString scaleLabel = QStringLiteral("界面缩放标签");
-inline const QString scaleCombo = QStringLiteral("界面缩放选择框");
-inline const QString scaleNoteLabel = QStringLiteral("界面缩放说明标签");
+extern const QString scaleLabel;
+extern const QString scaleCombo;
+extern const QString scaleNoteLabel;
 
 // The tool's own windows and notices, in free space (layout/toolstrip.cpp), and
 // reconnecting in the connection column.
-inline const QString parameterFileButton = QStringLiteral("参数文件按钮");
-inline const QString chartsButton = QStringLiteral("图表按钮");
-inline const QString logDataButton = QStringLiteral("记录数据按钮");
-inline const QString recordButton = QStringLiteral("录制按钮");
+extern const QString parameterFileButton;
+extern const QString chartsButton;
+extern const QString logDataButton;
+extern const QString recordButton;
 // Below the tab control at the right, on every page but the about page (where the
 // scale choice stands).
-inline const QString reportButton = QStringLiteral("调试报告按钮");
+extern const QString reportButton;
 // Left of it, giving way likewise: the publish window's button and its state line.
-inline const QString publishButton = QStringLiteral("发布按钮");
-inline const QString publishStatusLabel = QStringLiteral("发布状态标签");
-inline const QString loggingStatusLabel = QStringLiteral("数据记录状态标签");
-inline const QString noReplyLabel = QStringLiteral("无应答提示标签");
-inline const QString recordingStatusLabel = QStringLiteral("录制状态标签");
-inline const QString reconnectCheck = QStringLiteral("自动重连选择框");
-inline const QString linkNoteLabel = QStringLiteral("链路状态说明标签");
+extern const QString publishButton;
+extern const QString publishStatusLabel;
+extern const QString loggingStatusLabel;
+extern const QString noReplyLabel;
+extern const QString recordingStatusLabel;
+extern const QString reconnectCheck;
+extern const QString linkNoteLabel;
 
 // Run monitor, run information page: the value column.
-inline const QString stateOfChargeLabel = QStringLiteral("电量标签");
-inline const QString powerLabel = QStringLiteral("功率标签");
-inline const QString currentLabel = QStringLiteral("电流标签");
-inline const QString voltageLabel = QStringLiteral("总电压标签");
-inline const QString maxCellVoltageLabel = QStringLiteral("最高单体电压标签");
-inline const QString minCellVoltageLabel = QStringLiteral("最低单体电压标签");
-inline const QString maxCellTemperatureLabel = QStringLiteral("最高单体温度标签");
-inline const QString minCellTemperatureLabel = QStringLiteral("最低单体温度标签");
-inline const QString chargeLimitLabel = QStringLiteral("充电控制标签");
-inline const QString chargePowerLabel = QStringLiteral("最大充电功率标签");
-inline const QString dischargeLimitLabel = QStringLiteral("放电控制标签");
-inline const QString dischargePowerLabel = QStringLiteral("最大放电功率标签");
-inline const QString bmcTemperatureLabel = QStringLiteral("管理器主机温度标签");
-inline const QString maxBoardTemperatureLabel = QStringLiteral("最高BIC温度显示标签");
-inline const QString minBoardTemperatureLabel = QStringLiteral("最低BIC温度显示标签");
-inline const QString timeEstimateLabel = QStringLiteral("充放电预计时间标签");
+extern const QString stateOfChargeLabel;
+extern const QString powerLabel;
+extern const QString currentLabel;
+extern const QString voltageLabel;
+extern const QString maxCellVoltageLabel;
+extern const QString minCellVoltageLabel;
+extern const QString maxCellTemperatureLabel;
+extern const QString minCellTemperatureLabel;
+extern const QString chargeLimitLabel;
+extern const QString chargePowerLabel;
+extern const QString dischargeLimitLabel;
+extern const QString dischargePowerLabel;
+extern const QString bmcTemperatureLabel;
+extern const QString maxBoardTemperatureLabel;
+extern const QString minBoardTemperatureLabel;
+extern const QString timeEstimateLabel;
 
 // Run monitor, run information page: beside the values.
-inline const QString runInfoLamp = QStringLiteral("运行信息指示灯");
-inline const QString stateOfChargeBar = QStringLiteral("电量进度条");
-inline const QString mainContactorLabel = QStringLiteral("分压继电器指示灯");
-inline const QString supplyVoltageLabel = QStringLiteral("低压供电12V值显示标签");
+extern const QString runInfoLamp;
+extern const QString stateOfChargeBar;
+extern const QString mainContactorLabel;
+extern const QString supplyVoltageLabel;
 
 // Run monitor, additional information page.
-inline const QString maxCellVoltagePlaceLabel = QStringLiteral("最高单体电压位置显示标签");
-inline const QString minCellVoltagePlaceLabel = QStringLiteral("最低单体电压位置显示标签");
-inline const QString maxTemperaturePlaceLabel = QStringLiteral("最高温度点位置显示标签");
-inline const QString minTemperaturePlaceLabel = QStringLiteral("最低温度点位置显示标签");
-inline const QString hottestBoardLabel = QStringLiteral("最高温度的BIC电路板显示标签");
-inline const QString coldestBoardLabel = QStringLiteral("最低温度的BIC电路板显示标签");
-inline const QString firmwareVersionLabel = QStringLiteral("BMC主机版本显示");
-inline const QString remainingEnergyLabel = QStringLiteral("剩余电量显示标签");
+extern const QString maxCellVoltagePlaceLabel;
+extern const QString minCellVoltagePlaceLabel;
+extern const QString maxTemperaturePlaceLabel;
+extern const QString minTemperaturePlaceLabel;
+extern const QString hottestBoardLabel;
+extern const QString coldestBoardLabel;
+extern const QString firmwareVersionLabel;
+extern const QString remainingEnergyLabel;
 
 // Run monitor, remote password page.
-inline const QString newPasswordEdit = QStringLiteral("新密码编辑框");
-inline const QString repeatedPasswordEdit = QStringLiteral("重复输入密码编辑框");
-inline const QString passwordStatusLabel = QStringLiteral("修改密码状态标签");
-inline const QString changePasswordButton = QStringLiteral("修改密码按钮");
-inline const QString defaultPasswordHintLabel = QStringLiteral("恢复默认密码提示标签");
+extern const QString newPasswordEdit;
+extern const QString repeatedPasswordEdit;
+extern const QString passwordStatusLabel;
+extern const QString changePasswordButton;
+extern const QString defaultPasswordHintLabel;
 
 // Run monitor, cell panel. The patterns take the cell or sensor number with arg(),
 // cells 1 to 16, sensors 1 to 8.
-inline const QString cellReadCheck = QStringLiteral("读取单体信息选择框");
-inline const QString installedBicCountLabel = QStringLiteral("监视界面的安装BIC数量显示标签");
-inline const QString previousBicButton = QStringLiteral("上一个BIC按钮");
-inline const QString plannedBicLabel = QStringLiteral("计划读取的BIC编号标签");
-inline const QString nextBicButton = QStringLiteral("下一个BIC按钮");
-inline const QString liveBicLabel = QStringLiteral("实时返回的BIC编号标签");
-inline const QString boardTemperatureLabel = QStringLiteral("实时返回的BIC电路温度标签");
-inline const QString balanceLamp = QStringLiteral("均衡详情指示灯");
-inline const QString cellVoltageLabelPattern = QStringLiteral("单体%1电压标签");
-inline const QString cellBalanceLabelPattern = QStringLiteral("单体%1平衡标签");
-inline const QString sensorTemperatureLabelPattern = QStringLiteral("温度%1标签");
+extern const QString cellReadCheck;
+extern const QString installedBicCountLabel;
+extern const QString previousBicButton;
+extern const QString plannedBicLabel;
+extern const QString nextBicButton;
+extern const QString liveBicLabel;
+extern const QString boardTemperatureLabel;
+extern const QString balanceLamp;
+extern const QString cellVoltageLabelPattern;
+extern const QString cellBalanceLabelPattern;
+extern const QString sensorTemperatureLabelPattern;
 
 // About page.
-inline const QString aboutEdit = QStringLiteral("关于本软件说明信息编辑框");
+extern const QString aboutEdit;
 
 // Parameter pages: the reminder below them.
-inline const QString settingsReminderLabel = QStringLiteral("设置提示信息标签");
+extern const QString settingsReminderLabel;
 
 // Parameter page "允许设定": setting mode, command debug, factory calibration and the
 // quick settings.
-inline const QString methodTwoHintLabel = QStringLiteral("方法2提示");
-inline const QString settingModeAnswerLabel = QStringLiteral("BMC响应设定模式命令的标签");
-inline const QString canIdEdit = QStringLiteral("CANID编辑框");
-inline const QString firstWordEdit = QStringLiteral("前4字节编辑框");
-inline const QString secondWordEdit = QStringLiteral("后4字节编辑框");
-inline const QString debugSendButton = QStringLiteral("调试指令发送按钮");
-inline const QString debugAnswerEdit = QStringLiteral("调试命令接收编辑框");
-inline const QString factoryCalibrationButton = QStringLiteral("打开出厂标定功能按钮");
-inline const QString lithiumIronPhosphateButton = QStringLiteral("磷酸铁锂按钮");
-inline const QString lithiumTitanateButton = QStringLiteral("钛酸锂按钮");
-inline const QString ternaryButton = QStringLiteral("三元按钮");
-inline const QString polymerButton = QStringLiteral("聚合物按钮");
-inline const QString supercapacitorButton = QStringLiteral("超级电容按钮");
-inline const QString sodiumIonButton = QStringLiteral("钠离子按钮");
+extern const QString methodTwoHintLabel;
+extern const QString settingModeAnswerLabel;
+extern const QString canIdEdit;
+extern const QString firstWordEdit;
+extern const QString secondWordEdit;
+extern const QString debugSendButton;
+extern const QString debugAnswerEdit;
+extern const QString factoryCalibrationButton;
+extern const QString lithiumIronPhosphateButton;
+extern const QString lithiumTitanateButton;
+extern const QString ternaryButton;
+extern const QString polymerButton;
+extern const QString supercapacitorButton;
+extern const QString sodiumIonButton;
 
 // Parameter page "BIC": the calibration window's button and the locked detection rows.
-inline const QString bicCalibrationButton = QStringLiteral("BIC校准按钮");
-inline const QString readDetectionPeriodButton = QStringLiteral("读BIC检测周期按钮");
-inline const QString saveDetectionPeriodButton = QStringLiteral("保存BIC检测周期按钮");
-inline const QString readBreakFaultDifferenceButton = QStringLiteral("读BIC断线故障压差按钮");
-inline const QString saveBreakFaultDifferenceButton = QStringLiteral("保存BIC断线故障压差按钮");
-inline const QString readBreakWarningDifferenceButton = QStringLiteral("读BIC断线预警压差按钮");
-inline const QString saveBreakWarningDifferenceButton = QStringLiteral("保存BIC断线预警压差按钮");
+extern const QString bicCalibrationButton;
+extern const QString readDetectionPeriodButton;
+extern const QString saveDetectionPeriodButton;
+extern const QString readBreakFaultDifferenceButton;
+extern const QString saveBreakFaultDifferenceButton;
+extern const QString readBreakWarningDifferenceButton;
+extern const QString saveBreakWarningDifferenceButton;
 
 // Parameter page "功率表": the live values and the built-in divider resistors.
-inline const QString calibrationVoltageLabel = QStringLiteral("参数标定界面实时总电压值标签");
-inline const QString calibrationCurrentLabel = QStringLiteral("参数标定界面实时电流值标签");
-inline const QString dividerCheck = QStringLiteral("修改内置分压电阻选择框");
-inline const QString dividerResistorAEdit = QStringLiteral("内置电阻RA编辑框");
-inline const QString dividerResistorBEdit = QStringLiteral("内置电阻RB编辑框");
+extern const QString calibrationVoltageLabel;
+extern const QString calibrationCurrentLabel;
+extern const QString dividerCheck;
+extern const QString dividerResistorAEdit;
+extern const QString dividerResistorBEdit;
 
 // Parameter page "整组设置": the rated values.
-inline const QString ratedCapacityLabel = QString::fromUtf8(params::labelOf("pack.ratedCapacity"));
-inline const QString ratedVoltageLabel = QString::fromUtf8(params::labelOf("pack.ratedVoltage"));
-inline const QString ratedEnergyLabel = QStringLiteral("额定kWh显示标签");
+extern const QString ratedCapacityLabel;
+extern const QString ratedVoltageLabel;
+extern const QString ratedEnergyLabel;
 
 // Parameter page "GB/T直流充电": the module note, the pack's live values and the notice.
-inline const QString chargingModuleNoteLabel = QStringLiteral("标签53");
-inline const QString chargingPowerLabel = QStringLiteral("直流充电界面电池组当前功率显示值标签");
-inline const QString chargingVoltageLabel = QStringLiteral("直流充电界面BMS当前电压显示值标签");
-inline const QString chargingCurrentLabel = QStringLiteral("直流充电界面BMS当前电流显示值标签");
-inline const QString chargingNoticeEdit = QStringLiteral("编辑框2");
+extern const QString chargingModuleNoteLabel;
+extern const QString chargingPowerLabel;
+extern const QString chargingVoltageLabel;
+extern const QString chargingCurrentLabel;
+extern const QString chargingNoticeEdit;
 
 } // namespace bms::names::mainwindow

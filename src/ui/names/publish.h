@@ -2,28 +2,34 @@
 
 #include <QString>
 
+// The texts stand in publish.cpp beside this file. Defined there once, they cost one
+// initialiser at start, where inline definitions here cost one in every file that
+// includes this header. Being in another file, they may not be ready yet when a
+// namespace-scope object elsewhere is initialised: such a table keeps pointers to
+// the names (const QString *), not copies.
+
 // The object names of the publish window's controls.
 namespace bms::names::publish {
 
-inline const QString window = QStringLiteral("发布窗口");
+extern const QString window;
 
-inline const QString urlEdit = QStringLiteral("代理服务器地址编辑框");
-inline const QString prefixEdit = QStringLiteral("主题前缀编辑框");
-inline const QString discoveryCheck = QStringLiteral("自动发现选择框");
-inline const QString versionCombo = QStringLiteral("协议版本选择框");
-inline const QString userEdit = QStringLiteral("代理服务器用户编辑框");
-inline const QString passwordEdit = QStringLiteral("代理服务器密码编辑框");
-inline const QString caEdit = QStringLiteral("CA文件编辑框");
-inline const QString caButton = QStringLiteral("选择CA文件按钮");
-inline const QString certEdit = QStringLiteral("客户端证书编辑框");
-inline const QString certButton = QStringLiteral("选择客户端证书按钮");
-inline const QString keyEdit = QStringLiteral("客户端密钥编辑框");
-inline const QString keyButton = QStringLiteral("选择客户端密钥按钮");
-inline const QString startButton = QStringLiteral("开始发布按钮");
-inline const QString stopButton = QStringLiteral("停止发布按钮");
-inline const QString closeButton = QStringLiteral("关闭发布窗口按钮");
-inline const QString stateLabel = QStringLiteral("发布状态显示标签");
-inline const QString messageLabel = QStringLiteral("发布消息标签");
-inline const QString fileDialog = QStringLiteral("发布文件对话框");
+extern const QString urlEdit;
+extern const QString prefixEdit;
+extern const QString discoveryCheck;
+extern const QString versionCombo;
+extern const QString userEdit;
+extern const QString passwordEdit;
+extern const QString caEdit;
+extern const QString caButton;
+extern const QString certEdit;
+extern const QString certButton;
+extern const QString keyEdit;
+extern const QString keyButton;
+extern const QString startButton;
+extern const QString stopButton;
+extern const QString closeButton;
+extern const QString stateLabel;
+extern const QString messageLabel;
+extern const QString fileDialog;
 
 } // namespace bms::names::publish

@@ -2,29 +2,35 @@
 
 #include <QString>
 
+// The texts stand in report.cpp beside this file. Defined there once, they cost one
+// initialiser at start, where inline definitions here cost one in every file that
+// includes this header. Being in another file, they may not be ready yet when a
+// namespace-scope object elsewhere is initialised: such a table keeps pointers to
+// the names (const QString *), not copies.
+
 // The object names of the commissioning report window's controls.
 namespace bms::names::report {
 
-inline const QString window = QStringLiteral("调试报告窗口");
+extern const QString window;
 
-inline const QString templateEdit = QStringLiteral("调试模板编辑框");
-inline const QString templateButton = QStringLiteral("选择调试模板按钮");
-inline const QString technicianEdit = QStringLiteral("调试人员编辑框");
-inline const QString siteEdit = QStringLiteral("调试现场编辑框");
-inline const QString secondsSpin = QStringLiteral("观察时间选择框");
-inline const QString folderEdit = QStringLiteral("报告文件夹编辑框");
-inline const QString folderButton = QStringLiteral("选择报告文件夹按钮");
-inline const QString recordCheck = QStringLiteral("同时录制通信选择框");
-inline const QString makeButton = QStringLiteral("生成调试报告按钮");
-inline const QString cancelButton = QStringLiteral("取消调试报告按钮");
-inline const QString openButton = QStringLiteral("打开调试报告按钮");
-inline const QString closeButton = QStringLiteral("关闭调试报告窗口按钮");
-inline const QString progressBar = QStringLiteral("调试报告进度条");
-inline const QString statusLabel = QStringLiteral("调试报告状态标签");
-inline const QString resultLabel = QStringLiteral("调试报告结果标签");
-inline const QString checksTable = QStringLiteral("调试检查项表格");
-inline const QString templateDialog = QStringLiteral("调试模板对话框");
-inline const QString folderDialog = QStringLiteral("报告文件夹对话框");
+extern const QString templateEdit;
+extern const QString templateButton;
+extern const QString technicianEdit;
+extern const QString siteEdit;
+extern const QString secondsSpin;
+extern const QString folderEdit;
+extern const QString folderButton;
+extern const QString recordCheck;
+extern const QString makeButton;
+extern const QString cancelButton;
+extern const QString openButton;
+extern const QString closeButton;
+extern const QString progressBar;
+extern const QString statusLabel;
+extern const QString resultLabel;
+extern const QString checksTable;
+extern const QString templateDialog;
+extern const QString folderDialog;
 
 // The checks table's columns.
 inline constexpr int checkColumn = 0;

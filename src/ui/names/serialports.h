@@ -2,14 +2,20 @@
 
 #include <QString>
 
+// The texts stand in serialports.cpp beside this file. Defined there once, they cost one
+// initialiser at start, where inline definitions here cost one in every file that
+// includes this header. Being in another file, they may not be ready yet when a
+// namespace-scope object elsewhere is initialised: such a table keeps pointers to
+// the names (const QString *), not copies.
+
 // The object names of the serial port list window's controls.
 namespace bms::names::serialports {
 
-inline const QString window = QStringLiteral("串口列表窗口");
+extern const QString window;
 
-inline const QString itemLabel = QStringLiteral("串口映射说明标签");
-inline const QString table = QStringLiteral("串口列表表格");
-inline const QString useButton = QStringLiteral("使用所选串口按钮");
-inline const QString closeButton = QStringLiteral("关闭串口列表按钮");
+extern const QString itemLabel;
+extern const QString table;
+extern const QString useButton;
+extern const QString closeButton;
 
 } // namespace bms::names::serialports

@@ -53,7 +53,7 @@ constexpr ControlSpec rows[] = {
     {K::Timer, "与主窗口IC详情状态同步时钟", "", 0, 0, 0, 0, ""},
 };
 
-const QString digitBoxes[] = {bc::referenceVoltageEdit, bc::cellNumberEdit, bc::cellVoltageEdit};
+const QString *const digitBoxes[] = {&bc::referenceVoltageEdit, &bc::cellNumberEdit, &bc::cellVoltageEdit};
 
 } // namespace
 
@@ -62,8 +62,8 @@ BicCalibrationWindow::BicCalibrationWindow(RequestParts &requests, CellPanel &ce
       m_cellPanel(cellPanel)
 {
     buildControls(this, rows);
-    for (const QString &box : digitBoxes) {
-        if (auto *edit = findChild<QLineEdit *>(box))
+    for (const QString *box : digitBoxes) {
+        if (auto *edit = findChild<QLineEdit *>(*box))
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
     // The base registered the empty window; now its controls exist.

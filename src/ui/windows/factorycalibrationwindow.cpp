@@ -55,8 +55,8 @@ constexpr ControlSpec rows[] = {
 // The number boxes take digits only: a sign in one of the three BMC number parts
 // would pass the length test and send another number.
 // clang-format off
-const QString digitBoxes[] = {fc::bmcNumberPart1Edit, fc::bmcNumberPart2Edit, fc::bmcNumberPart3Edit,
-                              fc::workingTimeEdit, fc::chargeEnergyIntegerEdit, fc::dischargeEnergyIntegerEdit};
+const QString *const digitBoxes[] = {&fc::bmcNumberPart1Edit, &fc::bmcNumberPart2Edit, &fc::bmcNumberPart3Edit,
+                                     &fc::workingTimeEdit, &fc::chargeEnergyIntegerEdit, &fc::dischargeEnergyIntegerEdit};
 // clang-format on
 
 } // namespace
@@ -65,8 +65,8 @@ FactoryCalibrationWindow::FactoryCalibrationWindow(RequestParts &requests, QWidg
     : SecondaryWindow(requests.controls, fc::window, QStringLiteral("出厂参数标定"), windowSize, mainWindow)
 {
     buildControls(this, rows);
-    for (const QString &box : digitBoxes) {
-        if (auto *edit = findChild<QLineEdit *>(box))
+    for (const QString *box : digitBoxes) {
+        if (auto *edit = findChild<QLineEdit *>(*box))
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
     if (auto *note = findChild<QLabel *>(fc::noteLabel))
