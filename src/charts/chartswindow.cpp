@@ -18,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsLayout>
-#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
@@ -499,23 +498,6 @@ QList<QList<QPointF>> ChartsWindow::drawnRuns(Trend trend) const
     return runs;
 }
 
-// The grid, the ticks and the axis lines are thin antialiased strokes, which the raster
-// engine blends a pixel at a time: about 40 k instructions a grid line, at every
-// sample. They stay put while the time span moves (the time axis's ticks stand at fixed
-// fractions of it, the value axis's on round values), so each is kept as a picture of
-// the same pixels and copied; it is drawn anew only when it moves. An axis makes new
-// lines when its number of ticks changes: the refresh looks again each time.
-void ChartsWindow::keepAxisLinesAsPictures(QChart *chart)
-{
-    QList<QGraphicsItem *> items = chart->childItems();
-    while (!items.isEmpty()) {
-        QGraphicsItem *item = items.takeLast();
-        items << item->childItems();
-        if (qgraphicsitem_cast<QGraphicsLineItem *>(item) && item->cacheMode() == QGraphicsItem::NoCache)
-            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-    }
-}
-
 void ChartsWindow::refreshTrends()
 {
     if (m_paused)
@@ -545,7 +527,6 @@ void ChartsWindow::refreshTrends()
         if (QGraphicsLayout *layout = m_charts[c].chart->layout())
             layout->activate();
         placeLines(c);
-        keepAxisLinesAsPictures(m_charts[c].chart);
     }
 }
 

@@ -61,8 +61,6 @@ public:
     static double roundStep(double span, int maxTicks);
     // The name the picture of the page is offered under: BMC number and time.
     static QString pictureName(const QString &bmcNumber, const QDateTime &at);
-    // Has the chart's grid, ticks and axis lines drawn from pictures of their pixels.
-    static void keepAxisLinesAsPictures(QChart *chart);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFile>
-#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
@@ -68,8 +67,6 @@ private Q_SLOTS:
     void runsBreakAtGapsAndAreThinnedToTheirBound();
     void lineItemDrawsWhatALineSeriesDraws_data();
     void lineItemDrawsWhatALineSeriesDraws();
-    void axisLinesKeptAsPicturesDrawTheSame_data();
-    void axisLinesKeptAsPicturesDrawTheSame();
     void roundSteps_data();
     void roundSteps();
     void untickedChartsGiveTheirRoomAndTicksAreRound();
@@ -179,67 +176,6 @@ void TestCharts::lineItemDrawsWhatALineSeriesDraws()
     QTest::qWait(50);
     const QImage drawnBySeries = seriesView->grab().toImage();
     QCOMPARE(itemView->grab().toImage(), drawnBySeries);
-}
-
-void TestCharts::axisLinesKeptAsPicturesDrawTheSame_data()
-{
-    // After the first picture, the time span and the value range change to these.
-    QTest::addColumn<qint64>("fromMs");
-    QTest::addColumn<double>("maxValue");
-    QTest::newRow("as it was") << qint64(0) << 120.0;
-    QTest::newRow("span moved by a fraction of a pixel") << qint64(337) << 120.0;
-    QTest::newRow("values rescaled: the grid moves") << qint64(0) << 97.5;
-    QTest::newRow("more ticks: new grid lines") << qint64(1000) << 300.0;
-}
-
-void TestCharts::axisLinesKeptAsPicturesDrawTheSame()
-{
-    QFETCH(qint64, fromMs);
-    QFETCH(double, maxValue);
-    struct Shown {
-        std::unique_ptr<QChartView> view;
-        QDateTimeAxis *time;
-        QValueAxis *values;
-    };
-    const auto chartShown = [](bool kept) {
-        auto *chart = new QChart;
-        chart->legend()->setVisible(false);
-        auto *time = new QDateTimeAxis(chart);
-        time->setFormat(QStringLiteral("HH:mm:ss"));
-        time->setTickCount(4);
-        time->setRange(QDateTime::fromMSecsSinceEpoch(0), QDateTime::fromMSecsSinceEpoch(399000));
-        auto *values = new QValueAxis(chart);
-        values->setTickType(QValueAxis::TicksDynamic);
-        values->setTickInterval(20);
-        values->setRange(0, 120);
-        chart->addAxis(time, Qt::AlignBottom);
-        chart->addAxis(values, Qt::AlignLeft);
-        auto *series = new QLineSeries(chart);
-        chart->addSeries(series);
-        series->attachAxis(time);
-        series->attachAxis(values);
-        auto view = std::make_unique<QChartView>(chart);
-        view->setRenderHint(QPainter::Antialiasing);
-        view->resize(420, 260);
-        view->show();
-        if (kept)
-            ChartsWindow::keepAxisLinesAsPictures(chart);
-        return Shown{std::move(view), time, values};
-    };
-    Shown drawn = chartShown(false);
-    Shown kept = chartShown(true);
-    QVERIFY(QTest::qWaitForWindowExposed(drawn.view.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(kept.view.get()));
-    QCOMPARE(kept.view->grab().toImage(), drawn.view->grab().toImage());
-
-    for (Shown *shown : {&drawn, &kept}) {
-        shown->time->setRange(QDateTime::fromMSecsSinceEpoch(fromMs), QDateTime::fromMSecsSinceEpoch(fromMs + 399000));
-        shown->values->setTickInterval(maxValue > 200 ? 25 : 20);
-        shown->values->setRange(0, maxValue);
-        shown->view->chart()->layout()->activate();
-    }
-    ChartsWindow::keepAxisLinesAsPictures(kept.view->chart());
-    QCOMPARE(kept.view->grab().toImage(), drawn.view->grab().toImage());
 }
 
 // Unticking every series of a chart takes the chart away and the others grow into its
