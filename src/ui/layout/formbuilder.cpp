@@ -77,6 +77,11 @@ QValidator *decimalValidator(QObject *parent)
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), parent);
 }
 
+QValidator *digitsValidator(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+}
+
 QObject *createControl(const ControlSpec &row, QWidget *parent, QWidget *window)
 {
     const QString caption = fromUtf8(row.caption);
@@ -245,6 +250,14 @@ bool buildControls(QWidget *window, std::span<const ControlSpec> rows)
         }
     }
     return true;
+}
+
+void acceptDigitsOnly(QWidget *window, std::span<const QString *const> boxes)
+{
+    for (const QString *box : boxes) {
+        if (auto *edit = window->findChild<QLineEdit *>(*box))
+            edit->setValidator(digitsValidator(edit));
+    }
 }
 
 } // namespace bms

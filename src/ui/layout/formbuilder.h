@@ -2,6 +2,7 @@
 
 #include <span>
 
+class QString;
 class QWidget;
 
 namespace bms {
@@ -47,5 +48,8 @@ struct ControlSpec {
 // Creates the rows' controls in order inside `window`. A row's parent must come
 // before it. Returns false (and creates nothing more) if a parent is missing.
 bool buildControls(QWidget *window, std::span<const ControlSpec> rows);
+
+// Has the named edit boxes of `window` take digits only (no sign, no point).
+void acceptDigitsOnly(QWidget *window, std::span<const QString *const> boxes);
 
 } // namespace bms

@@ -9,8 +9,6 @@
 #include "ui/names/biccalibration.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include <functional>
@@ -62,10 +60,7 @@ BicCalibrationWindow::BicCalibrationWindow(RequestParts &requests, CellPanel &ce
       m_cellPanel(cellPanel)
 {
     buildControls(this, rows);
-    for (const QString *box : digitBoxes) {
-        if (auto *edit = findChild<QLineEdit *>(*box))
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    }
+    acceptDigitsOnly(this, digitBoxes);
     // The base registered the empty window; now its controls exist.
     m_controls.addWindow(this);
     hintRefusedKeystrokes(m_controls, this);

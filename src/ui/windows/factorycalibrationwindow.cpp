@@ -7,8 +7,6 @@
 #include "ui/names/factorycalibration.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace bms {
 
@@ -65,10 +63,7 @@ FactoryCalibrationWindow::FactoryCalibrationWindow(RequestParts &requests, QWidg
     : SecondaryWindow(requests.controls, fc::window, QStringLiteral("出厂参数标定"), windowSize, mainWindow)
 {
     buildControls(this, rows);
-    for (const QString *box : digitBoxes) {
-        if (auto *edit = findChild<QLineEdit *>(*box))
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    }
+    acceptDigitsOnly(this, digitBoxes);
     if (auto *note = findChild<QLabel *>(fc::noteLabel))
         note->setWordWrap(true);
     // The base registered the empty window; now its controls exist.
