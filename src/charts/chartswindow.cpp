@@ -15,8 +15,6 @@
 #include <QComboBox>
 #include <QDateTimeAxis>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -214,16 +212,8 @@ ChartsWindow::ChartsWindow(Controls &controls, const RunTrends &trends, const Ce
         qputenv("TZ", ":/etc/localtime");
 #endif
     m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
-        auto *dialog = new QFileDialog(parent, inSelectedLanguage(m_controls, "保存为PNG", "Save as PNG"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setNameFilter(QStringLiteral("PNG (*.png)"));
-        dialog->setDefaultSuffix(QStringLiteral("png"));
-        dialog->setDirectory(QFileInfo(suggested).absolutePath());
-        dialog->selectFile(QFileInfo(suggested).fileName());
-        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
-        dialog->open();
+        openSaveFileDialog(parent, inSelectedLanguage(m_controls, "保存为PNG", "Save as PNG"),
+                           QStringLiteral("PNG (*.png)"), QStringLiteral("png"), suggested, std::move(chosen));
     };
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(ch::tabs);

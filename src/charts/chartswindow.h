@@ -3,6 +3,7 @@
 #include "core/monitor/celldetailmodel.h"
 #include "core/monitor/trends.h"
 #include "core/monitor/trendthinning.h"
+#include "ui/windows/savefiledialog.h"
 #include "ui/windows/secondarywindow.h"
 
 #include <QDateTime>
@@ -32,16 +33,11 @@ class ChartsWindow : public SecondaryWindow
 {
     Q_OBJECT
 public:
-    // Asks where to save the picture, starting from a suggested path, and calls `chosen`
-    // with the path when one is chosen (not at all when cancelled), without holding up
-    // the event loop.
-    using SaveFileChooser =
-        std::function<void(QWidget *parent, const QString &suggested, std::function<void(const QString &path)> chosen)>;
-
     ChartsWindow(Controls &controls, const RunTrends &trends, const CellDetailModel &cells, QWidget *mainWindow);
 
     // Captions and titles in the language the main window shows now.
     void retranslate() override;
+    // Asks where to save the picture.
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Tests hold the time axis still.
     void setClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }

@@ -5,7 +5,6 @@
 #include "ui/names/mainwindow.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -22,16 +21,8 @@ DataLogView::DataLogView(Controls &controls, RunLog &log, std::function<QString(
     : m_controls(controls), m_log(log), m_bmcNumber(std::move(bmcNumber)), m_dialogParent(dialogParent)
 {
     m_chooseFile = [this](QWidget *parent, const QString &suggested, std::function<void(const QString &)> chosen) {
-        auto *dialog = new QFileDialog(parent, inSelectedLanguage(m_controls, "记录数据", "Log data"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
-        dialog->setDefaultSuffix(QStringLiteral("csv"));
-        dialog->setDirectory(QFileInfo(suggested).absolutePath());
-        dialog->selectFile(QFileInfo(suggested).fileName());
-        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
-        dialog->open();
+        openSaveFileDialog(parent, inSelectedLanguage(m_controls, "记录数据", "Log data"),
+                           QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), suggested, std::move(chosen));
     };
     connect(&log, &RunLog::rowWritten, this, &DataLogView::showState);
     connect(&log, &RunLog::failed, this, [this](const QString &reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logging/runlog.h"
+#include "ui/windows/savefiledialog.h"
 
 #include <QObject>
 #include <QString>
@@ -20,15 +21,10 @@ class DataLogView : public QObject
 {
     Q_OBJECT
 public:
-    // Asks where to log, starting from a suggested path, and calls `chosen` with the
-    // path when one is chosen (not at all when cancelled). The window's dialog does not
-    // hold up the event loop: the link goes on meanwhile.
-    using FileChooser =
-        std::function<void(QWidget *parent, const QString &suggested, std::function<void(const QString &path)> chosen)>;
-
     DataLogView(Controls &controls, RunLog &log, std::function<QString()> bmcNumber, QWidget *dialogParent);
 
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Asks where to log.
+    void setFileChooser(SaveFileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Where the next file is suggested; the default folder until a file is chosen elsewhere.
     void setFolder(const QString &folder) { m_folder = folder; }
 
@@ -50,7 +46,7 @@ private:
     RunLog &m_log;
     std::function<QString()> m_bmcNumber;
     QWidget *m_dialogParent;
-    FileChooser m_chooseFile;
+    SaveFileChooser m_chooseFile;
     QString m_folder = RunLog::defaultFolder();
 };
 
